@@ -1,0 +1,44 @@
+# The two commands: `make run` and `make test`. Each installs what is missing, builds, then plays or tests.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 20
+SECONDS ?= 120
+
+.PHONY: run test deps build build-asan build-fuzz test-release test-asan fuzz bench format clean
+
+run: build
+	@./scripts/run-game.sh $(SECONDS)
+
+test: test-release test-asan fuzz
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+build-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+build-fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+test-release: build
+	@ctest --preset release
+
+test-asan: build-asan
+	@ctest --preset asan
+
+fuzz: build-fuzz
+	@./scripts/run-fuzz.sh build/fuzz/fuzz $(FUZZ_SECONDS)
+
+bench: build
+	@./build/release/bench/gamecafe_bench
+
+format:
+	@find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	@rm -rf build

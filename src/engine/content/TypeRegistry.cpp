@@ -1,0 +1,63 @@
+#include "engine/content/TypeRegistry.h"
+
+#include <deque>
+#include <unordered_map>
+
+namespace Engine {
+namespace {
+struct Registry {
+    std::deque<TypeInfo> types; // stable addresses
+    std::unordered_map<std::string, TypeInfo*> byName;
+    std::unordered_map<std::type_index, TypeInfo*> byType;
+};
+Registry& R() {
+    static Registry r;
+    return r;
+}
+void Collect(const TypeInfo& t, std::vector<const FieldInfo*>& out, int depth) {
+    if (depth > 32) return;
+    for (auto& b : t.bases)
+        if (const TypeInfo* base = TypeRegistry::Find(b)) Collect(*base, out, depth + 1);
+    for (auto& f : t.fields) out.push_back(&f);
+}
+} // namespace
+
+TypeInfo* TypeRegistry::Add(std::string typeName, std::type_index type) {
+    auto& r = R();
+    if (auto it = r.byType.find(type); it != r.byType.end()) return it->second;
+    r.types.push_back(TypeInfo{});
+    TypeInfo* info = &r.types.back();
+    info->name = std::move(typeName);
+    info->type = type;
+    r.byName[info->name] = info;
+    r.byType.emplace(type, info);
+    return info;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::string& typeName) {
+    auto it = R().byName.find(typeName);
+    return it == R().byName.end() ? nullptr : it->second;
+}
+const TypeInfo* TypeRegistry::Find(std::type_index type) {
+    auto it = R().byType.find(type);
+    return it == R().byType.end() ? nullptr : it->second;
+}
+std::vector<const TypeInfo*> TypeRegistry::All() {
+    std::vector<const TypeInfo*> out;
+    for (auto& t : R().types) out.push_back(&t);
+    return out;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const FieldInfo*> out;
+    Collect(*this, out, 0);
+    return out;
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
+    for (const FieldInfo* f : AllFields())
+        if (f->name == fieldName) return f;
+    return nullptr;
+}
+
+} // namespace Engine

@@ -1,0 +1,55 @@
+#pragma once
+// The root of everything the engine tracks. An object's life token is what Ref<T> holds: once the object is
+// destroyed the token reads null, so no handle outlives its target.
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+class Object;
+
+struct LifeToken {
+    Object* object = nullptr;
+};
+
+class Object {
+public:
+    std::string name;
+
+    Object();
+    explicit Object(std::string objectName);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    int GetInstanceID() const { return instanceId_; }
+    const std::shared_ptr<LifeToken>& Token() const { return token_; }
+    // True once the destruction has run (the object reads as null from then on).
+    bool IsDestroyed() const { return token_->object == nullptr; }
+    // True from the Destroy call on, before the end of the frame runs it.
+    bool IsPendingDestroy() const { return pendingDestroy_; }
+
+    // "Name (TypeName)".
+    virtual std::string ToString() const;
+    virtual std::string TypeName() const;
+
+    // Destruction is deferred to the end of the frame (or to game time + delay). Works on game objects and
+    // components; a null object is ignored.
+    static void Destroy(Object* object, float delay = 0.0f);
+    static void DontDestroyOnLoad(Object* object);
+
+protected:
+    friend class Runtime;
+    void MarkDestroyed() { token_->object = nullptr; }
+    bool pendingDestroy_ = false;
+
+private:
+    int instanceId_;
+    std::shared_ptr<LifeToken> token_;
+};
+
+// The readable name of a C++ type ("Ostrel::GameManager").
+std::string DemangledName(const char* mangled);
+template <class T> std::string TypeNameOf() { return DemangledName(typeid(T).name()); }
+
+} // namespace Engine

@@ -1,0 +1,580 @@
+#include "engine/core/Runtime.h"
+
+#include "engine/async/Routine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+struct Runtime::RoutineEntry {
+    unsigned id = 0;
+    Ref<Component> owner;
+    std::vector<std::shared_ptr<Routine>> stack;
+    double due = 0;       // for timed waits
+    bool realTime = false;
+    bool stopped = false;
+    std::int64_t startedFrame = 0;
+};
+
+Runtime& Runtime::Get() {
+    static Runtime runtime;
+    return runtime;
+}
+
+Runtime::Runtime() = default;
+
+std::vector<Runtime::System>& Runtime::Systems() {
+    static std::vector<System> systems;
+    return systems;
+}
+
+void Runtime::AddSystem(FramePhase phase, int order, std::function<void()> tick, std::function<void()> reset) {
+    auto& systems = Systems();
+    systems.push_back({phase, order, std::move(tick), std::move(reset)});
+    std::stable_sort(systems.begin(), systems.end(), [](const System& a, const System& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+}
+
+void Runtime::RunPhase(FramePhase phase) {
+    for (auto& s : Systems())
+        if (s.phase == phase && s.tick) s.tick();
+}
+
+// ---- frame ----
+
+void Runtime::RunFrame() {
+    Time::BeginFrame();
+    fixedAccumulator_ += Time::DeltaTime();
+    constexpr double step = Time::kFixedDeltaTime;
+    while (fixedAccumulator_ + 1e-9 >= step) {
+        fixedAccumulator_ -= step;
+        Time::BeginFixedStep();
+        RunUpdates(0);
+        RunPhase(FramePhase::FixedStep);
+        Time::EndFixedStep();
+    }
+    RunPhase(FramePhase::Input);
+    RunStarts();
+    RunUpdates(1);
+    RunPhase(FramePhase::Tasks);
+    RunRoutines();
+    RunInvokes();
+    RunPhase(FramePhase::Tweens);
+    RunUpdates(2);
+    RunPhase(FramePhase::Draw);
+    ProcessDestroyQueue();
+    RunPhase(FramePhase::EndOfFrame);
+    auto actions = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& a : actions) a();
+}
+
+void Runtime::RunStarts() {
+    // Components enabled while starts run are started in the same pass.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->activeAndEnabled_ || c->IsPendingDestroy()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    startQueue_.clear();
+}
+
+void Runtime::RunUpdates(int which) {
+    const size_t count = updateList_.size(); // components enabled during the pass wait for the next one
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updateList_[i];
+        if (!c || !c->started_) continue;
+        switch (which) {
+        case 0: c->FixedUpdate(); break;
+        case 1: c->Update(); break;
+        default: c->LateUpdate(); break;
+        }
+    }
+    CompactUpdateList();
+}
+
+void Runtime::CompactUpdateList() {
+    if (!updateListDirty_) return;
+    size_t w = 0;
+    for (size_t r = 0; r < updateList_.size(); ++r) {
+        if (!updateList_[r]) continue;
+        updateList_[r]->updateIndex_ = static_cast<int>(w);
+        updateList_[w++] = updateList_[r];
+    }
+    updateList_.resize(w);
+    updateListDirty_ = false;
+}
+
+// ---- life cycle ----
+
+GameObject* Runtime::CreateGameObject(std::string name, Scene* scene, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(std::move(name));
+    GameObject* go = owned.get();
+    objects_.push_back(std::move(owned));
+    if (!scene) scene = parent ? parent->gameObject()->scene() : activeScene_;
+    if (!scene) scene = activeScene_ = CreateScene("Untitled", -1);
+    go->scene_ = scene;
+    go->pendingActivation_ = deferActivation_;
+    auto t = std::make_unique<Transform>();
+    t->SetReceivesUpdates(false);
+    go->transform_ = t.get();
+    go->Attach(std::move(t));
+    if (parent) go->transform_->SetParent(parent, false);
+    return go;
+}
+
+void Runtime::ComponentAttached(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (go->pendingActivation_ || !go->activeInHierarchy()) return;
+    go->awakened_ = true;
+    c->awakened_ = true;
+    c->Awake();
+    if (c->enabled_ && !c->IsDestroyed()) SetComponentActive(c, true);
+}
+
+void Runtime::AwakeObject(GameObject* go) {
+    go->awakened_ = true;
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (c->awakened_) continue;
+        c->awakened_ = true;
+        c->Awake();
+    }
+}
+
+void Runtime::SetComponentActive(Component* c, bool active) {
+    if (c->activeAndEnabled_ == active) return;
+    c->activeAndEnabled_ = active;
+    if (active) {
+        if (c->receivesUpdates_) {
+            c->updateIndex_ = static_cast<int>(updateList_.size());
+            updateList_.push_back(c);
+        }
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            startQueue_.emplace_back(c);
+        }
+        c->OnEnable();
+    } else {
+        if (c->updateIndex_ >= 0) {
+            updateList_[static_cast<size_t>(c->updateIndex_)] = nullptr;
+            c->updateIndex_ = -1;
+            updateListDirty_ = true;
+        }
+        StopRoutines(c);
+        c->OnDisable();
+    }
+}
+
+void Runtime::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* child : go->transform_->children()) CollectSubtree(child->gameObject(), out);
+}
+
+void Runtime::RefreshActivation(GameObject* root) {
+    if (root->pendingActivation_) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* go : subtree) {
+        if (go->pendingActivation_ || go->IsDestroyed()) continue;
+        bool active = go->activeInHierarchy();
+        if (active) AwakeObject(go); // components added while it was inactive wake now
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->IsDestroyed()) continue;
+            SetComponentActive(c, active && c->enabled_ && c->awakened_);
+        }
+    }
+}
+
+void Runtime::ComponentEnabledChanged(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (go->pendingActivation_ || c->IsDestroyed()) return;
+    bool active = go->activeInHierarchy();
+    if (active && !c->awakened_) {
+        c->awakened_ = true;
+        c->Awake();
+    }
+    SetComponentActive(c, active && c->enabled_);
+}
+
+void Runtime::Activate(const std::vector<GameObject*>& created) {
+    for (GameObject* go : created) go->pendingActivation_ = false;
+    // Every Awake first, so that OnEnable may rely on what other objects set up in theirs.
+    for (GameObject* go : created)
+        if (!go->IsDestroyed() && go->activeInHierarchy()) AwakeObject(go);
+    for (GameObject* go : created) {
+        if (go->IsDestroyed() || !go->activeInHierarchy()) continue;
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->enabled_ && c->awakened_ && !c->IsDestroyed()) SetComponentActive(c, true);
+        }
+    }
+}
+
+// ---- destruction ----
+
+void Runtime::Destroy(Object* object, float delay) {
+    if (!object || object->IsDestroyed() || object->pendingDestroy_) return;
+    if (delay > 0) {
+        delayedDestroy_.push_back({Time::GameTimeAsDouble() + delay, Ref<Object>(object)});
+        return;
+    }
+    object->pendingDestroy_ = true;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        std::vector<GameObject*> subtree;
+        CollectSubtree(go, subtree);
+        for (GameObject* g : subtree) {
+            g->pendingDestroy_ = true;
+            for (auto& c : g->components_) c->pendingDestroy_ = true;
+        }
+    }
+    destroyQueue_.emplace_back(object);
+}
+
+void Runtime::DestroyImmediate(Object* object) {
+    if (!object || object->IsDestroyed()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) DestroyNow(go);
+    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
+}
+
+void Runtime::ProcessDestroyQueue() {
+    const double now = Time::GameTimeAsDouble();
+    for (auto& d : delayedDestroy_)
+        if (d.due <= now) {
+            if (Object* o = d.target.Get()) Destroy(o, 0);
+            d.target.Reset();
+        }
+    std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return d.target.IsNull(); });
+
+    bool any = false;
+    // OnDestroy may destroy more; bounded so that a destroy loop cannot hang the frame.
+    for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+        auto batch = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& ref : batch) {
+            Object* o = ref.Get();
+            if (!o) continue;
+            any = true;
+            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+        }
+    }
+    if (any) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
+}
+
+void Runtime::DestroyNow(GameObject* root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* go : subtree) {
+        go->pendingDestroy_ = true;
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            c->pendingDestroy_ = true;
+            if (c->activeAndEnabled_) SetComponentActive(c, false);
+        }
+    }
+    for (GameObject* go : subtree)
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->awakened_ && !c->IsDestroyed()) c->OnDestroy();
+        }
+    if (Transform* p = root->transform_->parent()) std::erase(p->children_, root->transform_);
+    root->transform_->parent_ = nullptr;
+    for (GameObject* go : subtree) {
+        for (auto& c : go->components_) {
+            CancelInvokes(c.get(), nullptr);
+            StopRoutines(c.get());
+            c->MarkDestroyed();
+        }
+        go->MarkDestroyed();
+    }
+}
+
+void Runtime::DestroyComponentNow(Component* c) {
+    if (c->IsDestroyed()) return;
+    if (dynamic_cast<Transform*>(c)) return; // a transform goes with its object
+    c->pendingDestroy_ = true;
+    if (c->activeAndEnabled_) SetComponentActive(c, false);
+    if (c->awakened_) c->OnDestroy();
+    CancelInvokes(c, nullptr);
+    StopRoutines(c);
+    c->MarkDestroyed();
+    GameObject* go = c->gameObject_;
+    std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+void Runtime::DontDestroyOnLoad(Object* object) {
+    GameObject* go = dynamic_cast<GameObject*>(object);
+    if (!go) {
+        if (auto* c = dynamic_cast<Component*>(object)) go = c->gameObject();
+    }
+    if (!go) return;
+    go = go->transform()->root()->gameObject();
+    MoveToScene(go, DontDestroyOnLoadScene());
+}
+
+// ---- scenes ----
+
+Scene* Runtime::CreateScene(const std::string& name, int buildIndex) {
+    scenes_.push_back(Scene{name, buildIndex, nextSceneHandle_++, true});
+    return &scenes_.back();
+}
+
+Scene* Runtime::DontDestroyOnLoadScene() {
+    if (!dontDestroyScene_) dontDestroyScene_ = CreateScene("DontDestroyOnLoad", -1);
+    return dontDestroyScene_;
+}
+
+void Runtime::UnloadScene(Scene* scene) {
+    if (!scene || !scene->isLoaded) return;
+    for (GameObject* root : scene->GetRootGameObjects()) DestroyNow(root);
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
+    scene->isLoaded = false;
+    if (activeScene_ == scene) {
+        activeScene_ = nullptr;
+        for (auto& s : scenes_)
+            if (s.isLoaded && &s != dontDestroyScene_) {
+                activeScene_ = &s;
+                break;
+            }
+    }
+}
+
+std::vector<Scene*> Runtime::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes_)
+        if (s.isLoaded && &s != dontDestroyScene_) out.push_back(const_cast<Scene*>(&s));
+    return out;
+}
+
+Scene* Runtime::FindScene(const std::string& name) const {
+    for (auto& s : scenes_)
+        if (s.isLoaded && s.name == name) return const_cast<Scene*>(&s);
+    return nullptr;
+}
+
+void Runtime::MoveToScene(GameObject* go, Scene* scene) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(go, subtree);
+    for (GameObject* g : subtree) g->scene_ = scene;
+}
+
+GameObject* Runtime::FindByName(const std::string& name) const {
+    for (auto& go : objects_)
+        if (go->name == name && !go->IsPendingDestroy() && go->activeInHierarchy()) return go.get();
+    return nullptr;
+}
+
+// ---- application events ----
+
+namespace {
+template <class F> void ForEachActiveComponent(const std::vector<std::unique_ptr<GameObject>>& objects, F&& f) {
+    std::vector<Ref<Component>> targets;
+    for (auto& go : objects)
+        for (auto& c : go->components())
+            if (c->isActiveAndEnabled()) targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.Get()) f(c);
+}
+} // namespace
+
+void Runtime::SendApplicationFocus(bool hasFocus) {
+    Application::SetFocused(hasFocus);
+    ForEachActiveComponent(objects_, [&](Component* c) { c->OnApplicationFocus(hasFocus); });
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+    ForEachActiveComponent(objects_, [&](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void Runtime::Quit() {
+    Application::SetQuitting(true);
+    ForEachActiveComponent(objects_, [](Component* c) { c->OnApplicationQuit(); });
+    std::vector<Ref<GameObject>> roots;
+    for (auto& go : objects_)
+        if (!go->transform()->parent()) roots.emplace_back(go.get());
+    for (auto& r : roots)
+        if (GameObject* go = r.Get()) DestroyNow(go);
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
+}
+
+void Runtime::Reset() {
+    std::vector<Ref<GameObject>> roots;
+    for (auto& go : objects_)
+        if (!go->transform()->parent()) roots.emplace_back(go.get());
+    for (auto& r : roots)
+        if (GameObject* go = r.Get()) DestroyNow(go);
+    objects_.clear();
+    updateList_.clear();
+    updateListDirty_ = false;
+    startQueue_.clear();
+    destroyQueue_.clear();
+    delayedDestroy_.clear();
+    invokes_.clear();
+    routines_.clear();
+    scenes_.clear();
+    activeScene_ = nullptr;
+    dontDestroyScene_ = nullptr;
+    endOfFrame_.clear();
+    fixedAccumulator_ = 0;
+    deferActivation_ = false;
+    for (auto& s : Systems())
+        if (s.reset) s.reset();
+    Time::Reset();
+    Application::Reset();
+}
+
+// ---- invokes ----
+
+void Runtime::AddInvoke(Component* owner, const std::string& name, double delay, float repeatRate) {
+    if (!owner->FindInvokable(name)) {
+        Log::Error("Trying to Invoke method: " + owner->TypeName() + "." + name + " couldn't be called.", owner);
+        return;
+    }
+    invokes_.push_back({Ref<Component>(owner), name, Time::GameTimeAsDouble() + std::max(0.0, delay), repeatRate});
+}
+
+void Runtime::CancelInvokes(const Component* owner, const std::string* name) {
+    for (auto& e : invokes_)
+        if (e.owner.Get() == owner && (!name || e.name == *name)) e.cancelled = true;
+}
+
+bool Runtime::HasInvoke(const Component* owner, const std::string* name) const {
+    for (auto& e : invokes_)
+        if (!e.cancelled && e.owner.Get() == owner && (!name || e.name == *name)) return true;
+    return false;
+}
+
+void Runtime::RunInvokes() {
+    const double now = Time::GameTimeAsDouble();
+    const size_t count = invokes_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (invokes_[i].cancelled || invokes_[i].due > now) continue;
+        Component* owner = invokes_[i].owner.Get();
+        if (!owner) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
+        const auto* inv = owner->FindInvokable(invokes_[i].name);
+        if (invokes_[i].repeatRate > 0) invokes_[i].due += invokes_[i].repeatRate;
+        else invokes_[i].cancelled = true;
+        if (inv) {
+            auto method = inv->method; // the method may register or cancel invokes
+            method();
+        }
+    }
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+}
+
+// ---- routines ----
+
+unsigned Runtime::StartRoutine(Component* owner, Routine routine) {
+    if (!routine.Valid()) return 0;
+    if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+        Log::Warning("Coroutine couldn't be started because the game object '" + owner->name + "' is inactive!",
+                     owner);
+        return 0;
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = ++nextRoutineId_;
+    entry->owner = Ref<Component>(owner);
+    entry->stack.push_back(std::make_shared<Routine>(std::move(routine)));
+    entry->startedFrame = Time::FrameCount();
+    RoutineEntry* raw = entry.get();
+    routines_.push_back(std::move(entry));
+    unsigned id = raw->id;
+    StepRoutine(*raw); // runs to its first yield at once
+    return id;
+}
+
+void Runtime::StopRoutine(const Component* owner, unsigned id) {
+    for (auto& r : routines_)
+        if (r->id == id && r->owner.Get() == owner) r->stopped = true;
+}
+
+void Runtime::StopRoutines(const Component* owner) {
+    for (auto& r : routines_)
+        if (r->owner.Get() == owner || r->owner.IsNull()) r->stopped = true;
+}
+
+bool Runtime::IsRoutineRunning(unsigned id) const {
+    for (auto& r : routines_)
+        if (r->id == id) return !r->stopped;
+    return false;
+}
+
+bool Runtime::StepRoutine(RoutineEntry& entry) {
+    while (!entry.stopped && !entry.stack.empty()) {
+        std::shared_ptr<Routine> top = entry.stack.back();
+        try {
+            top->Resume();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Routine failed: ") + e.what(), entry.owner.Get());
+            entry.stopped = true;
+            return false;
+        }
+        if (entry.stopped) return false;
+        if (top->Done()) {
+            entry.stack.pop_back();
+            continue;
+        }
+        auto& y = top->Current();
+        if (auto* nested = std::get_if<std::shared_ptr<Routine>>(&y)) {
+            std::shared_ptr<Routine> child = *nested;
+            y = std::monostate{};
+            entry.stack.push_back(std::move(child));
+            continue;
+        }
+        if (auto* w = std::get_if<WaitForSeconds>(&y)) {
+            entry.due = Time::GameTimeAsDouble() + w->seconds;
+            entry.realTime = false;
+        } else if (auto* wr = std::get_if<WaitForSecondsRealtime>(&y)) {
+            entry.due = Time::RealtimeSinceStartup() + wr->seconds;
+            entry.realTime = true;
+        }
+        return true;
+    }
+    entry.stopped = true;
+    return false;
+}
+
+void Runtime::RunRoutines() {
+    const std::int64_t frame = Time::FrameCount();
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineEntry* entry = routines_[i].get();
+        if (entry->stopped || entry->startedFrame == frame) continue;
+        if (entry->owner.IsNull()) {
+            entry->stopped = true;
+            continue;
+        }
+        auto& y = entry->stack.back()->Current();
+        bool ready = std::visit(
+            [&](auto& w) -> bool {
+                using W = std::decay_t<decltype(w)>;
+                if constexpr (std::is_same_v<W, std::monostate>) return true;
+                else if constexpr (std::is_same_v<W, WaitForSeconds>) return Time::GameTimeAsDouble() >= entry->due;
+                else if constexpr (std::is_same_v<W, WaitForSecondsRealtime>)
+                    return Time::RealtimeSinceStartup() >= entry->due;
+                else if constexpr (std::is_same_v<W, WaitUntil>) return !w.condition || w.condition();
+                else if constexpr (std::is_same_v<W, WaitWhile>) return !w.condition || !w.condition();
+                else if constexpr (std::is_same_v<W, CustomYieldInstruction*>) return !w || !w->KeepWaiting();
+                else if constexpr (std::is_same_v<W, std::shared_ptr<CustomYieldInstruction>>)
+                    return !w || !w->KeepWaiting();
+                else return true;
+            },
+            y);
+        if (ready) StepRoutine(*entry);
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return r->stopped; });
+}
+
+} // namespace Engine

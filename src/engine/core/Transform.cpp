@@ -1,0 +1,97 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = localRotation * Vector3::Scale(localScale, local) + localPosition;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vector3 d = localRotation.Inverse() * (p - localPosition);
+    auto inv = [](float s) { return s == 0 ? 0.0f : 1.0f / s; };
+    return {d.x * inv(localScale.x), d.y * inv(localScale.y), d.z * inv(localScale.z)};
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    MarkChanged();
+}
+
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void Transform::SetRotation(Quaternion world) {
+    localRotation = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world.Normalized();
+    MarkChanged();
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+void Transform::LookAt(Vector3 worldTarget) {
+    Vector3 d = worldTarget - position();
+    if (d.SqrMagnitude() > 1e-10f) SetRotation(Quaternion::LookRotation(d));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_ || newParent == this) return;
+    if (newParent && newParent->IsChildOf(this)) return; // would make a cycle
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = newParent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (gameObject()->scene() != parent_->gameObject()->scene())
+            Runtime::Get().MoveToScene(gameObject(), parent_->gameObject()->scene());
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+    }
+    MarkChanged();
+    Runtime::Get().RefreshActivation(gameObject());
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+    for (Transform* c : children_)
+        if (c->gameObject()->name == childName) return c;
+    return nullptr;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& v = parent_->children_;
+    std::erase(v, this);
+    index = std::clamp(index, 0, static_cast<int>(v.size()));
+    v.insert(v.begin() + index, this);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+} // namespace Engine

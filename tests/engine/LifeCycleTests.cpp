@@ -1,0 +1,172 @@
+#include "support/EngineFixture.h"
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+std::vector<std::string>* g_calls = nullptr;
+
+class Recorder : public Component {
+public:
+    std::string id = "r";
+    void Awake() override { Record("Awake"); }
+    void OnEnable() override { Record("OnEnable"); }
+    void Start() override { Record("Start"); }
+    void FixedUpdate() override { Record("FixedUpdate"); }
+    void Update() override { Record("Update"); }
+    void LateUpdate() override { Record("LateUpdate"); }
+    void OnDisable() override { Record("OnDisable"); }
+    void OnDestroy() override { Record("OnDestroy"); }
+    void OnApplicationQuit() override { Record("OnApplicationQuit"); }
+    void Record(const std::string& what) {
+        if (g_calls) g_calls->push_back(id + ":" + what);
+    }
+};
+
+class LifeCycleTest : public TestSupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        g_calls = &calls;
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        g_calls = nullptr;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(LifeCycleTest, OneFrameRunsTheHooksInTheEngineOrder) {
+    auto* go = GameObject::Create("A");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    calls.clear();
+    Step(0.02); // exactly one fixed step is due
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:Start", "r:Update", "r:LateUpdate"}))
+        << "FixedUpdate waits for Start";
+    calls.clear();
+    Step(0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifeCycleTest, InactiveObjectIsAwakenedWhenFirstShown) {
+    auto* go = GameObject::Create("A");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    Step();
+    EXPECT_TRUE(calls.empty());
+    go->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnEnable"}))
+        << "Awake runs once";
+}
+
+TEST_F(LifeCycleTest, DisabledComponentIsNotUpdatedAndStartsWhenEnabled) {
+    auto* go = GameObject::Create("A");
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    calls.clear();
+    Step();
+    EXPECT_TRUE(calls.empty());
+    r->SetEnabled(true);
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifeCycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child", parent->transform());
+    parent->AddComponent<Recorder>()->id = "p";
+    child->AddComponent<Recorder>()->id = "c";
+    Step(0.02);
+    Ref<GameObject> parentRef(parent), childRef(child);
+    calls.clear();
+    Object::Destroy(parent);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+    Step(0.001); // no fixed step is due
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate", "p:OnDisable",
+                                               "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_EQ(Runtime::Get().ObjectCount(), 0u);
+}
+
+TEST_F(LifeCycleTest, DelayedDestroyWaitsForGameTime) {
+    auto* go = GameObject::Create("A");
+    Ref<GameObject> ref(go);
+    Object::Destroy(go, 0.5f);
+    RunFor(0.4);
+    EXPECT_TRUE(ref);
+    RunFor(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifeCycleTest, QuitSendsOnApplicationQuitThenDestroysEverything) {
+    GameObject::Create("A")->AddComponent<Recorder>();
+    Step();
+    calls.clear();
+    Runtime::Get().Quit();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:OnApplicationQuit", "r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST_F(LifeCycleTest, RefReadsNullAfterDestructionAndThrowsOnUse) {
+    auto* go = GameObject::Create("A");
+    Ref<Recorder> ref(go->AddComponent<Recorder>());
+    Ref<Component> base = ref;
+    EXPECT_TRUE(base == ref);
+    Object::Destroy(go);
+    Step();
+    EXPECT_TRUE(ref == nullptr);
+    EXPECT_TRUE(base.IsNull());
+    EXPECT_THROW(ref->Record("x"), NullReferenceError);
+}
+
+TEST_F(LifeCycleTest, DestroyedSubscriberIsNeverCalled) {
+    Event<int> event;
+    std::vector<std::string> heard;
+    auto* a = GameObject::Create("A")->AddComponent<Recorder>();
+    auto* b = GameObject::Create("B")->AddComponent<Recorder>();
+    event.Subscribe(a, [&](int v) { heard.push_back("a" + std::to_string(v)); });
+    event.Subscribe(b, [&](int v) { heard.push_back("b" + std::to_string(v)); });
+    auto plain = event.Subscribe([&](int v) { heard.push_back("p" + std::to_string(v)); });
+    event.Raise(1);
+    Object::Destroy(a->gameObject());
+    Step();
+    event.Raise(2);
+    event.Unsubscribe(plain);
+    event.Raise(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a1", "b1", "p1", "b2", "p2", "b3"}));
+}
+
+TEST_F(LifeCycleTest, HandlerSubscribedDuringRaiseWaitsForTheNextRaise) {
+    Event<> event;
+    int late = 0;
+    event.Subscribe([&] { event.Subscribe([&] { ++late; }); });
+    event.Raise();
+    EXPECT_EQ(late, 0);
+    event.Raise();
+    EXPECT_EQ(late, 1);
+}
+
+TEST_F(LifeCycleTest, TransformHierarchyComposesPositions) {
+    auto* parent = GameObject::Create("P");
+    parent->transform()->SetPosition({10, 0, 0});
+    parent->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    auto* child = GameObject::Create("C", parent->transform());
+    child->transform()->localPosition = {0, 0, 1};
+    Vector3 p = child->transform()->position();
+    EXPECT_NEAR(p.x, 11, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    child->transform()->SetParent(nullptr, true);
+    EXPECT_NEAR(child->transform()->position().x, 11, 1e-4);
+}
+
+} // namespace
