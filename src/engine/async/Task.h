@@ -149,8 +149,12 @@ public:
     bool IsCompleted() const { return state_ && state_->done; }
     bool IsFaulted() const { return state_ && state_->done && state_->error && !state_->canceled; }
     bool IsCanceled() const { return state_ && state_->canceled; }
-    // The result of a completed task; rethrows its failure.
-    T GetResult() const { return detail::TaskAwaiter<T>{state_}.await_resume(); }
+    // The result of a completed task (a copy; the task keeps it); rethrows its failure.
+    T GetResult() const {
+        state_->observed = true;
+        if (state_->error) std::rethrow_exception(state_->error);
+        if constexpr (!std::is_void_v<T>) return *state_->value;
+    }
     // Lets the task run on with nobody awaiting it; a failure goes to the unobserved-failure log.
     void Forget() { state_.reset(); }
 
