@@ -1,0 +1,93 @@
+#include "common/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace App {
+namespace {
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+bool ParseUnsigned(const std::string& text, unsigned long long& out) {
+    if (text.empty() || text[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoull(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+} // namespace
+
+std::string Usage() {
+    return "usage: gamecafe [--headless] [--seconds S] [--data-dir D] [--seed N] [--frame-dt F] [--input FILE]\n"
+           "                [--screenshot FILE] [--help] [--version]\n"
+           "  --headless        run without a window, on the virtual clock, as fast as the machine allows\n"
+           "  --seconds S       how long to play, in seconds of game time (headless default 120; desktop: until closed)\n"
+           "  --data-dir D      where saves and logs go (default $XDG_DATA_HOME/gamecafe or ~/.local/share/gamecafe)\n"
+           "  --seed N          seed of the game's random source (default: from the clock)\n"
+           "  --frame-dt F      headless frame length in seconds (default 0.016667, from 0.001 to 0.25)\n"
+           "  --input FILE      a script of timed actions (see README)\n"
+           "  --screenshot FILE desktop: save the window as a PNG after --seconds and quit\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--has-desktop") o.hasDesktop = true;
+        else if (a == "--seconds") {
+            if (!value(v)) return r;
+            if (!ParseDouble(v, o.seconds) || o.seconds <= 0) {
+                r.error = "--seconds takes a positive number of seconds, not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+            if (o.dataDir.empty()) {
+                r.error = "--data-dir takes a folder";
+                return r;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            unsigned long long seed = 0;
+            if (!ParseUnsigned(v, seed)) {
+                r.error = "--seed takes a whole number, not '" + v + "'";
+                return r;
+            }
+            o.seed = seed;
+        } else if (a == "--frame-dt") {
+            if (!value(v)) return r;
+            if (!ParseDouble(v, o.frameDt) || o.frameDt < 0.001 || o.frameDt > 0.25) {
+                r.error = "--frame-dt takes a number of seconds from 0.001 to 0.25, not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return r;
+        } else {
+            r.error = "unknown argument '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+} // namespace App

@@ -1,0 +1,35 @@
+#include "common/GameStart.h"
+
+#include "engine/async/WorkerPool.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/io/PlayerPrefs.h"
+
+#include <chrono>
+
+namespace App {
+
+std::string StartGame(const Options& options) {
+    if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
+    auto seed = options.seed.value_or(
+        static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
+    Engine::Random::InitState(seed);
+    Engine::StartupHooks::RunBeforeSceneLoad();
+    std::string first = Engine::SceneManager::SceneNameAt(0);
+    if (first.empty()) return "the build lists no scenes (content/build.json)";
+    if (!Engine::SceneManager::LoadSceneNow(first, Engine::LoadSceneMode::Single))
+        return "the first scene '" + first + "' could not be loaded";
+    return {};
+}
+
+void QuitGame() {
+    Engine::Runtime::Get().Quit();
+    Engine::WorkerPool::WaitIdle();
+    Engine::MainThread::Drain();
+    Engine::PlayerPrefs::Save();
+}
+
+} // namespace App

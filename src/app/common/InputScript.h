@@ -1,0 +1,27 @@
+#pragma once
+// A script of timed actions for the hosts: one action a line, "<seconds> <action> [arguments]", in time
+// order; '#' starts a comment. The actions are listed in the README.
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct ScriptAction {
+    enum class Kind { Joystick, Axis, Click, Focus, Pause, Quit };
+    double time = 0;
+    Kind kind = Kind::Quit;
+    std::string name; // axis or button name
+    float x = 0, y = 0;
+    bool flag = false; // focus gained / paused
+    int line = 0;
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptAction> actions;
+    std::string error; // "file:line: what" when the script cannot be used
+};
+
+ScriptParseResult ParseInputScript(const std::string& text, const std::string& fileName);
+ScriptParseResult LoadInputScript(const std::string& path);
+
+} // namespace App

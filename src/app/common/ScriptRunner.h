@@ -1,0 +1,22 @@
+#pragma once
+// Applies the input script's actions when their time has come, through the engine's own input paths.
+#include "common/InputScript.h"
+
+#include <iosfwd>
+#include <vector>
+
+namespace App {
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
+    // Applies every action whose time is at or before `now` (seconds since the start).
+    void ApplyDue(double now, std::ostream& out);
+
+private:
+    void Apply(const ScriptAction& a, std::ostream& out);
+    std::vector<ScriptAction> actions_;
+    size_t next_ = 0;
+};
+
+} // namespace App

@@ -1,0 +1,79 @@
+#include "common/CommandLine.h"
+#include "common/InputScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto r = App::ParseCommandLine({"--headless", "--seconds", "30", "--data-dir", "/tmp/d", "--seed", "42",
+                                    "--frame-dt", "0.02", "--input", "demo.txt"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_DOUBLE_EQ(r.options.seconds, 30);
+    EXPECT_EQ(r.options.dataDir, "/tmp/d");
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_DOUBLE_EQ(r.options.frameDt, 0.02);
+    EXPECT_EQ(r.options.inputFile, "demo.txt");
+}
+
+TEST(CommandLine, RefusesMalformedArgumentsWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--seconds", "ten"}, "--seconds takes a positive number of seconds, not 'ten'"},
+        {{"--seconds", "0"}, "--seconds takes a positive number of seconds, not '0'"},
+        {{"--seed", "-3"}, "--seed takes a whole number, not '-3'"},
+        {{"--frame-dt", "1"}, "--frame-dt takes a number of seconds from 0.001 to 0.25, not '1'"},
+        {{"--data-dir", ""}, "--data-dir takes a folder"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(App::ParseCommandLine(c.args).error, c.error);
+}
+
+TEST(InputScript, ParsesTimedActionsAndSkipsComments) {
+    auto r = App::ParseInputScript("# demo\n"
+                                   "0.5 joystick 0.5 -1\n"
+                                   "1 axis Horizontal -0.25  # trailing comment\n"
+                                   "\n"
+                                   "2 click Start Button\n"
+                                   "3 focus lost\n"
+                                   "3 pause on\n"
+                                   "9 quit\n",
+                                   "demo.txt");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.actions.size(), 6u);
+    EXPECT_EQ(r.actions[0].kind, App::ScriptAction::Kind::Joystick);
+    EXPECT_FLOAT_EQ(r.actions[0].y, -1);
+    EXPECT_EQ(r.actions[1].name, "Horizontal");
+    EXPECT_EQ(r.actions[2].name, "Start Button");
+    EXPECT_FALSE(r.actions[3].flag);
+    EXPECT_TRUE(r.actions[4].flag);
+    EXPECT_DOUBLE_EQ(r.actions[5].time, 9);
+}
+
+TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"soon quit", "s.txt:1: expected a time in seconds, found 'soon'"},
+        {"1 dance", "s.txt:1: unknown action 'dance' (joystick, axis, click, focus, pause, quit)"},
+        {"1 joystick 2 0", "s.txt:1: joystick values go from -1 to 1"},
+        {"2 quit\n1 quit", "s.txt:2: actions must be in time order"},
+        {"1 focus maybe", "s.txt:1: focus takes 'lost' or 'gained'"},
+        {"1 quit now", "s.txt:1: unexpected 'now' after the action"},
+        {"1 click", "s.txt:1: click takes a button name"},
+    };
+    for (const Case& c : cases) {
+        auto r = App::ParseInputScript(c.text, "s.txt");
+        EXPECT_EQ(r.error, c.error) << c.text;
+        EXPECT_TRUE(r.actions.empty());
+    }
+}
+
+} // namespace
