@@ -4,6 +4,7 @@
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
@@ -205,6 +206,38 @@ TEST_F(ContentTest, AssetsLoadAsynchronouslyWithStatus) {
     EXPECT_EQ(missing.GetResult().status, AsyncOperationStatus::Failed);
     EXPECT_NE(missing.GetResult().error.find("file not found"), std::string::npos);
     EXPECT_THROW(Content::PathOf("../secrets"), ContentError);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContentTest, LiveTemplateIsCopiedWithInnerReferencesRemapped) {
+    auto* outside = GameObject::Create("Outside");
+    auto* tpl = GameObject::Create("Template");
+    auto* hat = GameObject::Create("Hat", tpl->transform());
+    hat->transform()->localPosition = {0, 2, 0};
+    auto* shop = tpl->AddComponent<Shop>();
+    shop->seats = 9;
+    shop->spawnPoint = Ref<Transform>(hat->transform());
+    shop->stations = {Ref<GameObject>(outside), Ref<GameObject>(hat)};
+    tpl->SetActive(false);
+
+    Shop* copy = Instantiate(*shop, nullptr);
+    ASSERT_NE(copy, nullptr);
+    GameObject* copyRoot = copy->gameObject();
+    EXPECT_EQ(copyRoot->name, "Template(Clone)");
+    EXPECT_FALSE(copyRoot->activeSelf()) << "a hidden template gives a hidden copy";
+    EXPECT_EQ(copy->seats, 9);
+    ASSERT_TRUE(copy->spawnPoint);
+    EXPECT_NE(copy->spawnPoint.Get(), hat->transform()) << "inner references point at the copies";
+    EXPECT_EQ(copy->spawnPoint->gameObject()->name, "Hat");
+    EXPECT_EQ(copy->spawnPoint->parent(), copyRoot->transform());
+    EXPECT_EQ(copy->stations[0].Get(), outside) << "outer references stay";
+    EXPECT_EQ(copy->stations[1].Get(), copy->spawnPoint->gameObject());
+    EXPECT_EQ(copy->awakeSawSeats, -1) << "no Awake while hidden";
+    copyRoot->SetActive(true);
+    EXPECT_EQ(copy->awakeSawSeats, 9);
 }
 
 } // namespace
