@@ -3,6 +3,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -169,4 +171,25 @@ TEST_F(LifeCycleTest, TransformHierarchyComposesPositions) {
     EXPECT_NEAR(child->transform()->position().x, 11, 1e-4);
 }
 
+} // namespace
+
+namespace {
+class Faulty : public Component {
+public:
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("broken");
+    }
+};
+
+TEST_F(LifeCycleTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+    auto* faulty = GameObject::Create("F")->AddComponent<Faulty>();
+    GameObject::Create("A")->AddComponent<Recorder>();
+    Step();
+    Step();
+    EXPECT_EQ(faulty->updates, 2);
+    EXPECT_TRUE(LogContains("Update failed: broken"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "r:Update"), 2);
+}
 } // namespace

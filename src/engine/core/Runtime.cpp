@@ -8,6 +8,18 @@
 #include <algorithm>
 
 namespace Engine {
+namespace {
+// A hook that throws is logged and the frame goes on, as one faulty component must not stop the game.
+template <class F> void Guarded(Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(c->TypeName() + "." + hook + " failed: " + e.what(), c);
+    } catch (...) {
+        Log::Error(c->TypeName() + "." + hook + " failed with an unknown exception", c);
+    }
+}
+} // namespace
 
 struct Runtime::RoutineEntry {
     unsigned id = 0;
@@ -81,7 +93,7 @@ void Runtime::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->activeAndEnabled_ || c->IsPendingDestroy()) continue;
         c->started_ = true;
-        c->Start();
+        Guarded(c, "Start", [c] { c->Start(); });
     }
     startQueue_.clear();
 }
@@ -92,9 +104,9 @@ void Runtime::RunUpdates(int which) {
         Component* c = updateList_[i];
         if (!c || !c->started_) continue;
         switch (which) {
-        case 0: c->FixedUpdate(); break;
-        case 1: c->Update(); break;
-        default: c->LateUpdate(); break;
+        case 0: Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
+        case 1: Guarded(c, "Update", [c] { c->Update(); }); break;
+        default: Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); break;
         }
     }
     CompactUpdateList();
@@ -135,7 +147,7 @@ void Runtime::ComponentAttached(Component* c) {
     if (go->pendingActivation_ || !go->activeInHierarchy()) return;
     go->awakened_ = true;
     c->awakened_ = true;
-    c->Awake();
+    Guarded(c, "Awake", [c] { c->Awake(); });
     if (c->enabled_ && !c->IsDestroyed()) SetComponentActive(c, true);
 }
 
@@ -145,7 +157,7 @@ void Runtime::AwakeObject(GameObject* go) {
         Component* c = go->components_[i].get();
         if (c->awakened_) continue;
         c->awakened_ = true;
-        c->Awake();
+        Guarded(c, "Awake", [c] { c->Awake(); });
     }
 }
 
@@ -161,7 +173,7 @@ void Runtime::SetComponentActive(Component* c, bool active) {
             c->startQueued_ = true;
             startQueue_.emplace_back(c);
         }
-        c->OnEnable();
+        Guarded(c, "OnEnable", [c] { c->OnEnable(); });
     } else {
         if (c->updateIndex_ >= 0) {
             updateList_[static_cast<size_t>(c->updateIndex_)] = nullptr;
@@ -169,7 +181,7 @@ void Runtime::SetComponentActive(Component* c, bool active) {
             updateListDirty_ = true;
         }
         StopRoutines(c);
-        c->OnDisable();
+        Guarded(c, "OnDisable", [c] { c->OnDisable(); });
     }
 }
 
@@ -200,7 +212,7 @@ void Runtime::ComponentEnabledChanged(Component* c) {
     bool active = go->activeInHierarchy();
     if (active && !c->awakened_) {
         c->awakened_ = true;
-        c->Awake();
+        Guarded(c, "Awake", [c] { c->Awake(); });
     }
     SetComponentActive(c, active && c->enabled_);
 }
@@ -285,7 +297,7 @@ void Runtime::DestroyNow(GameObject* root) {
     for (GameObject* go : subtree)
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            if (c->awakened_ && !c->IsDestroyed()) c->OnDestroy();
+            if (c->awakened_ && !c->IsDestroyed()) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
         }
     if (Transform* p = root->transform_->parent()) std::erase(p->children_, root->transform_);
     root->transform_->parent_ = nullptr;
@@ -304,7 +316,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (dynamic_cast<Transform*>(c)) return; // a transform goes with its object
     c->pendingDestroy_ = true;
     if (c->activeAndEnabled_) SetComponentActive(c, false);
-    if (c->awakened_) c->OnDestroy();
+    if (c->awakened_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     CancelInvokes(c, nullptr);
     StopRoutines(c);
     c->MarkDestroyed();
@@ -389,16 +401,16 @@ template <class F> void ForEachActiveComponent(const std::vector<std::unique_ptr
 
 void Runtime::SendApplicationFocus(bool hasFocus) {
     Application::SetFocused(hasFocus);
-    ForEachActiveComponent(objects_, [&](Component* c) { c->OnApplicationFocus(hasFocus); });
+    ForEachActiveComponent(objects_, [&](Component* c) { Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); }); });
 }
 
 void Runtime::SendApplicationPause(bool paused) {
-    ForEachActiveComponent(objects_, [&](Component* c) { c->OnApplicationPause(paused); });
+    ForEachActiveComponent(objects_, [&](Component* c) { Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
 }
 
 void Runtime::Quit() {
     Application::SetQuitting(true);
-    ForEachActiveComponent(objects_, [](Component* c) { c->OnApplicationQuit(); });
+    ForEachActiveComponent(objects_, [](Component* c) { Guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }); });
     std::vector<Ref<GameObject>> roots;
     for (auto& go : objects_)
         if (!go->transform()->parent()) roots.emplace_back(go.get());
@@ -469,7 +481,8 @@ void Runtime::RunInvokes() {
         else invokes_[i].cancelled = true;
         if (inv) {
             auto method = inv->method; // the method may register or cancel invokes
-            method();
+            std::string methodName = invokes_[i].name;
+            Guarded(owner, methodName.c_str(), method);
         }
     }
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
