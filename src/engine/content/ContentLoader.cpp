@@ -17,7 +17,8 @@ Component* FindComponentByTypeName(GameObject* go, const std::string& typeName) 
     const TypeInfo* t = TypeRegistry::Find(typeName);
     for (auto& c : go->components()) {
         if (c->IsDestroyed()) continue;
-        if (t && std::type_index(typeid(*c)) == t->type) return c.get();
+        const Component& component = *c;
+        if (t && std::type_index(typeid(component)) == t->type) return c.get();
         if (c->TypeName() == typeName) return c.get();
     }
     // A base type named: the first component that derives from it.
@@ -161,7 +162,11 @@ private:
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent) ctx.Fail("unknown component type \"" + typeName + "\"");
         Component* c = FindComponentByTypeName(go, typeName);
-        if (!c || std::type_index(typeid(*c)) != type->type) {
+        if (c) {
+            const Component& existing = *c;
+            if (std::type_index(typeid(existing)) != type->type) c = nullptr;
+        }
+        if (!c) {
             if (!type->addComponent) ctx.Fail("component type \"" + typeName + "\" is abstract");
             c = type->addComponent(*go);
         }

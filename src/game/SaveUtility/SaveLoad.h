@@ -1,0 +1,179 @@
+#pragma once
+// The one place where saved progress touches the device's storage. Every saved item is one file named by a
+// file key K: "<persistent data>/data/K.msgpack", holding exactly the MessagePack bytes of the value under the
+// serialiser's default options, with a copy of the previous file in "K.msgpack.bak".
+//
+// Saves: serialise, skip the write when the bytes equal the last ones written or read for K (unless forced),
+// copy the main file to the backup, then replace the main file atomically (temporary file, flush, rename), so
+// a crash or a full disk never leaves a partial main file. One save of a key runs at a time (one lock per
+// key). The asynchronous save does its whole locked part (compare, backup, write, cache update) on a worker
+// thread, so a lock is never held while waiting for the frame loop: the synchronous save at quit waits at most
+// for one file write in flight, never for ever. Saves of one key land in the order they were serialised: a
+// save that reaches the lock after a later-serialised save of the same key has landed is dropped (it reports
+// true; the newer bytes are already the file).
+//
+// Loads: the main file, else the backup (a missing main file is first restored from its backup); the default
+// (no value) when neither can be read and decoded. Nothing here throws to the caller for ordinary failures.
+// The layer's own lines go to the game's logger only while logging is on (SetLoggingEnabled; the game never
+// turns it on); three lines go straight to the engine log.
+#include "SaveUtility/ConcurrentByteMap.h"
+#include "Utils/Logger.h"
+#include "engine/async/Task.h"
+#include "engine/serialization/MessagePackSerializer.h"
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Ostrel::SaveUtility {
+
+class SaveLoad {
+public:
+    using Bytes = std::vector<uint8_t>;
+
+    static constexpr std::string_view DataFolderName = "data";
+    // The persistent data folder joined with DataFolderName; set up (created when missing) on first use.
+    static std::filesystem::path DataFolderPath();
+
+    // Saves at once on the calling thread. True: the bytes are the main file now, or they equal the bytes
+    // last known for the key. False: empty key, the value cannot be serialised, or the file cannot be written.
+    template <class T> static bool TrySaveDataSync(const std::string& fileName, const T& data, bool forceSave = false);
+    // The same save; the value is serialised before this returns, the file work runs on a worker thread and
+    // the task completes on the frame loop.
+    template <class T>
+    static Engine::Task<bool> TrySaveDataAsync(const std::string& fileName, const T& data, bool forceSave = false);
+
+    // The saved value, or no value when the key is empty, nothing is saved, or neither file can be decoded.
+    // A file holding nil loads as no value too.
+    template <class T> static Engine::Task<std::optional<T>> LoadDataAsync(std::string fileName);
+    template <class T> static std::optional<T> LoadDataSync(const std::string& fileName);
+
+    // False for an empty key; otherwise whether the main file exists (the backup is not considered).
+    static bool FileExists(const std::string& fileName);
+    static bool DeleteData(const std::string& fileName);
+    // Forgets the last bytes of every key, so that the next save of each writes.
+    static void ClearCache();
+    static void SetLoggingEnabled(bool enabled);
+    static bool IsLoggingEnabled();
+
+    // The main file of a key (the backup is this path + ".bak").
+    static std::filesystem::path GetSecureFilePath(const std::string& fileName);
+
+private:
+    enum class Route { Layer, EngineInfo, EngineError };
+    struct Line {
+        Route route;
+        Logging::LogLevel level;
+        std::string text;
+    };
+    struct Outcome {
+        bool result = false;
+        std::vector<Line> lines;
+    };
+    struct ReadStage {
+        bool found = false; // false: no file at all, or the restore failed: the load yields no value
+        std::optional<Bytes> bytes;
+        std::vector<Line> lines;
+    };
+
+    template <class T> static std::optional<Bytes> PrepareSave(const std::string& fileName, const T& data, bool async);
+    template <class T> static std::optional<std::optional<T>> TryDecode(const std::optional<Bytes>& bytes);
+
+    static bool SaveBytesSync(const std::string& fileName, Bytes bytes, bool forceSave);
+    static Engine::Task<bool> SaveBytesAsync(std::string fileName, Bytes bytes, bool forceSave);
+    static Engine::Task<ReadStage> ReadMainAsync(std::string fileName);
+    static ReadStage ReadMainSync(const std::string& fileName);
+    static Engine::Task<std::optional<Bytes>> TryLoadBackup(std::string fileName);
+    static std::optional<Bytes> TryLoadBackupSync(const std::string& fileName);
+    static void RememberLoadedBytes(const std::string& fileName, const Bytes& bytes);
+
+    static void Emit(const std::vector<Line>& lines);
+    static void Log(std::string_view message, Logging::LogLevel level = Logging::LogLevel::Info);
+    friend struct SaveLoadJobs;
+};
+
+// ---- templates ----
+
+template <class T>
+std::optional<SaveLoad::Bytes> SaveLoad::PrepareSave(const std::string& fileName, const T& data, bool async) {
+    try {
+        return Engine::MessagePackSerializer::Serialize(data, Engine::MessagePackSerializer::DefaultOptions());
+    } catch (const std::exception& error) {
+        if (async) Log("Saving started for " + fileName);
+        Log("Failed to serialize data for " + fileName + ": " + error.what(), Logging::LogLevel::Critical);
+        return std::nullopt;
+    }
+}
+
+template <class T> bool SaveLoad::TrySaveDataSync(const std::string& fileName, const T& data, bool forceSave) {
+    if (fileName.empty()) {
+        Log("Invalid filename", Logging::LogLevel::Critical);
+        return false;
+    }
+    DataFolderPath();
+    std::optional<Bytes> bytes = PrepareSave(fileName, data, false);
+    if (!bytes) return false;
+    return SaveBytesSync(fileName, std::move(*bytes), forceSave);
+}
+
+template <class T>
+Engine::Task<bool> SaveLoad::TrySaveDataAsync(const std::string& fileName, const T& data, bool forceSave) {
+    if (fileName.empty()) {
+        Log("Invalid filename", Logging::LogLevel::Critical);
+        return Engine::FromResult(false);
+    }
+    DataFolderPath();
+    std::optional<Bytes> bytes = PrepareSave(fileName, data, true);
+    if (!bytes) return Engine::FromResult(false);
+    return SaveBytesAsync(fileName, std::move(*bytes), forceSave);
+}
+
+// No value when the bytes are absent or do not decode; otherwise the decoded value (itself absent for nil).
+template <class T> std::optional<std::optional<T>> SaveLoad::TryDecode(const std::optional<Bytes>& bytes) {
+    if (!bytes) return std::nullopt;
+    try {
+        return Engine::MessagePackSerializer::Deserialize<std::optional<T>>(
+            *bytes, Engine::MessagePackSerializer::DefaultOptions());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+template <class T> Engine::Task<std::optional<T>> SaveLoad::LoadDataAsync(std::string fileName) {
+    if (fileName.empty()) co_return std::nullopt;
+    DataFolderPath();
+    ReadStage stage = co_await ReadMainAsync(fileName);
+    Emit(stage.lines);
+    if (!stage.found) co_return std::nullopt;
+    if (std::optional<std::optional<T>> value = TryDecode<T>(stage.bytes)) {
+        RememberLoadedBytes(fileName, *stage.bytes);
+        co_return std::move(*value);
+    }
+    std::optional<Bytes> backup = co_await TryLoadBackup(fileName);
+    if (std::optional<std::optional<T>> value = TryDecode<T>(backup)) co_return std::move(*value);
+    Log("Both main and backup files corrupted", Logging::LogLevel::Critical);
+    co_return std::nullopt;
+}
+
+template <class T> std::optional<T> SaveLoad::LoadDataSync(const std::string& fileName) {
+    if (fileName.empty()) return std::nullopt;
+    DataFolderPath();
+    ReadStage stage = ReadMainSync(fileName);
+    Emit(stage.lines);
+    if (!stage.found) return std::nullopt;
+    if (std::optional<std::optional<T>> value = TryDecode<T>(stage.bytes)) {
+        RememberLoadedBytes(fileName, *stage.bytes);
+        return std::move(*value);
+    }
+    if (std::optional<std::optional<T>> value = TryDecode<T>(TryLoadBackupSync(fileName))) return std::move(*value);
+    Log("Both main and backup files corrupted", Logging::LogLevel::Critical);
+    return std::nullopt;
+}
+
+} // namespace Ostrel::SaveUtility

@@ -1,0 +1,102 @@
+#pragma once
+// The game's global store of small values (settings, counters, flags, balances, the loose bills). Every value
+// sits under a text key as its serialised bytes and is typed by its caller, who also names the default for a
+// key that is absent or whose bytes do not decode as the asked type. All values live in one file (file key
+// "global-simple-save"), written by the save scheduler whenever the store is dirty.
+//
+// The store loads its file once. Every read or write that comes before that load has ended first finishes the
+// load synchronously (one small file), so no caller ever sees a default in place of a stored value, and no
+// value set early is replaced by the load. The store is never saved before it has loaded.
+//
+// A scene component of the start-up scene that survives scene loads; `Instance()` is the live store.
+// Lines of the store go to the game's logger at Critical level, prefixed "[SimpleSave] ".
+#include "SaveUtility/ISaveable.h"
+#include "engine/core/Component.h"
+#include "engine/serialization/MessagePackSerializer.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Ostrel::SaveUtility {
+
+class SimpleSave : public Engine::Component, public ISaveable {
+public:
+    // Editor-set: LZ4 block compression of stored values and of the store's file. Turning it off makes
+    // compressed values written earlier unreadable (their reads yield the callers' defaults).
+    bool _autoCompression = true;
+
+    static constexpr std::string_view SaveKey = "global-simple-save";
+
+    // The live store: the first one created (null before that and once it is destroyed).
+    static SimpleSave* Instance();
+
+    // The value under `key`, or `defaultValue` when there is none or its bytes do not decode as T (logged).
+    template <class T> T GetData(const std::string& key, T defaultValue = T());
+    // Stores the value's bytes under `key` and marks the store dirty. An empty key logs "Invalid key".
+    template <class T> void SetData(const std::string& key, const T& value);
+    bool HasKey(const std::string& key);
+    // True when an entry was removed (the store is then dirty).
+    bool DeleteKey(const std::string& key);
+    void ClearAll();
+
+    // ISaveable (called by the save scheduler).
+    std::string GetSaveKey() const override;
+    bool IsDataLoaded() const override;
+    bool IsDirty() const override;
+    bool TrySaveSync(bool forceSave = false) override;
+    Engine::Task<bool> TrySaveAsync(bool forceSave = false) override;
+    Engine::Task<void> LoadAsync() override;
+    void MarkDirty() override;
+
+    SimpleSave();
+    ~SimpleSave() override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    // What the store holds; shared with the scheduler, so that a save in flight outlives the component.
+    class Store;
+
+private:
+    Engine::Task<void> InitialLoad();
+    Engine::Task<void> RegisterWhenSchedulerExists();
+    Engine::MessagePackSerializerOptions SerializerOptions();
+    std::optional<std::vector<uint8_t>> StoredBytes(const std::string& key);
+    void StoreBytes(const std::string& key, std::vector<uint8_t> bytes);
+    void LogCritical(std::string_view message);
+
+    std::shared_ptr<Store> store_;
+    std::shared_ptr<ISaveable> registered_; // what the scheduler holds
+};
+
+template <class T> T SimpleSave::GetData(const std::string& key, T defaultValue) {
+    std::optional<std::vector<uint8_t>> bytes = StoredBytes(key);
+    if (!bytes) return defaultValue;
+    try {
+        return Engine::MessagePackSerializer::Deserialize<T>(*bytes, SerializerOptions());
+    } catch (const std::exception&) {
+        LogCritical("Deserialization failed for key: " + key);
+        return defaultValue;
+    }
+}
+
+template <class T> void SimpleSave::SetData(const std::string& key, const T& value) {
+    if (key.empty()) {
+        LogCritical("Invalid key");
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = Engine::MessagePackSerializer::Serialize(value, SerializerOptions());
+    } catch (const std::exception&) {
+        LogCritical("Serialization failed for key: " + key);
+        return;
+    }
+    StoreBytes(key, std::move(bytes));
+}
+
+} // namespace Ostrel::SaveUtility
