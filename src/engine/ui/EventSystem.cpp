@@ -1,0 +1,221 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+#include <deque>
+
+namespace Engine {
+namespace {
+
+struct PointerState {
+    PointerEventData data;
+    bool pressed = false;
+    Ref<Canvas> pressCanvas;
+    Ref<GameObject> lastPress;
+};
+
+// A deque: a handler may start another pointer's events (the UI driver) without moving this one's state.
+std::deque<PointerState>& Pointers() {
+    static std::deque<PointerState> pointers;
+    return pointers;
+}
+
+PointerState* Find(int id) {
+    for (PointerState& p : Pointers())
+        if (p.data.pointerId == id) return &p;
+    return nullptr;
+}
+
+PointerState& StateFor(int id) {
+    if (PointerState* p = Find(id)) return *p;
+    PointerState& p = Pointers().emplace_back();
+    p.data.pointerId = id;
+    return p;
+}
+
+// Sends an event to every active and enabled component of `target` that implements `I`.
+template <class I, class F> void Execute(GameObject* target, F&& send) {
+    if (!target) return;
+    constexpr int kMaxHandlers = 8;
+    Component* handlers[kMaxHandlers];
+    int count = 0;
+    for (auto& c : target->components())
+        if (count < kMaxHandlers && !c->IsDestroyed() && c->isActiveAndEnabled() && dynamic_cast<I*>(c.get()))
+            handlers[count++] = c.get();
+    for (int i = 0; i < count; ++i)
+        if (handlers[i]->isActiveAndEnabled()) send(*dynamic_cast<I*>(handlers[i]));
+}
+
+Camera* CameraOf(const Canvas* canvas) {
+    return canvas ? canvas->eventCamera() : nullptr;
+}
+
+// Cameras are handed to handlers only while an event is delivered: no raw pointer outlives the frame.
+struct CameraScope {
+    PointerEventData& data;
+    CameraScope(PointerEventData& d, const Canvas* press, const Canvas* enter) : data(d) {
+        data.pressEventCamera = CameraOf(press);
+        data.enterEventCamera = CameraOf(enter);
+    }
+    ~CameraScope() { data.pressEventCamera = data.enterEventCamera = nullptr; }
+};
+
+bool HitTest(Transform* t, Vector2 point, const Camera* camera, Canvas* canvas, bool blocked,
+             EventSystem::RaycastResult& out) {
+    GameObject* go = t->gameObject();
+    if (!go->activeSelf() || go->IsPendingDestroy()) return false;
+    if (const Canvas* nested = go->GetComponent<Canvas>(); nested && nested != canvas && !nested->enabled())
+        return false;
+    if (const CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->enabled())
+        blocked = g->ignoreParentGroups ? !g->blocksRaycasts : blocked || !g->blocksRaycasts;
+    const RectTransform* rt = go->GetComponent<RectTransform>();
+    if (const RectMask2D* mask = go->GetComponent<RectMask2D>();
+        mask && mask->enabled() && rt &&
+        !RectTransformUtility::RectangleContainsScreenPoint(rt, point, camera))
+        return false;
+    const auto& children = t->children();
+    for (size_t i = children.size(); i-- > 0;)
+        if (HitTest(children[i], point, camera, canvas, blocked, out)) return true;
+    if (blocked || !rt) return false;
+    Graphic* graphic = go->GetComponent<Graphic>();
+    if (!graphic || !graphic->isActiveAndEnabled() || !graphic->raycastTarget) return false;
+    if (!RectTransformUtility::RectangleContainsScreenPoint(rt, point, camera)) return false;
+    out = {go, graphic, canvas};
+    return true;
+}
+
+void Press(PointerState& s) {
+    PointerEventData& d = s.data;
+    d.delta = {};
+    d.pressPosition = d.position;
+    d.eligibleForClick = true;
+    d.dragging = false;
+    d.useDragThreshold = true;
+    d.button = PointerEventData::InputButton::Left;
+
+    const EventSystem::RaycastResult hit = EventSystem::Raycast(d.position);
+    d.pointerEnter = hit.gameObject;
+    s.pressCanvas = hit.canvas;
+    s.pressed = true;
+    CameraScope cameras(d, hit.canvas, hit.canvas);
+
+    GameObject* press = EventSystem::GetEventHandler<IPointerDownHandler>(hit.gameObject);
+    Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (!press) press = EventSystem::GetEventHandler<IPointerClickHandler>(hit.gameObject);
+
+    const float now = Time::UnscaledTime();
+    if (press && press == s.lastPress.Get() && now - d.clickTime < EventSystem::kMultiClickSeconds)
+        ++d.clickCount;
+    else
+        d.clickCount = 1;
+    d.clickTime = now;
+    s.lastPress = press;
+
+    d.pointerPress = press;
+    d.rawPointerPress = hit.gameObject;
+    d.pointerDrag = EventSystem::GetEventHandler<IDragHandler>(hit.gameObject);
+}
+
+void Move(PointerState& s) {
+    PointerEventData& d = s.data;
+    GameObject* drag = d.pointerDrag.Get();
+    if (!drag) return;
+    CameraScope cameras(d, s.pressCanvas.Get(), s.pressCanvas.Get());
+    if (!d.dragging) {
+        const float threshold = EventSystem::pixelDragThreshold;
+        if (d.useDragThreshold && (d.position - d.pressPosition).SqrMagnitude() < threshold * threshold)
+            return;
+        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        d.dragging = true;
+    }
+    if (GameObject* press = d.pointerPress.Get(); press != drag) {
+        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        d.eligibleForClick = false;
+        d.pointerPress = nullptr;
+        d.rawPointerPress = nullptr;
+    }
+    Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(d); });
+}
+
+void Release(PointerState& s) {
+    PointerEventData& d = s.data;
+    const EventSystem::RaycastResult hit = EventSystem::Raycast(d.position);
+    d.pointerEnter = hit.gameObject;
+    CameraScope cameras(d, s.pressCanvas.Get(), hit.canvas);
+
+    GameObject* press = d.pointerPress.Get();
+    Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    if (press && d.eligibleForClick &&
+        press == EventSystem::GetEventHandler<IPointerClickHandler>(hit.gameObject))
+        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    if (GameObject* drag = d.pointerDrag.Get(); drag && d.dragging)
+        Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+
+    d.pointerPress = nullptr;
+    d.rawPointerPress = nullptr;
+    d.pointerDrag = nullptr;
+    d.dragging = false;
+    d.eligibleForClick = false;
+    s.pressed = false;
+    s.pressCanvas = nullptr;
+}
+
+// After the input phase has taken the host's samples (order 0) and overlay canvases follow the screen (5).
+const SystemRegistration g_events(FramePhase::Input, 10, &EventSystem::Tick, &EventSystem::Reset);
+
+} // namespace
+
+EventSystem::RaycastResult EventSystem::Raycast(Vector2 screenPoint) {
+    static std::vector<Canvas*> canvases; // reused: no allocation per hit test
+    Canvas::SortedRootCanvases(canvases);
+    RaycastResult result;
+    for (size_t i = canvases.size(); i-- > 0;) {
+        Canvas* canvas = canvases[i];
+        const Camera* camera = canvas->eventCamera();
+        if (canvas->renderMode == RenderMode::WorldSpace && !camera) continue;
+        if (HitTest(canvas->transform(), screenPoint, camera, canvas, false, result)) break;
+    }
+    return result;
+}
+
+void EventSystem::ProcessPointer(int pointerId, Vector2 position, bool pressed) {
+    PointerState& s = StateFor(pointerId);
+    PointerEventData& d = s.data;
+    d.delta = position - d.position;
+    d.position = position;
+    if (pressed && !s.pressed) {
+        Press(s);
+    } else if (s.pressed) {
+        if (d.IsPointerMoving()) Move(s);
+        if (!pressed) Release(s);
+    }
+}
+
+const PointerEventData* EventSystem::PointerData(int pointerId) {
+    const PointerState* s = Find(pointerId);
+    return s ? &s->data : nullptr;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+    const PointerState* s = Find(pointerId);
+    return s && static_cast<bool>(Raycast(s->data.position));
+}
+
+void EventSystem::Tick() {
+    for (const Input::PointerSample& sample : Input::PointerSamplesThisFrame())
+        ProcessPointer(sample.pointerId, sample.position, sample.pressed);
+}
+
+void EventSystem::Reset() {
+    Pointers().clear();
+}
+
+} // namespace Engine

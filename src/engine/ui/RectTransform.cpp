@@ -1,0 +1,224 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/visuals/Camera.h"
+#include "engine/visuals/Screen.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+Rect BoundsOf(const Vector3 corners[4]) {
+    float xMin = corners[0].x, xMax = corners[0].x, yMin = corners[0].y, yMax = corners[0].y;
+    for (int i = 1; i < 4; ++i) {
+        xMin = std::min(xMin, corners[i].x);
+        xMax = std::max(xMax, corners[i].x);
+        yMin = std::min(yMin, corners[i].y);
+        yMax = std::max(yMax, corners[i].y);
+    }
+    return {xMin, yMin, xMax - xMin, yMax - yMin};
+}
+
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+
+} // namespace
+
+RectTransform::RectTransform() {
+    SetReceivesUpdates(false);
+}
+
+void RectTransform::Awake() {
+    Sync();
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform()->parent();
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::rootCanvas() const {
+    Canvas* found = nullptr;
+    for (Transform* t = transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+bool RectTransform::IsOverlayRoot() const {
+    if (parentRect()) return false;
+    const Canvas* c = gameObject()->GetComponent<Canvas>();
+    return c && c->renderMode == RenderMode::ScreenSpaceOverlay;
+}
+
+Vector2 RectTransform::Size() const {
+    if (IsOverlayRoot()) return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (const RectTransform* p = parentRect()) return Mul(p->Size(), anchorMax_ - anchorMin_) + sizeDelta_;
+    return sizeDelta_;
+}
+
+Rect RectTransform::rect() const {
+    Vector2 size = Size();
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    if (IsOverlayRoot()) return Mul(pivot_, Size());
+    const RectTransform* p = parentRect();
+    if (!p) return {};
+    Rect pr = p->rect();
+    Vector2 at = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_); // between the anchors, by the pivot
+    return {pr.x + pr.width * at.x, pr.y + pr.height * at.y};
+}
+
+void RectTransform::WriteLocal(Vector2 local, Vector2 reference) const {
+    Transform* t = transform();
+    t->localPosition.x = local.x;
+    t->localPosition.y = local.y;
+    t->MarkChanged();
+    appliedLocal_ = local;
+    appliedReference_ = reference;
+    applied_ = true;
+}
+
+void RectTransform::Sync() const {
+    const Transform* t = transform();
+    const Vector2 reference = AnchorReference();
+    const bool overlayRoot = IsOverlayRoot();
+    const Vector2 wanted = overlayRoot ? reference : reference + anchoredPosition_;
+    if (!applied_) {
+        WriteLocal(wanted, reference);
+        return;
+    }
+    const Vector2 current{t->localPosition.x, t->localPosition.y};
+    if (current != appliedLocal_) {
+        if (overlayRoot) { // the screen decides where an overlay canvas is
+            WriteLocal(wanted, reference);
+            return;
+        }
+        anchoredPosition_ = current - reference;
+        appliedLocal_ = current;
+        appliedReference_ = reference;
+        return;
+    }
+    if (reference != appliedReference_) WriteLocal(wanted, reference);
+}
+
+void RectTransform::SyncChain() const {
+    if (const RectTransform* p = parentRect()) p->SyncChain();
+    Sync();
+}
+
+void RectTransform::ApplySubtree() {
+    Sync();
+    for (Transform* child : transform()->children())
+        if (RectTransform* rt = child->gameObject()->GetComponent<RectTransform>()) rt->ApplySubtree();
+}
+
+void RectTransform::ForceUpdateRectTransforms() {
+    ApplySubtree();
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    Sync();
+    return IsOverlayRoot() ? appliedReference_ : anchoredPosition_;
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Mul(sizeDelta_, pivot_);
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Mul(sizeDelta_, Vector2::One() - pivot_);
+}
+
+void RectTransform::SetAnchorMin(Vector2 value) {
+    Sync();
+    anchorMin_ = value;
+    ApplySubtree();
+}
+
+void RectTransform::SetAnchorMax(Vector2 value) {
+    Sync();
+    anchorMax_ = value;
+    ApplySubtree();
+}
+
+void RectTransform::SetPivot(Vector2 value) {
+    Sync();
+    pivot_ = value;
+    ApplySubtree();
+}
+
+void RectTransform::SetSizeDelta(Vector2 value) {
+    Sync();
+    sizeDelta_ = value;
+    ApplySubtree();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+    Sync();
+    anchoredPosition_ = value;
+    if (IsOverlayRoot()) return;
+    Vector2 reference = AnchorReference();
+    WriteLocal(reference + value, reference);
+}
+
+void RectTransform::SetOffsetMin(Vector2 value) {
+    const Vector2 shift = value - offsetMin();
+    sizeDelta_ = sizeDelta_ - shift;
+    SetAnchoredPosition(anchoredPosition_ + Mul(shift, Vector2::One() - pivot_));
+    ApplySubtree();
+}
+
+void RectTransform::SetOffsetMax(Vector2 value) {
+    const Vector2 shift = value - offsetMax();
+    sizeDelta_ = sizeDelta_ + shift;
+    SetAnchoredPosition(anchoredPosition_ + Mul(shift, pivot_));
+    ApplySubtree();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const RectTransform* p = parentRect();
+    Vector2 parentSize = p ? p->Size() : Vector2{};
+    Vector2 delta = sizeDelta_;
+    if (axis == Axis::Horizontal)
+        delta.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
+    else
+        delta.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
+    SetSizeDelta(delta);
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    SyncChain();
+    const Rect r = rect();
+    const Transform* t = transform();
+    corners[0] = t->TransformPoint({r.xMin(), r.yMin(), 0});
+    corners[1] = t->TransformPoint({r.xMin(), r.yMax(), 0});
+    corners[2] = t->TransformPoint({r.xMax(), r.yMax(), 0});
+    corners[3] = t->TransformPoint({r.xMax(), r.yMin(), 0});
+}
+
+Rect RectTransform::GetWorldRect() const {
+    Vector3 corners[4];
+    GetWorldCorners(corners);
+    return BoundsOf(corners);
+}
+
+Rect RectTransform::GetScreenRect() const {
+    const Canvas* canvas = rootCanvas();
+    if (!canvas || canvas->renderMode == RenderMode::ScreenSpaceOverlay) return GetWorldRect();
+    const Camera* camera = canvas->eventCamera();
+    if (!camera) return {};
+    Vector3 corners[4];
+    GetWorldCorners(corners);
+    for (Vector3& c : corners) {
+        c = camera->WorldToScreenPoint(c);
+        if (c.z <= 0) return {}; // behind the camera: not on the screen
+    }
+    return BoundsOf(corners);
+}
+
+} // namespace Engine
