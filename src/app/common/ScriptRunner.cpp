@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiDriver.h"
 
 #include <ostream>
 
@@ -18,9 +20,14 @@ void ScriptRunner::Apply(const ScriptAction& a, std::ostream& out) {
     case K::Pause: Engine::Runtime::Get().SendApplicationPause(a.flag); break;
     case K::Quit: Engine::Application::Quit(); break;
     case K::Joystick:
-    case K::Axis:
+        // The stick reads the engine's axes whenever it is not dragged.
+        Engine::Input::SetAxis("Horizontal", a.x);
+        Engine::Input::SetAxis("Vertical", a.y);
+        break;
+    case K::Axis: Engine::Input::SetAxis(a.name, a.x); break;
     case K::Click:
-        out << "[input] line " << a.line << ": this action needs the interface module\n";
+        if (!Engine::UiDriver::Click(a.name))
+            out << "[input] line " << a.line << ": no clickable button named '" << a.name << "'\n";
         break;
     }
 }
