@@ -1,0 +1,14 @@
+#pragma once
+// A box, oriented and scaled by its object's transform (rotation and lossy scale).
+#include "engine/physics/Collider.h"
+
+namespace Engine {
+
+class BoxCollider : public Collider {
+public:
+    Vector3 size{1, 1, 1}; // in the object's local space
+
+    PhysicsShape WorldShape() const override;
+};
+
+} // namespace Engine

@@ -1,0 +1,392 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace Engine {
+
+namespace {
+
+// How much of the push into a surface a moving body loses along it (a simple friction).
+constexpr float kFriction = 0.5f;
+
+const SystemRegistration g_system(
+    FramePhase::FixedStep, 0, [] { PhysicsWorld::Get().Step(Time::FixedDeltaTime()); },
+    [] { PhysicsWorld::Get().Reset(); });
+
+std::uint64_t PairKey(const Collider& a, const Collider& b) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.GetInstanceID())) << 32 |
+           static_cast<std::uint32_t>(b.GetInstanceID());
+}
+
+// Removes the part of the velocity that goes into the surface, then slows the sliding part.
+void StopAgainst(Rigidbody& body, Vector3 normal) {
+    float into = Vector3::Dot(body.velocity, normal);
+    if (into >= 0) return;
+    Vector3 along = body.velocity - normal * into;
+    float speed = along.Magnitude();
+    float kept = speed > 1e-6f ? std::max(0.0f, speed - kFriction * -into) / speed : 0.0f;
+    body.velocity = along * kept;
+}
+
+const char* HookName(bool trigger, int phase) {
+    static const char* const names[2][3] = {{"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"},
+                                            {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
+    return names[trigger ? 1 : 0][phase];
+}
+
+} // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld world;
+    return world;
+}
+
+// ---- membership ----
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.worldIndex_ >= 0) return;
+    collider.worldIndex_ = static_cast<int>(colliders_.size());
+    colliders_.emplace_back(&collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
+    const int index = collider.worldIndex_;
+    if (index < 0) return;
+    const size_t last = colliders_.size() - 1;
+    if (static_cast<size_t>(index) != last) {
+        colliders_[static_cast<size_t>(index)] = std::move(colliders_[last]);
+        if (Collider* moved = colliders_[static_cast<size_t>(index)].Get()) moved->worldIndex_ = index;
+    }
+    colliders_.pop_back();
+    collider.worldIndex_ = -1;
+    if (collider.contactCount_ == 0) return;
+
+    const bool tell = sendExits && !Application::IsQuitting();
+    // Exits may deactivate more objects, which come back here: contacts are only flagged, never moved.
+    for (size_t k = 0; k < contacts_.size(); ++k) {
+        Contact& contact = contacts_[k];
+        if (!contact.alive) continue;
+        Collider* a = contact.a.Get();
+        Collider* b = contact.b.Get();
+        if (a != &collider && b != &collider) continue;
+        contact.alive = false;
+        if (a) --a->contactCount_;
+        if (b) --b->contactCount_;
+        if (tell) {
+            Deliver(contact, Phase::Exit, true);
+            Deliver(contact, Phase::Exit, false);
+        }
+    }
+    collider.contactCount_ = 0;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    if (body.worldIndex_ >= 0) return;
+    body.worldIndex_ = static_cast<int>(bodies_.size());
+    bodies_.emplace_back(&body);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    const int index = body.worldIndex_;
+    if (index < 0) return;
+    const size_t last = bodies_.size() - 1;
+    if (static_cast<size_t>(index) != last) {
+        bodies_[static_cast<size_t>(index)] = std::move(bodies_[last]);
+        if (Rigidbody* moved = bodies_[static_cast<size_t>(index)].Get()) moved->worldIndex_ = index;
+    }
+    bodies_.pop_back();
+    body.worldIndex_ = -1;
+}
+
+size_t PhysicsWorld::ContactCount() const {
+    return static_cast<size_t>(
+        std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return c.alive; }));
+}
+
+void PhysicsWorld::Reset() {
+    for (auto& ref : colliders_)
+        if (Collider* c = ref.Get()) {
+            c->worldIndex_ = -1;
+            c->contactCount_ = 0;
+        }
+    for (auto& ref : bodies_)
+        if (Rigidbody* b = ref.Get()) b->worldIndex_ = -1;
+    colliders_.clear();
+    bodies_.clear();
+    contacts_.clear();
+    nextContacts_.clear();
+    exited_.clear();
+    calls_.clear();
+    candidates_.clear();
+    stepping_ = false;
+    Physics::gravity = Physics::kDefaultGravity;
+}
+
+// ---- the step ----
+
+void PhysicsWorld::Step(float dt) {
+    if (stepping_) return; // a call made during the step cannot start another one
+    stepping_ = true;
+    MoveBodies(dt);
+    ReadShapes();
+    FindPairs();
+    MergeContacts();
+    Dispatch();
+    stepping_ = false;
+}
+
+void PhysicsWorld::MoveBodies(float dt) {
+    for (auto& ref : bodies_) {
+        Rigidbody* body = ref.Get();
+        if (!body || body->IsPendingDestroy() || body->isKinematic) continue;
+        if (body->sleeping_) {
+            if (body->velocity == Vector3::Zero()) continue;
+            body->sleeping_ = false; // a velocity was given: the body wakes
+        }
+        if (body->useGravity) body->velocity += Physics::gravity * dt;
+        if (body->velocity == Vector3::Zero()) continue;
+        Transform* t = body->transform();
+        t->SetPosition(t->position() + body->velocity * dt);
+    }
+}
+
+void PhysicsWorld::ReadShapes() {
+    const size_t n = colliders_.size();
+    shapes_.resize(n);
+    bounds_.resize(n);
+    trigger_.resize(n);
+    moving_.resize(n);
+    active_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Collider* c = colliders_[i].Get();
+        if (!c) { // cannot happen while colliders leave in OnDisable; kept inert if it ever does
+            bounds_[i] = Bounds{{}, {-1, -1, -1}};
+            trigger_[i] = moving_[i] = active_[i] = 0;
+            continue;
+        }
+        shapes_[i] = c->WorldShape();
+        bounds_[i] = shapes_[i].bounds;
+        bounds_[i].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
+        const Rigidbody* body = c->body_.Get();
+        trigger_[i] = c->isTrigger ? 1 : 0;
+        moving_[i] = body && body->isActiveAndEnabled() && !body->IsPendingDestroy() && !body->isKinematic &&
+                             !body->sleeping_
+                         ? 1
+                         : 0;
+        active_[i] = trigger_[i] | moving_[i];
+    }
+}
+
+void PhysicsWorld::FindPairs() {
+    candidates_.clear();
+    grid_.Build(bounds_, active_);
+    grid_.ForEachPair([this](int i, int j) {
+        const Collider* ci = colliders_[static_cast<size_t>(i)].Get();
+        const Collider* cj = colliders_[static_cast<size_t>(j)].Get();
+        if (!ci || !cj || ci->gameObject() == cj->gameObject()) return;
+        if (trigger_[static_cast<size_t>(i)] || trigger_[static_cast<size_t>(j)]) {
+            if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)]))
+                return;
+            const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
+            Candidate c{};
+            c.kind = Kind::Trigger;
+            c.i = iFirst ? i : j;
+            c.j = iFirst ? j : i;
+            c.key = iFirst ? PairKey(*ci, *cj) : PairKey(*cj, *ci);
+            candidates_.push_back(c);
+            return;
+        }
+        AddSolidPair(i, j);
+    });
+    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
+        return x.key != y.key ? x.key < y.key : x.kind < y.kind;
+    });
+    candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
+                                  [](const Candidate& x, const Candidate& y) {
+                                      return x.key == y.key && x.kind == y.kind;
+                                  }),
+                      candidates_.end());
+}
+
+void PhysicsWorld::AddSolidPair(int i, int j) {
+    const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
+    ShapeMath::Penetration pen = ShapeMath::Penetrate(shapes_[si], shapes_[sj]); // normal from j towards i
+    if (pen.depth <= -kContactOffset) return;
+    Collider* ci = colliders_[si].Get();
+    Collider* cj = colliders_[sj].Get();
+    Rigidbody* bi = ci->body_.Get();
+    Rigidbody* bj = cj->body_.Get();
+    const Vector3 relative = (bj ? bj->velocity : Vector3{}) - (bi ? bi->velocity : Vector3{});
+
+    auto push = [this](size_t k, Collider* c, Vector3 offset) {
+        Transform* t = c->transform();
+        t->SetPosition(t->position() + offset);
+        shapes_[k].Translate(offset);
+    };
+    if (pen.depth > 0) {
+        const float shareI = moving_[si] ? (moving_[sj] ? 0.5f : 1.0f) : 0.0f;
+        const float shareJ = moving_[sj] ? (moving_[si] ? 0.5f : 1.0f) : 0.0f;
+        if (shareI > 0) push(si, ci, pen.normal * (pen.depth * shareI));
+        if (shareJ > 0) push(sj, cj, -pen.normal * (pen.depth * shareJ));
+    }
+    if (moving_[si]) StopAgainst(*bi, pen.normal);
+    if (moving_[sj]) StopAgainst(*bj, -pen.normal);
+    // The contact point lies on the surface that was hit, under the moving side.
+    const Vector3 point = moving_[si] ? ShapeMath::ClosestPoint(shapes_[sj], shapes_[si].center)
+                                      : ShapeMath::ClosestPoint(shapes_[si], shapes_[sj].center);
+
+    const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
+    Candidate c{};
+    c.kind = Kind::Collision;
+    c.i = iFirst ? i : j;
+    c.j = iFirst ? j : i;
+    c.key = iFirst ? PairKey(*ci, *cj) : PairKey(*cj, *ci);
+    c.point = point;
+    c.normal = iFirst ? pen.normal : -pen.normal;
+    c.relativeVelocity = iFirst ? relative : -relative;
+    candidates_.push_back(c);
+}
+
+void PhysicsWorld::MergeContacts() {
+    nextContacts_.clear();
+    exited_.clear();
+    calls_.clear();
+    auto before = [](std::uint64_t k1, Kind t1, std::uint64_t k2, Kind t2) {
+        return k1 != k2 ? k1 < k2 : t1 < t2;
+    };
+    size_t o = 0, n = 0;
+    while (o < contacts_.size() || n < candidates_.size()) {
+        if (o < contacts_.size() && !contacts_[o].alive) {
+            ++o;
+            continue;
+        }
+        const bool takeOld = n == candidates_.size() ||
+                             (o < contacts_.size() && before(contacts_[o].key, contacts_[o].kind,
+                                                             candidates_[n].key, candidates_[n].kind));
+        const bool takeNew = o == contacts_.size() ||
+                             (n < candidates_.size() && before(candidates_[n].key, candidates_[n].kind,
+                                                               contacts_[o].key, contacts_[o].kind));
+        if (takeOld) { // no longer touching
+            Contact& ended = contacts_[o++];
+            ended.alive = false;
+            if (Collider* a = ended.a.Get()) --a->contactCount_;
+            if (Collider* b = ended.b.Get()) --b->contactCount_;
+            exited_.push_back(std::move(ended));
+            calls_.push_back({Phase::Exit, static_cast<int>(exited_.size() - 1)});
+        } else if (takeNew) { // begins
+            const Candidate& c = candidates_[n++];
+            Contact contact;
+            contact.key = c.key;
+            contact.kind = c.kind;
+            contact.a = colliders_[static_cast<size_t>(c.i)];
+            contact.b = colliders_[static_cast<size_t>(c.j)];
+            contact.point = c.point;
+            contact.normal = c.normal;
+            contact.relativeVelocity = c.relativeVelocity;
+            ++contact.a->contactCount_;
+            ++contact.b->contactCount_;
+            nextContacts_.push_back(std::move(contact));
+            calls_.push_back({Phase::Enter, static_cast<int>(nextContacts_.size() - 1)});
+        } else { // goes on
+            const Candidate& c = candidates_[n++];
+            Contact& kept = contacts_[o++];
+            kept.point = c.point;
+            kept.normal = c.normal;
+            kept.relativeVelocity = c.relativeVelocity;
+            nextContacts_.push_back(std::move(kept));
+            calls_.push_back({Phase::Stay, static_cast<int>(nextContacts_.size() - 1)});
+        }
+    }
+    std::swap(contacts_, nextContacts_);
+    nextContacts_.clear();
+}
+
+void PhysicsWorld::Dispatch() {
+    // Calls may destroy or deactivate objects; a contact ended meanwhile gets no further enter or stay.
+    for (size_t k = 0; k < calls_.size(); ++k) {
+        const Call call = calls_[k];
+        Contact& contact = call.phase == Phase::Exit ? exited_[static_cast<size_t>(call.index)]
+                                                     : contacts_[static_cast<size_t>(call.index)];
+        if (call.phase != Phase::Exit && !contact.alive) continue;
+        Deliver(contact, call.phase, true);
+        if (call.phase != Phase::Exit && !contact.alive) continue;
+        Deliver(contact, call.phase, false);
+    }
+}
+
+void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
+    const Ref<Collider>& self = toA ? contact.a : contact.b;
+    const Ref<Collider>& other = toA ? contact.b : contact.a;
+    bool& told = toA ? contact.toldA : contact.toldB;
+    if (phase == Phase::Enter)
+        told = true;
+    else if (phase == Phase::Exit && !told)
+        return; // this side never heard of the contact
+    const bool trigger = contact.kind == Kind::Trigger;
+    const int phaseIndex = static_cast<int>(phase);
+
+    for (size_t k = 0;; ++k) {
+        Collider* me = self.Get();
+        Collider* them = other.Get();
+        if (!me || !them) return;
+        if (phase != Phase::Exit && !contact.alive) return;
+        const auto& components = me->gameObject()->components();
+        if (k >= components.size()) return;
+        Component* receiver = components[k].get();
+        if (receiver->IsDestroyed() || !receiver->enabled())
+            continue; // a switched-off component hears nothing
+        try {
+            if (trigger) {
+                switch (phase) {
+                case Phase::Enter:
+                    receiver->OnTriggerEnter(*them);
+                    break;
+                case Phase::Stay:
+                    receiver->OnTriggerStay(*them);
+                    break;
+                case Phase::Exit:
+                    receiver->OnTriggerExit(*them);
+                    break;
+                }
+            } else {
+                Collision collision;
+                collision.collider = them;
+                collision.rigidbody = them->attachedRigidbody();
+                collision.point = contact.point;
+                collision.normal = toA ? contact.normal : -contact.normal;
+                collision.relativeVelocity = toA ? contact.relativeVelocity : -contact.relativeVelocity;
+                switch (phase) {
+                case Phase::Enter:
+                    receiver->OnCollisionEnter(collision);
+                    break;
+                case Phase::Stay:
+                    receiver->OnCollisionStay(collision);
+                    break;
+                case Phase::Exit:
+                    receiver->OnCollisionExit(collision);
+                    break;
+                }
+            }
+        } catch (const std::exception& e) {
+            Log::Error(receiver->TypeName() + "." + HookName(trigger, phaseIndex) + " failed: " + e.what(),
+                       receiver);
+        } catch (...) {
+            Log::Error(receiver->TypeName() + "." + HookName(trigger, phaseIndex) + " failed", receiver);
+        }
+    }
+}
+
+} // namespace Engine

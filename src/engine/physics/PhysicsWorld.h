@@ -1,0 +1,97 @@
+#pragma once
+// The physics world: the colliders and bodies that are active and enabled, and the contacts between them.
+// One step (run in the frame's fixed step, after FixedUpdate): moving bodies advance, every collider's world
+// shape is read from its transform, the grid finds the pairs that may touch, and the contacts that begin,
+// go on and end are told to the components of both objects.
+//
+// Which pairs make contacts:
+// - a trigger contact for every pair in which at least one collider is a trigger, whatever moves the objects
+//   (transform, navigation agent, tween, character controller, body) and whether or not either has a body;
+// - a collision contact for every pair of solid colliders of which at least one belongs to a moving body
+//   (not kinematic, not asleep); the world pushes the moving side out and stops its motion into the other;
+// - never between two colliders of the same object.
+// Each contact gets exactly one call per step: enter, then stay on each later step, then exit. The calls go
+// to every enabled component of both objects (also while the object is being deactivated or destroyed, so
+// that its components hear their exits); a component with enabled = false hears nothing.
+#include "engine/core/Ref.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/SpatialGrid.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+
+    // Solid pairs within this distance count as touching (a body at rest keeps its contact).
+    static constexpr float kContactOffset = 0.01f;
+
+    // Membership, from the components' OnEnable and OnDisable. `sendExits` false ends contacts silently.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider, bool sendExits);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+
+    // One physics step of `dt` seconds.
+    void Step(float dt);
+    // Forgets every collider, body and contact (the runtime's reset).
+    void Reset();
+
+    size_t ColliderCount() const { return colliders_.size(); }
+    Collider* ColliderAt(size_t index) const { return colliders_[index].Get(); }
+    size_t ContactCount() const;
+
+private:
+    enum class Kind : std::uint8_t { Trigger, Collision };
+    enum class Phase : std::uint8_t { Enter, Stay, Exit };
+
+    // A pair found in this step. i and j index the colliders; i is the one with the lower instance id.
+    struct Candidate {
+        std::uint64_t key;
+        Kind kind;
+        int i, j;
+        Vector3 point, normal, relativeVelocity; // collisions: normal from j towards i, velocity of j minus i
+    };
+    struct Contact {
+        std::uint64_t key;
+        Kind kind;
+        Ref<Collider> a, b; // a has the lower instance id
+        bool alive = true;
+        bool toldA = false, toldB = false; // which sides have had their enter call
+        Vector3 point, normal, relativeVelocity;
+    };
+    struct Call {
+        Phase phase;
+        int index; // into contacts_ (enter, stay) or exited_ (exit)
+    };
+
+    PhysicsWorld() = default;
+    void MoveBodies(float dt);
+    void ReadShapes();
+    void FindPairs();
+    void AddSolidPair(int i, int j);
+    void MergeContacts();
+    void Dispatch();
+    void Deliver(Contact& contact, Phase phase, bool toA);
+
+    std::vector<Ref<Collider>> colliders_;
+    std::vector<Ref<Rigidbody>> bodies_;
+
+    // Per-step state, kept between steps for its memory only.
+    std::vector<PhysicsShape> shapes_;
+    std::vector<Bounds> bounds_;
+    std::vector<std::uint8_t> trigger_, moving_, active_;
+    SpatialGrid grid_;
+    std::vector<Candidate> candidates_;
+    std::vector<Contact> contacts_, nextContacts_, exited_;
+    std::vector<Call> calls_;
+    bool stepping_ = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,82 @@
+#include "engine/physics/SpatialGrid.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+constexpr float kCoordinateLimit = 1e8f; // keeps cell coordinates inside the integer range
+
+std::uint32_t HashCell(std::int32_t x, std::int32_t z) {
+    return static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
+}
+} // namespace
+
+std::int32_t SpatialGrid::Cell(float v) const {
+    return static_cast<std::int32_t>(
+        std::floor(Mathf::Clamp(v, -kCoordinateLimit, kCoordinateLimit) * inverseCell_));
+}
+
+void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active) {
+    bounds_ = &bounds;
+    active_ = &active;
+    const size_t n = bounds.size();
+    entries_.clear();
+    large_.clear();
+    activeList_.clear();
+    isLarge_.assign(n, 0);
+
+    footprints_.clear();
+    for (const Bounds& b : bounds) {
+        float f = 2.0f * std::fmax(b.extents.x, b.extents.z);
+        if (std::isfinite(f)) footprints_.push_back(f);
+    }
+    float median = 1.0f;
+    if (!footprints_.empty()) {
+        auto mid = footprints_.begin() + static_cast<std::ptrdiff_t>(footprints_.size() / 2);
+        std::nth_element(footprints_.begin(), mid, footprints_.end());
+        median = *mid;
+    }
+    cellSize_ = std::clamp(2.0f * median, 0.5f, 1e6f);
+    inverseCell_ = 1.0f / cellSize_;
+
+    for (size_t i = 0; i < n; ++i) {
+        if (active[i]) activeList_.push_back(static_cast<std::int32_t>(i));
+        const Bounds& b = bounds[i];
+        const float x0f = b.center.x - b.extents.x, x1f = b.center.x + b.extents.x;
+        const float z0f = b.center.z - b.extents.z, z1f = b.center.z + b.extents.z;
+        if (!std::isfinite(x0f) || !std::isfinite(x1f) || !std::isfinite(z0f) || !std::isfinite(z1f)) {
+            isLarge_[i] = 1; // never overlaps anything, but is kept out of the grid
+            large_.push_back(static_cast<std::int32_t>(i));
+            continue;
+        }
+        const std::int32_t x0 = Cell(x0f), x1 = Cell(x1f), z0 = Cell(z0f), z1 = Cell(z1f);
+        if (static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells) {
+            isLarge_[i] = 1;
+            large_.push_back(static_cast<std::int32_t>(i));
+            continue;
+        }
+        for (std::int32_t x = x0; x <= x1; ++x)
+            for (std::int32_t z = z0; z <= z1; ++z)
+                entries_.push_back({x, z, static_cast<std::int32_t>(i), 0});
+    }
+
+    // Counting sort of the entries by bucket; a bucket holds every entry of one or more cells.
+    size_t buckets = 16;
+    while (buckets < entries_.size() * 2)
+        buckets *= 2;
+    const std::uint32_t mask = static_cast<std::uint32_t>(buckets - 1);
+    bucketStart_.assign(buckets + 1, 0);
+    for (Entry& e : entries_) {
+        e.bucket = HashCell(e.x, e.z) & mask;
+        ++bucketStart_[e.bucket + 1];
+    }
+    for (size_t b = 0; b < buckets; ++b)
+        bucketStart_[b + 1] += bucketStart_[b];
+    cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+    sorted_.resize(entries_.size());
+    for (const Entry& e : entries_)
+        sorted_[cursor_[e.bucket]++] = e;
+}
+
+} // namespace Engine
