@@ -420,6 +420,7 @@ void Runtime::Quit() {
 }
 
 void Runtime::Reset() {
+    Application::SetQuitting(true); // teardown, not play: systems send no exit or leave calls
     std::vector<Ref<GameObject>> roots;
     for (auto& go : objects_)
         if (!go->transform()->parent()) roots.emplace_back(go.get());
