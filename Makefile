@@ -3,12 +3,12 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 SECONDS ?= 120
 
-.PHONY: run test deps build build-asan build-fuzz test-release test-asan fuzz bench format clean
+.PHONY: run test deps build build-asan build-fuzz test-release test-asan fuzz bench bench-short format clean
 
 run: build
 	@./scripts/run-game.sh $(SECONDS)
 
-test: test-release test-asan fuzz
+test: test-release test-asan fuzz bench-short
 
 deps:
 	@./scripts/install-deps.sh
@@ -36,6 +36,10 @@ fuzz: build-fuzz
 
 bench: build
 	@./build/release/bench/gamecafe_bench
+
+# Every benchmark once, briefly, so that `make test` shows their figures.
+bench-short: build
+	@./build/release/bench/gamecafe_bench --benchmark_min_time=0.01
 
 format:
 	@find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
