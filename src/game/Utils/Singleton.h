@@ -35,7 +35,7 @@ public:
             throw std::runtime_error("Instance of " + Engine::TypeNameOf<T>() + " already exists, removing " +
                                      ToString());
         }
-        _instance = Engine::Ref<T>(gameObject()->GetComponent<T>() ? gameObject()->GetComponent<T>() : self);
+        _instance = Engine::Ref<T>(self);
     }
 
     void OnApplicationQuit() override { _quitting = true; }

@@ -1,0 +1,39 @@
+#pragma once
+// An engine with the pool tests' content folder, the logger writing into the test's data folder, and helpers
+// to read the captured log.
+#include "support/EngineFixture.h"
+
+#include "Utils/Logger.h"
+
+#include "engine/content/Assets.h"
+#include "engine/content/Content.h"
+
+#include <filesystem>
+#include <string>
+
+class PoolFixture : public TestSupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Engine::Content::SetRoot(std::filesystem::path(__FILE__).parent_path() / "content");
+        Ostrel::Logging::Logger::ResetConfiguration();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        Engine::Content::SetRoot({});
+        Ostrel::Logging::Logger::ResetConfiguration();
+    }
+
+    template <class T> static T* Record(const std::string& address) {
+        return Engine::Assets::Load<T>(address);
+    }
+
+    int CountLines(Engine::LogType type, const std::string& text) const {
+        int n = 0;
+        for (auto& l : logLines)
+            if (l.type == type && l.text.find(text) != std::string::npos) ++n;
+        return n;
+    }
+    int Warnings(const std::string& text) const { return CountLines(Engine::LogType::Warning, text); }
+    int Errors(const std::string& text) const { return CountLines(Engine::LogType::Error, text); }
+};
