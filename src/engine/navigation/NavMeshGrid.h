@@ -1,0 +1,137 @@
+#pragma once
+// The navigation grid: the walkable floor rasterised into square cells, minus the solid obstacles grown by
+// the agent radius. Path search (A* over eight neighbours without cutting corners, then string pulling to
+// corner points), nearest-point sampling and line-of-sight casts run on it. It knows nothing of game
+// objects: the NavMesh facade feeds it the shapes of the registered surfaces and obstacles.
+#include "engine/math/Vector.h"
+#include "engine/navigation/NavMeshPath.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+// A rectangle on the ground (x, z), turned about the vertical axis.
+struct NavFootprint {
+    Vector2 center;            // world x, z
+    Vector2 halfSize;          // half extents along the rectangle's own axes
+    Vector2 axisX{1.0f, 0.0f}; // world (x, z) direction of the rectangle's local x axis (unit length)
+
+    bool operator==(const NavFootprint&) const = default;
+    // The point in the rectangle's own axes.
+    Vector2 ToLocal(Vector2 p) const;
+    bool Contains(Vector2 p) const;
+    // Distance from p to the rectangle, 0 inside it.
+    float DistanceTo(Vector2 p) const;
+    // The nearest point of the rectangle to p (p itself inside).
+    Vector2 ClosestPoint(Vector2 p) const;
+    void Bounds(Vector2& min, Vector2& max) const;
+};
+
+struct NavSurfaceShape {
+    NavFootprint area;
+    float height = 0.0f;      // world y of the floor
+    float cellSize = 0.25f;   // metres
+    float agentRadius = 0.3f; // obstacles and edges are eroded by this much
+    float agentHeight = 2.0f; // obstacles wholly above this height leave the floor walkable
+    bool operator==(const NavSurfaceShape&) const = default;
+};
+
+struct NavObstacleShape {
+    NavFootprint area;
+    float bottom = 0.0f, top = 1.0f; // world y range
+    bool operator==(const NavObstacleShape&) const = default;
+};
+
+class NavMeshGrid {
+public:
+    // Larger grids are built with coarser cells (a malformed size must not exhaust memory).
+    static constexpr int kMaxCells = 1024 * 1024;
+
+    void Build(const std::vector<NavSurfaceShape>& surfaces, const std::vector<NavObstacleShape>& obstacles);
+    void Clear();
+
+    bool Empty() const { return width_ == 0 || depth_ == 0; }
+    int Width() const { return width_; }
+    int Depth() const { return depth_; }
+    float CellSize() const { return cellSize_; }
+    int WalkableCellCount() const { return walkableCount_; }
+
+    // True when (x, z) lies in a walkable cell.
+    bool IsWalkable(Vector3 p) const { return IsWalkableCell(CellX(p.x), CellZ(p.z)); }
+    bool IsWalkableCell(int x, int z) const {
+        return x >= 0 && z >= 0 && x < width_ && z < depth_ && walkable_[Index(x, z)] != 0;
+    }
+    // Floor height at (x, z); meaningful only on walkable cells.
+    float HeightAt(Vector3 p) const;
+    // Connected part of the mesh that (x, z) lies in, -1 off the mesh.
+    int RegionAt(Vector3 p) const;
+
+    // Nearest navigable point within maxDistance (3D distance). A miss leaves hit.position at the query
+    // point.
+    bool SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const;
+    // Both ends are first moved onto the mesh, each within snapDistance; see NavMeshPathStatus.
+    NavMeshPathStatus CalculatePath(Vector3 from, Vector3 to, float snapDistance, NavMeshPath& path);
+    // True when the straight line from `from` to `to` leaves the walkable area; hit.position is then the last
+    // walkable point on the line. A start off the mesh is a hit at the start.
+    bool Raycast(Vector3 from, Vector3 to, NavMeshHit& hit) const;
+    // True when every cell under the segment (x, z) is walkable, passing a shared cell corner only when both
+    // cells beside it are walkable.
+    bool SegmentClear(Vector3 a, Vector3 b) const { return SegmentBlockedAt(a, b) < 0.0f; }
+
+private:
+    struct OpenNode {
+        float f, h;
+        int index;
+    };
+
+    int CellX(float x) const { return static_cast<int>(std::floor((x - originX_) / cellSize_)); }
+    int CellZ(float z) const { return static_cast<int>(std::floor((z - originZ_) / cellSize_)); }
+    int Index(int x, int z) const { return z * width_ + x; }
+    Vector3 CellCenter(int index) const;
+    // Parameter in [0, 1] where the segment first enters a blocked cell, -1 when it stays clear.
+    float SegmentBlockedAt(Vector3 a, Vector3 b) const;
+    // Nearest walkable point (of the given region, or any when region < 0) within maxDistance.
+    bool Nearest(Vector3 point, float maxDistance, int region, NavMeshHit& hit) const;
+    void LabelRegions();
+    void FindSteps();
+    // Jump point search (A* that skips along straight and diagonal runs, optimal on this grid); fills
+    // chain_ with every cell of the path, start to goal.
+    bool Search(int start, int goal);
+    // From (x, z), steps in direction (dx, dz) until a cell worth stopping at; false when blocked first.
+    bool Jump(int x, int z, int dx, int dz, int goal, int& jx, int& jz) const;
+    bool JumpStraight(int x, int z, int dx, int dz, int goal, int& jx, int& jz) const;
+    // Whether a straight run in direction (0 +x, 1 -x, 2 +z, 3 -z) must stop at cell i: a cell beside it
+    // could not be reached past the corner behind it.
+    bool TurningPoint(size_t i, int direction) const;
+    void PullString(Vector3 start, Vector3 end, std::vector<Vector3>& corners);
+
+    float originX_ = 0, originZ_ = 0, cellSize_ = 0.25f;
+    int width_ = 0, depth_ = 0, walkableCount_ = 0;
+    std::vector<std::uint8_t> walkable_;
+    std::vector<float> height_;
+    std::vector<int> region_;
+    std::vector<int> surfaceOf_; // build scratch: covering surface per cell, -1 none
+
+    // Per cell, one bit for each of the eight neighbours that a step may go to (diagonals only when both
+    // cells beside the step are walkable too).
+    std::vector<std::uint8_t> steps_;
+    std::vector<std::uint8_t> around_; // one bit per walkable neighbour, corners not considered
+    // Straight runs, per direction (+x, -x, +z, -z) and cell: v > 0, the run from the cell stops at a
+    // turning point v cells on; v <= 0, it meets a blocked cell after -v walkable ones.
+    std::vector<int> runs_[4];
+
+    // Search scratch, kept between queries so that a query allocates nothing once warmed up.
+    struct SearchNode {
+        float cost;
+        int parent;
+        std::uint32_t stamp; // 2 * search id: opened in that search; + 1: closed
+    };
+    std::vector<SearchNode> nodes_;
+    std::uint32_t searchId_ = 0;
+    std::vector<OpenNode> open_;
+    std::vector<int> chain_, cells_;
+    std::vector<Vector3> points_;
+};
+
+} // namespace Engine

@@ -1,0 +1,152 @@
+#include "navigation/NavigationFixture.h"
+
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace Engine;
+using NavigationTesting::NavigationFixture;
+
+namespace {
+
+class NavMeshCrowdTest : public NavigationFixture {
+protected:
+    // Distance from p to the straight line through a and b (x, z).
+    static float OffLine(Vector3 p, Vector3 a, Vector3 b) {
+        Vector2 d{b.x - a.x, b.z - a.z}, q{p.x - a.x, p.z - a.z};
+        return std::fabs(d.x * q.y - d.y * q.x) / d.Magnitude();
+    }
+    // A fresh engine, the scene `make` lays out, then twelve seconds of frames: every agent's position
+    // after every frame.
+    std::vector<Vector3> Trace(const std::function<void(std::vector<NavMeshAgent*>&)>& make,
+                               std::vector<NavMeshAgent*>& agents) {
+        FreshEngine();
+        make(agents);
+        std::vector<Vector3> trace;
+        for (int frame = 0; frame < 60 * 12; ++frame) {
+            Step();
+            for (auto* a : agents)
+                trace.push_back(PositionOf(a));
+        }
+        return trace;
+    }
+};
+
+TEST_F(NavMeshCrowdTest, CrossingAgentsKeepApartAndTheLessImportantOneGivesWay) {
+    struct Crossing {
+        const char* name;
+        Vector3 aFrom, aTo, bFrom, bTo;
+        int aPriority, bPriority;
+    };
+    const Crossing cases[] = {
+        {"head-on, first more important", {-6, 0, 0}, {6, 0, 0}, {6, 0, 0}, {-6, 0, 0}, 10, 90},
+        {"head-on, second more important", {-6, 0, 0}, {6, 0, 0}, {6, 0, 0}, {-6, 0, 0}, 90, 10},
+        {"head-on, equal", {-6, 0, 0}, {6, 0, 0}, {6, 0, 0}, {-6, 0, 0}, 50, 50},
+        {"at right angles, first more important", {-6, 0, 0}, {6, 0, 0}, {0, 0, -6}, {0, 0, 6}, 0, 99},
+        {"at right angles, second more important", {-6, 0, 0}, {6, 0, 0}, {0, 0, -6}, {0, 0, 6}, 99, 0},
+        {"a leaving customer's value ranks below every other",
+         {-6, 0, 0},
+         {6, 0, 0},
+         {6, 0, 0},
+         {-6, 0, 0},
+         150,
+         99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshEngine();
+        Floor({0, 0, 0}, {30, 30});
+        auto* a = Agent(c.aFrom, c.aPriority);
+        auto* b = Agent(c.bFrom, c.bPriority);
+        ASSERT_TRUE(a->SetDestination(c.aTo));
+        ASSERT_TRUE(b->SetDestination(c.bTo));
+        float aOff = 0, bOff = 0, closest = 100;
+        int overlapping = 0;
+        WalkAll({a, b}, 20, [&] {
+            aOff = std::max(aOff, OffLine(PositionOf(a), c.aFrom, c.aTo));
+            bOff = std::max(bOff, OffLine(PositionOf(b), c.bFrom, c.bTo));
+            float gap = Flat(PositionOf(a), PositionOf(b));
+            closest = std::min(closest, gap);
+            if (gap < 0.9f * (a->radius + b->radius)) ++overlapping;
+        });
+        EXPECT_LT(Flat(PositionOf(a), c.aTo), 1e-3f);
+        EXPECT_LT(Flat(PositionOf(b), c.bTo), 1e-3f);
+        EXPECT_EQ(overlapping, 0) << "closest " << closest;
+        if (c.aPriority < c.bPriority) {
+            EXPECT_LT(aOff, 1e-4f) << "the more important agent keeps its line";
+            EXPECT_GT(bOff, 0.2f);
+        } else if (c.bPriority < c.aPriority) {
+            EXPECT_LT(bOff, 1e-4f) << "the more important agent keeps its line";
+            EXPECT_GT(aOff, 0.2f);
+        } else {
+            EXPECT_GT(aOff, 0.1f) << "equals both give way";
+            EXPECT_GT(bOff, 0.1f);
+        }
+    }
+}
+
+TEST_F(NavMeshCrowdTest, SameInputsGiveTheSamePositionsFrameByFrame) {
+    // Eight agents crossing a room with furniture, from all sides at once.
+    auto make = [this](std::vector<NavMeshAgent*>& agents) {
+        agents.clear();
+        Floor({0, 0, 0}, {24, 24});
+        Box({0, 0.5f, 0}, {2, 1, 2});
+        Box({-4, 0.5f, 3}, {1.5f, 1, 0.8f});
+        Box({4, 0.5f, -3}, {0.8f, 1, 1.5f});
+        for (int i = 0; i < 8; ++i) {
+            float angle = static_cast<float>(i) * Mathf::PI / 4.0f;
+            Vector3 from{8 * std::cos(angle), 0, 8 * std::sin(angle)};
+            auto* a = Agent(from, (i * 37) % 100);
+            a->speed = 2.5f + 0.25f * static_cast<float>(i % 3);
+            agents.push_back(a);
+        }
+        for (auto* a : agents)
+            a->SetDestination(-PositionOf(a));
+    };
+    std::vector<NavMeshAgent*> agents;
+    const auto first = Trace(make, agents);
+    int arrived = 0;
+    for (auto* a : agents)
+        arrived += a->remainingDistance() < 1e-3f ? 1 : 0;
+    const auto second = Trace(make, agents);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_TRUE(first == second) << "the two runs differ";
+    EXPECT_EQ(arrived, 8) << "every agent reached the far side";
+}
+
+TEST_F(NavMeshCrowdTest, AgentsPushingThroughACorridorNeverLeaveTheMesh) {
+    Floor({0, 0, 0}, {24, 24});
+    Box({0, 0.5f, 1.2f}, {16, 1, 0.4f}); // a corridor 2 m wide, 1.4 m of it walkable
+    Box({0, 0.5f, -1.2f}, {16, 1, 0.4f});
+    std::vector<NavMeshAgent*> walkers;
+    for (int i = 0; i < 3; ++i) {
+        auto* east = Agent({-10.0f - static_cast<float>(i), 0, 0}, 20 + i);
+        ASSERT_TRUE(east->SetDestination({10.0f + static_cast<float>(i), 0, 0.3f}));
+        auto* west = Agent({10.0f + static_cast<float>(i), 0, 0}, 60 + i);
+        ASSERT_TRUE(west->SetDestination({-10.0f - static_cast<float>(i), 0, -0.3f}));
+        walkers.push_back(east);
+        walkers.push_back(west);
+    }
+    auto* idler = Agent({0, 0, 0}, 99); // stands in the middle of the corridor, least important of all
+    std::vector<NavMeshAgent*> everyone = walkers;
+    everyone.push_back(idler);
+    int offMesh = 0, overlapping = 0;
+    WalkAll(walkers, 60, [&] {
+        for (auto* a : everyone)
+            offMesh += OnMesh(PositionOf(a)) ? 0 : 1;
+        for (size_t i = 0; i < everyone.size(); ++i)
+            for (size_t j = i + 1; j < everyone.size(); ++j)
+                if (Flat(PositionOf(everyone[i]), PositionOf(everyone[j])) <
+                    0.9f * (everyone[i]->radius + everyone[j]->radius))
+                    ++overlapping;
+    });
+    EXPECT_EQ(offMesh, 0);
+    EXPECT_EQ(overlapping, 0) << "nobody walks through anybody, the idler is pushed aside";
+    for (auto* a : walkers)
+        EXPECT_LT(a->remainingDistance(), 1e-3f) << a->avoidancePriority;
+    EXPECT_TRUE(idler->isOnNavMesh());
+}
+
+} // namespace
