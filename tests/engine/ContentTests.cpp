@@ -1,4 +1,4 @@
-#include "support/EngineFixture.h"
+#include "support/ContentFixture.h"
 
 #include "engine/async/Async.h"
 #include "engine/content/Assets.h"
@@ -60,27 +60,15 @@ const auto g_shop = TypeRegistry::Component<Shop>("TestShop")
                         .Field("visitor", &Shop::visitor);
 const auto g_prices = TypeRegistry::Record<PriceList>("TestPriceList").Field("prices", &PriceList::prices);
 
-class ContentTest : public TestSupport::EngineFixture {
+class ContentTest : public TestSupport::ContentFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        root = dataDir / "content";
-        Content::SetRoot(root);
+        ContentFixture::SetUp();
         Write("build", R"({"scenes": ["Boot", "Main", "Extra"]})");
         Write("records/prices", R"({"type": "TestPriceList", "fields": {"prices": [10, 20]}})");
         Write("prefabs/Visitor", R"({"name": "Visitor", "components": [{"type": "TestShop", "fields": {"seats": 1}}],
                                       "children": [{"id": "hat", "name": "Hat"}]})");
     }
-    void TearDown() override {
-        Content::SetRoot({});
-        EngineFixture::TearDown();
-    }
-    void Write(const std::string& address, const std::string& text) {
-        auto path = root / (address + ".json");
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    std::filesystem::path root;
 };
 
 TEST_F(ContentTest, SceneObjectsGetTheirFieldsBeforeAwakeAndReferencesResolve) {

@@ -1,4 +1,4 @@
-#include "support/EngineFixture.h"
+#include "support/ContentFixture.h"
 
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
@@ -17,27 +17,15 @@ using namespace Engine;
 
 namespace {
 
-class VisualsContentTest : public TestSupport::EngineFixture {
+class VisualsContentTest : public TestSupport::ContentFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        root = dataDir / "content";
-        Content::SetRoot(root);
+        ContentFixture::SetUp();
         Write("build", R"({"scenes": ["Cafe"]})");
         Write("records/materials/Wall", R"({"type": "Material", "fields": {
             "color": "#ff0000", "textures": {"_BaseMap": "textures/Brick", "_BumpMap": "textures/BrickBump"},
             "floats": {"_Smoothness": 0.25}, "colors": {"_EmissionColor": [0, 0, 1, 1]}}})");
     }
-    void TearDown() override {
-        Content::SetRoot({});
-        EngineFixture::TearDown();
-    }
-    void Write(const std::string& address, const std::string& text) {
-        auto path = root / (address + ".json");
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    std::filesystem::path root;
 };
 
 TEST_F(VisualsContentTest, MaterialRecordLoadsItsPropertiesByName) {
