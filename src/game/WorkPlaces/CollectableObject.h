@@ -1,7 +1,7 @@
 #pragma once
-// CollectableObject: a carriable item (a disc, a stock box, a coffee cup, a bill). Carriers lay their items out
-// with these fields and own the items they carry; dropping an item destroys its object. A loose item other
-// than a bill drifts to the player once the player comes within PlayerCollectRadius.
+// CollectableObject: a carriable item (a disc, a stock box, a coffee cup, a bill). Carriers lay their items
+// out with these fields and own the items they carry; dropping an item destroys its object. A loose item
+// other than a bill drifts to the player once the player comes within PlayerCollectRadius.
 #include "WorkPlaces/CollectableObjectType.h"
 
 #include "engine/core/Component.h"

@@ -4,7 +4,9 @@
 
 namespace Ostrel {
 
-void PlayerCharacter::Register(Engine::Component* player) { current_ = player; }
+void PlayerCharacter::Register(Engine::Component* player) {
+    current_ = player;
+}
 
 void PlayerCharacter::Unregister(const Engine::Component* player) {
     if (current_.Get() == player) current_.Reset();

@@ -31,7 +31,8 @@ private:
 // A work place's "done" callbacks report the player's work only: they run when the worker is the player
 // character and stay silent for employees, who learn of their own work through their role operations.
 template <class... Args>
-void InvokeForPlayer(const IWorker* worker, const Callback<Args...>& callback, std::type_identity_t<Args>... args) {
+void InvokeForPlayer(const IWorker* worker, const Callback<Args...>& callback,
+                     std::type_identity_t<Args>... args) {
     if (PlayerCharacter::Is(worker)) callback.Invoke(args...);
 }
 

@@ -1,0 +1,233 @@
+#include "SaveUtility/SimpleSave.h"
+
+#include "SaveUtility/SaveData.h"
+#include "SaveUtility/SaveLoad.h"
+#include "SaveUtility/SaveManager.h"
+#include "Utils/Logger.h"
+#include "engine/async/Async.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+
+#include <atomic>
+#include <stdexcept>
+
+namespace Ostrel::SaveUtility {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const auto g_registration =
+    Engine::TypeRegistry::Component<SimpleSave>("SimpleSave").Field("_autoCompression", &SimpleSave::_autoCompression);
+
+Engine::Ref<SimpleSave> s_instance;
+
+} // namespace
+
+// The map and its flags. Every change bumps `changes`, so a save clears the dirty flag only when nothing
+// changed after it serialised the map.
+class SimpleSave::Store final : public ISaveable, public std::enable_shared_from_this<Store> {
+public:
+    SaveData _saveData;
+    std::atomic<int> _dirtyFlag{0};
+    std::atomic<int> _dataLoadedFlag{0};
+    std::atomic<uint64_t> changes{0};
+    std::optional<size_t> cachedSerializedSize; // the size of _cachedSerializedData: all its log line needs
+    bool autoCompression = true;
+    bool loading = false;
+    Engine::Ref<SimpleSave> owner; // the log lines' context
+
+    Engine::MessagePackSerializerOptions Options() const {
+        return Engine::MessagePackSerializer::DefaultOptions().WithCompression(
+            autoCompression ? Engine::MessagePackCompression::Lz4Block : Engine::MessagePackCompression::None);
+    }
+
+    void LogCritical(std::string_view message) const {
+        Logging::Logger::Log("[SimpleSave] " + std::string(message), Logging::LogLevel::Critical, owner.Get());
+    }
+
+    void Changed() {
+        cachedSerializedSize.reset();
+        ++changes;
+        _dirtyFlag.exchange(1);
+    }
+
+    // Reads before the load has ended wait for it: the one small file is read now, on this thread.
+    void EnsureLoaded() {
+        if (_dataLoadedFlag.load() == 1) return;
+        const bool existed = SaveLoad::FileExists(std::string(SaveKey));
+        Apply(existed, SaveLoad::LoadDataSync<Bytes>(std::string(SaveKey)));
+    }
+
+    // The first load to end wins; a later one changes nothing.
+    void Apply(bool mainFileExisted, std::optional<Bytes> bytes) {
+        if (_dataLoadedFlag.load() == 1) return;
+        try {
+            if (bytes || mainFileExisted) {
+                if (!bytes) throw std::runtime_error("no readable data in " + std::string(SaveKey));
+                _saveData = Engine::MessagePackSerializer::Deserialize<SaveData>(*bytes, Options());
+            }
+        } catch (const std::exception& error) {
+            LogCritical(std::string("Async load failed: ") + error.what());
+            _saveData = SaveData{};
+        }
+        _dataLoadedFlag.exchange(1);
+    }
+
+    static Engine::Task<void> Load(std::shared_ptr<Store> self) {
+        if (self->_dataLoadedFlag.load() == 1) co_return;
+        if (self->loading) {
+            co_await Engine::Async::WaitUntil([self] { return !self->loading || self->_dataLoadedFlag.load() == 1; });
+            co_return;
+        }
+        self->loading = true;
+        struct Finished {
+            Store* store;
+            ~Finished() { store->loading = false; }
+        } finished{self.get()};
+        const bool existed = SaveLoad::FileExists(std::string(SaveKey));
+        std::optional<Bytes> bytes = co_await SaveLoad::LoadDataAsync<Bytes>(std::string(SaveKey));
+        self->Apply(existed, std::move(bytes));
+    }
+
+    static Engine::Task<bool> SaveAsync(std::shared_ptr<Store> self, bool forceSave) {
+        if (self->_dataLoadedFlag.load() != 1) co_return false;
+        if (self->_dirtyFlag.load() == 0 && !forceSave) {
+            Engine::Log::Info("Save skipped: No changes");
+            co_return false;
+        }
+        try {
+            self->cachedSerializedSize.reset();
+            const uint64_t covered = self->changes.load();
+            Bytes bytes = Engine::MessagePackSerializer::Serialize(self->_saveData, self->Options());
+            self->cachedSerializedSize = bytes.size();
+            const bool result = co_await SaveLoad::TrySaveDataAsync(std::string(SaveKey), bytes, false);
+            Engine::Log::Info("Save result: " + std::string(result ? "True" : "False") +
+                              " | Size: " + std::to_string(self->cachedSerializedSize.value_or(0)));
+            if (result && self->changes.load() == covered) self->_dirtyFlag.exchange(0);
+            co_return result;
+        } catch (const std::exception& error) {
+            Engine::Log::Error(std::string("Save failed: ") + error.what());
+            co_return false;
+        }
+    }
+
+    // ISaveable.
+    std::string GetSaveKey() const override { return std::string(SaveKey); }
+    bool IsDataLoaded() const override { return _dataLoadedFlag.load() == 1; }
+    bool IsDirty() const override { return _dirtyFlag.load() != 0; }
+    void MarkDirty() override {
+        ++changes;
+        _dirtyFlag.exchange(1);
+    }
+    Engine::Task<void> LoadAsync() override { return Load(shared_from_this()); }
+    Engine::Task<bool> TrySaveAsync(bool forceSave = false) override { return SaveAsync(shared_from_this(), forceSave); }
+    bool TrySaveSync(bool forceSave = false) override {
+        if (!IsDataLoaded()) return false;
+        if (!IsDirty() && !forceSave) return false;
+        try {
+            const uint64_t covered = changes.load();
+            Bytes bytes = Engine::MessagePackSerializer::Serialize(_saveData, Options());
+            if (!SaveLoad::TrySaveDataSync(std::string(SaveKey), bytes, false)) return false;
+            if (changes.load() == covered) _dirtyFlag.exchange(0);
+            return true;
+        } catch (const std::exception& error) {
+            LogCritical(std::string("Sync save failed: ") + error.what());
+            return false;
+        }
+    }
+};
+
+SimpleSave::SimpleSave() : store_(std::make_shared<Store>()) { SetReceivesUpdates(false); }
+SimpleSave::~SimpleSave() = default;
+
+SimpleSave* SimpleSave::Instance() { return s_instance.Get(); }
+
+void SimpleSave::Awake() {
+    if (SimpleSave* current = Instance(); current && current != this) {
+        Engine::Object::Destroy(gameObject());
+        return;
+    }
+    s_instance = Engine::Ref<SimpleSave>(this);
+    Engine::Object::DontDestroyOnLoad(gameObject());
+    store_->owner = Engine::Ref<SimpleSave>(this);
+    store_->autoCompression = _autoCompression;
+    InitialLoad().Forget();
+    RegisterWhenSchedulerExists().Forget();
+}
+
+void SimpleSave::OnDestroy() {
+    if (SaveManager* manager = SaveManager::Instance()) manager->UnregisterSaveable(store_);
+}
+
+Engine::Task<void> SimpleSave::InitialLoad() {
+    try {
+        co_await LoadAsync();
+    } catch (const std::exception&) {
+        LogCritical("Initial load failed - using fresh data");
+    }
+}
+
+Engine::Task<void> SimpleSave::RegisterWhenSchedulerExists() {
+    co_await Engine::Async::WaitUntil([] { return SaveManager::Instance() != nullptr; });
+    if (SaveManager* manager = SaveManager::Instance()) manager->RegisterSaveable(store_);
+    else Engine::Log::Error("Couldn't find SaveManager");
+}
+
+Engine::MessagePackSerializerOptions SimpleSave::SerializerOptions() {
+    store_->autoCompression = _autoCompression;
+    return store_->Options();
+}
+
+std::optional<std::vector<uint8_t>> SimpleSave::StoredBytes(const std::string& key) {
+    store_->EnsureLoaded();
+    return store_->_saveData.Storage.Get(key);
+}
+
+void SimpleSave::StoreBytes(const std::string& key, std::vector<uint8_t> bytes) {
+    store_->EnsureLoaded();
+    store_->_saveData.Storage.Set(key, std::move(bytes));
+    store_->Changed();
+}
+
+bool SimpleSave::HasKey(const std::string& key) {
+    store_->EnsureLoaded();
+    return store_->_saveData.Storage.Contains(key);
+}
+
+bool SimpleSave::DeleteKey(const std::string& key) {
+    store_->EnsureLoaded();
+    if (!store_->_saveData.Storage.Remove(key)) return false;
+    store_->Changed();
+    return true;
+}
+
+void SimpleSave::ClearAll() {
+    store_->EnsureLoaded();
+    store_->_saveData.Storage.Clear();
+    store_->Changed();
+}
+
+void SimpleSave::LogCritical(std::string_view message) {
+    Logging::Logger::Log("[SimpleSave] " + std::string(message), Logging::LogLevel::Critical, this);
+}
+
+std::string SimpleSave::GetSaveKey() const { return std::string(SaveKey); }
+bool SimpleSave::IsDataLoaded() const { return store_->IsDataLoaded(); }
+bool SimpleSave::IsDirty() const { return store_->IsDirty(); }
+bool SimpleSave::TrySaveSync(bool forceSave) {
+    store_->autoCompression = _autoCompression;
+    return store_->TrySaveSync(forceSave);
+}
+Engine::Task<bool> SimpleSave::TrySaveAsync(bool forceSave) {
+    store_->autoCompression = _autoCompression;
+    return store_->TrySaveAsync(forceSave);
+}
+Engine::Task<void> SimpleSave::LoadAsync() {
+    store_->autoCompression = _autoCompression;
+    return store_->LoadAsync();
+}
+void SimpleSave::MarkDirty() { store_->MarkDirty(); }
+
+} // namespace Ostrel::SaveUtility

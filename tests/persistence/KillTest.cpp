@@ -1,0 +1,291 @@
+// Crash safety: a saving run is killed (SIGKILL) at random moments, again and again, in one data folder.
+// After each kill the next launch must load every file (main or backup) and hold the state of at most one
+// save interval ago, and every main file on disk must be whole.
+//
+// The saving run is this test binary started again with GAMECAFE_SAVER_DIR set: it then runs the saver
+// below instead of the tests (a launch of the start-up scene's scheduler and store, and a café scene of
+// stations, all changing every frame).
+#include "persistence/PersistenceFixture.h"
+
+#include "SaveUtility/SaveData.h"
+#include "SaveUtility/SaveManager.h"
+#include "SaveUtility/SimpleSave.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace PersistenceTests {
+namespace {
+
+using Ostrel::RoomSystem::RoomData;
+using Ostrel::SaveUtility::SaveManager;
+using Ostrel::SaveUtility::SimpleSave;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kSaverEnv = "GAMECAFE_SAVER_DIR";
+constexpr int kStations = 20;
+constexpr int kSaveIntervalMs = 1000;
+
+// A station whose whole record is one progress number.
+class Station : public Ostrel::SaveUtility::SaveableComponent<RoomData> {
+public:
+    int progress = 0;
+    void Set(int value) {
+        progress = value;
+        MarkDirty();
+    }
+
+protected:
+    RoomData CreateDefaultData() override { return {}; }
+    void OnDataLoaded() override {}
+    void OnDataLoadFailed() override {}
+    void DeserializeData() override { progress = data->RoomLevel; }
+    void SerializeData() override { data = RoomData{progress, -1}; }
+};
+
+// The saver's lines start with "saver "; anything else on its output (the test runner's banner) is ignored.
+void Say(const std::string& line) {
+    std::string text = "saver " + line + "\n";
+    [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+}
+
+// The saving run: loads, reports what it loaded, then changes everything every frame until it is killed.
+[[noreturn]] void RunSaver(const fs::path& folder) {
+    Engine::Runtime::Get().Reset();
+    const auto start = Clock::now();
+    Engine::Time::SetRealClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
+    Engine::Application::SetPersistentDataPath(folder);
+    Ostrel::SaveUtility::MessagePackInitializer::Initialize();
+    SaveLoad::SetLoggingEnabled(true);
+    Engine::Log::SetSink([](const Engine::LogLine& line) {
+        if (line.type == Engine::LogType::Error) Say("error " + line.text);
+    });
+
+    Engine::Scene* splash = Engine::Runtime::Get().CreateScene("Splash", 0);
+    Engine::GameObject::CreateInScene("SaveManager", splash)->AddComponent<SaveManager>()->saveInterval = 1;
+    SimpleSave* store = Engine::GameObject::CreateInScene("SimpleSave", splash)->AddComponent<SimpleSave>();
+    Engine::Scene* cafe = Engine::Runtime::Get().CreateScene("Cafe01", 2);
+    std::vector<Station*> stations;
+    for (int i = 0; i < kStations; ++i) {
+        Engine::GameObject* object = Engine::GameObject::CreateInScene("Station " + std::to_string(i), cafe);
+        object->transform()->SetPosition({static_cast<float>(i), 0, 0});
+        stations.push_back(object->AddComponent<Station>());
+    }
+    auto allLoaded = [&] {
+        return store->IsDataLoaded() &&
+               std::all_of(stations.begin(), stations.end(), [](Station* s) { return s->IsDataLoaded(); });
+    };
+    while (!allLoaded()) {
+        Engine::Runtime::Get().RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    int lowest = stations[0]->progress, highest = stations[0]->progress;
+    for (Station* s : stations) {
+        lowest = std::min(lowest, s->progress);
+        highest = std::max(highest, s->progress);
+    }
+    const int stored = store->GetData<int>("progress", 0);
+    Say("loaded " + std::to_string(stored) + " " + std::to_string(lowest) + " " + std::to_string(highest));
+
+    const int base = std::max(stored, highest);
+    // How long one pass over every item takes on this disk: the loss bound depends on it.
+    store->SetData<int>("progress", base);
+    for (Station* s : stations) s->Set(base);
+    const auto passStart = Clock::now();
+    Engine::Task<void> pass = SaveManager::Instance()->RunPeriodicPass();
+    while (!pass.IsCompleted()) {
+        Engine::Runtime::Get().RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Say("pass " + std::to_string(
+                      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - passStart).count()));
+
+    const auto loadedAt = Clock::now();
+    for (int frame = 0;; ++frame) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - loadedAt);
+        if (elapsed > std::chrono::seconds(60)) std::_Exit(3); // never outlive a lost parent
+        const int progress = base + static_cast<int>(elapsed.count());
+        store->SetData<int>("progress", progress);
+        for (Station* s : stations) s->Set(progress);
+        Engine::Runtime::Get().RunFrame();
+        if (frame % 4 == 0) Say("at " + std::to_string(progress));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+class SaverMode : public testing::Environment {
+public:
+    void SetUp() override {
+        if (const char* folder = std::getenv(kSaverEnv)) RunSaver(folder);
+    }
+};
+[[maybe_unused]] testing::Environment* const g_saverMode = testing::AddGlobalTestEnvironment(new SaverMode);
+
+// A saving run, read line by line.
+class SaverProcess {
+public:
+    explicit SaverProcess(const fs::path& folder) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, kSaverEnv, std::strlen(kSaverEnv)) != 0) env.emplace_back(*e);
+        env.push_back(std::string(kSaverEnv) + "=" + folder.string());
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string self = fs::read_symlink("/proc/self/exe").string();
+        char* argv[] = {self.data(), nullptr};
+
+        int fds[2];
+        if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            ::execve(self.c_str(), argv, envp.data());
+            std::_Exit(127);
+        }
+        ::close(fds[1]);
+        fd_ = fds[0];
+    }
+    ~SaverProcess() {
+        Kill();
+        ::close(fd_);
+    }
+    SaverProcess(const SaverProcess&) = delete;
+    SaverProcess& operator=(const SaverProcess&) = delete;
+
+    // The saver's next line (without "saver "), or none when the time runs out or the process has ended.
+    std::optional<std::string> ReadLine(double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                if (line.rfind("saver ", 0) == 0) return line.substr(6);
+                continue;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (left <= 0) return std::nullopt;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+            char chunk[4096];
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n <= 0) return std::nullopt;
+            buffer_.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::string buffer_;
+};
+
+struct Loaded {
+    int store = 0, lowest = 0, highest = 0;
+};
+
+// Every main file in the folder decodes: a kill never leaves a partial one.
+void ExpectWholeMainFiles(const fs::path& folder) {
+    const auto options = Engine::MessagePackSerializer::DefaultOptions();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".msgpack") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        try {
+            if (name == "global-simple-save.msgpack") {
+                auto wrapped = Engine::MessagePackSerializer::Deserialize<std::vector<uint8_t>>(bytes, options);
+                Engine::MessagePackSerializer::Deserialize<Ostrel::SaveUtility::SaveData>(
+                    wrapped, options.WithCompression(Engine::MessagePackCompression::Lz4Block));
+            } else {
+                Engine::MessagePackSerializer::Deserialize<RoomData>(bytes, options);
+            }
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << name << " is not whole (" << bytes.size() << " bytes): " << error.what();
+        }
+    }
+}
+
+TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterval) {
+    Ostrel::SaveUtility::MessagePackInitializer::Initialize();
+    const int kills = std::getenv("GAMECAFE_KILLS") ? std::atoi(std::getenv("GAMECAFE_KILLS")) : 20;
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfterMs(0, 2500);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    const fs::path root = fs::temp_directory_path() / ("gamecafe-kill-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    // Passes start one interval after the previous one ended. A kill just before a pass completes finds on
+    // disk the previous pass, whose items were serialised between its start and its end: the loss is at most
+    // the interval plus two pass durations (measured by each launch, with a margin for a disk's jitter).
+    int passMs = 0;
+    auto allowance = [&] { return kSaveIntervalMs + 3 * passMs + 250; };
+    int lastSeen = 0;
+    int worstLossMs = 0;
+
+    for (int run = 0; run <= kills; ++run) {
+        SCOPED_TRACE("launch " + std::to_string(run));
+        SaverProcess saver(root);
+        std::optional<std::string> line;
+        while ((line = saver.ReadLine(20)) && line->rfind("loaded ", 0) != 0) ADD_FAILURE() << *line;
+        ASSERT_TRUE(line.has_value()) << "the launch did not report its load";
+        Loaded loaded;
+        std::istringstream(line->substr(7)) >> loaded.store >> loaded.lowest >> loaded.highest;
+
+        // What was on disk at the kill: no more than one interval (and the passes around it) behind.
+        EXPECT_GE(loaded.store, lastSeen - allowance());
+        EXPECT_GE(loaded.lowest, lastSeen - allowance());
+        EXPECT_LE(loaded.highest, lastSeen + 1000) << "loaded more than the killed run had reached";
+        worstLossMs = std::max({worstLossMs, lastSeen - loaded.store, lastSeen - loaded.lowest});
+        if (run == kills) break;
+
+        line = saver.ReadLine(20);
+        ASSERT_TRUE(line && line->rfind("pass ", 0) == 0) << line.value_or("no line");
+        passMs = std::max(passMs, std::stoi(line->substr(5)));
+        std::printf("[kill test] launch %d: loaded %d (stations %d to %d), the killed run had reached %d; %s ms\n", run,
+                    loaded.store, loaded.lowest, loaded.highest, lastSeen, line->c_str());
+
+        const auto killAt = Clock::now() + std::chrono::milliseconds(killAfterMs(random));
+        lastSeen = loaded.store;
+        while (Clock::now() < killAt) {
+            std::optional<std::string> next = saver.ReadLine(
+                std::max(0.0, std::chrono::duration<double>(killAt - Clock::now()).count()));
+            if (!next) continue;
+            if (next->rfind("at ", 0) == 0) lastSeen = std::stoi(next->substr(3));
+            else ADD_FAILURE() << *next;
+        }
+        saver.Kill();
+        ExpectWholeMainFiles(root / "data");
+    }
+    std::printf("[kill test] %d kills, worst loss %d ms; a pass took up to %d ms (allowance %d ms)\n", kills,
+                worstLossMs, passMs, allowance());
+    fs::remove_all(root);
+}
+
+} // namespace
+} // namespace PersistenceTests

@@ -1,0 +1,206 @@
+#pragma once
+// A clean engine with the serialiser set up, the file layer's lines switched on, and helpers for the data
+// folder's files, for awaiting tasks on the frame loop and for holding file work back (a slow disk).
+#include "serialization/HexBytes.h"
+#include "support/EngineFixture.h"
+
+#include "SaveUtility/MessagePackInitializer.h"
+#include "SaveUtility/RoomData.h"
+#include "SaveUtility/SaveLoad.h"
+#include "SaveUtility/SaveableComponent.h"
+#include "SaveUtility/WorkstationData.h"
+#include "Utils/Logger.h"
+#include "engine/async/Task.h"
+#include "engine/async/WorkerPool.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace PersistenceTests {
+
+namespace fs = std::filesystem;
+using Ostrel::SaveUtility::SaveLoad;
+
+// Occupies every worker thread until released, so that file work posted meanwhile waits: a disk that is
+// slow to answer.
+class BlockedWorkers {
+public:
+    BlockedWorkers() {
+        const int threads = Engine::WorkerPool::ThreadCount();
+        for (int i = 0; i < threads; ++i)
+            Engine::WorkerPool::Post([this] {
+                std::unique_lock lock(mutex_);
+                ++started_;
+                changed_.notify_all();
+                changed_.wait(lock, [this] { return released_; });
+            });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return started_ == threads; });
+    }
+    ~BlockedWorkers() { Release(); }
+    BlockedWorkers(const BlockedWorkers&) = delete;
+    BlockedWorkers& operator=(const BlockedWorkers&) = delete;
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int started_ = 0;
+    bool released_ = false;
+};
+
+class PersistenceFixture : public TestSupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Ostrel::SaveUtility::MessagePackInitializer::Initialize();
+        Ostrel::Logging::Logger::ResetConfiguration();
+        SaveLoad::SetLoggingEnabled(true);
+    }
+    void TearDown() override {
+        SaveLoad::SetLoggingEnabled(false);
+        EngineFixture::TearDown();
+        Ostrel::Logging::Logger::ResetConfiguration();
+    }
+
+    // A new launch in the same process: every object gone, the clocks and the file layer's memory reset.
+    void Restart() {
+        Engine::Runtime::Get().Reset();
+        Engine::Time::SetRealClock(clock.Source());
+        SaveLoad::ClearCache();
+        logLines.clear();
+        cafe = nullptr;
+    }
+
+    // One frame, after the file work in flight has finished (unless the workers are held back), so that a
+    // file read or write completes within the frame after it was started.
+    void Frame() {
+        if (!workersHeld) Engine::WorkerPool::WaitIdle();
+        Step();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+    void RunSeconds(double seconds) {
+        const double end = clock.now + seconds - 1e-9;
+        while (clock.now < end) Frame();
+    }
+
+    template <class T> T Await(Engine::Task<T> task, int maxFrames = 2000) {
+        for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) Frame();
+        EXPECT_TRUE(task.IsCompleted()) << "the task did not complete";
+        if (!task.IsCompleted()) throw std::runtime_error("task did not complete");
+        return task.GetResult();
+    }
+
+    fs::path Folder() const { return dataDir / "data"; }
+    fs::path MainFile(const std::string& key) const { return Folder() / (key + ".msgpack"); }
+    fs::path BackupFile(const std::string& key) const { return Folder() / (key + ".msgpack.bak"); }
+
+    static void WriteHex(const fs::path& path, std::string_view hex) { WriteBytes(path, TestHex::Bytes(hex)); }
+    static void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::vector<uint8_t> ReadBytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::string ReadHex(const fs::path& path) { return TestHex::Text(ReadBytes(path)); }
+
+    // Log lines that contain `text`.
+    int CountLines(const std::string& text) const {
+        int n = 0;
+        for (const auto& line : logLines)
+            if (line.text.find(text) != std::string::npos) ++n;
+        return n;
+    }
+
+    // Files of the data folder whose names contain ".tmp" (left-over temporaries of atomic writes).
+    std::vector<std::string> Temporaries() const {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(Folder(), ec))
+            if (entry.path().filename().string().find(".tmp") != std::string::npos)
+                out.push_back(entry.path().filename().string());
+        return out;
+    }
+
+    Engine::Scene* Scene(const std::string& name) { return Engine::Runtime::Get().CreateScene(name, -1); }
+
+    template <class C>
+    C* Create(const std::string& objectName, Engine::Vector3 position = {0, 0, 0}, Engine::Scene* scene = nullptr) {
+        if (!scene) scene = cafe ? cafe : (cafe = Scene("Cafe01"));
+        Engine::GameObject* object = Engine::GameObject::CreateInScene(objectName, scene);
+        object->transform()->SetPosition(position);
+        return object->AddComponent<C>(); // created (Awake) here, where it stands
+    }
+
+    bool workersHeld = false;
+    Engine::Scene* cafe = nullptr;
+};
+
+// A workstation as the game's are written: its own creation step awaits its load, and it counts each hook.
+class PCSetup : public Ostrel::SaveUtility::SaveableComponent<Ostrel::Workstation::WorkstationData> {
+public:
+    int level = 0;
+    float cleanliness = 1.0f;
+    int defaultsCreated = 0, applied = 0, loaded = 0, loadFailed = 0, serialized = 0;
+    bool ownLoadFinished = false;
+
+    void Upgrade(int newLevel) {
+        level = newLevel;
+        MarkDirty();
+    }
+    const std::optional<Ostrel::Workstation::WorkstationData>& Record() const { return data; }
+    void EnableLogging() { isLoggingEnabled = true; }
+
+protected:
+    void HandleCreated() override {
+        SaveableComponent::HandleCreated();
+        OwnLoad().Forget();
+    }
+    Ostrel::Workstation::WorkstationData CreateDefaultData() override {
+        ++defaultsCreated;
+        return {};
+    }
+    void OnDataLoaded() override { ++loaded; }
+    void OnDataLoadFailed() override { ++loadFailed; }
+    void DeserializeData() override {
+        ++applied;
+        level = data->Level;
+        cleanliness = data->Cleanliness;
+    }
+    void SerializeData() override {
+        ++serialized;
+        if (!data) data.emplace();
+        data->Level = level;
+        data->Cleanliness = cleanliness;
+    }
+
+private:
+    Engine::Task<void> OwnLoad() {
+        co_await LoadAsync();
+        ownLoadFinished = true;
+    }
+};
+
+} // namespace PersistenceTests

@@ -1,0 +1,293 @@
+// The key-value store: typed values with the caller's default, its one file, its fall-backs, and what a
+// launch reads while the file is still being read.
+#include "persistence/PersistenceFixture.h"
+
+#include "SaveUtility/MoneySaveDataList.h"
+#include "SaveUtility/SaveManager.h"
+#include "SaveUtility/SimpleSave.h"
+
+namespace PersistenceTests {
+namespace {
+
+using Ostrel::MoneySaveData;
+using Ostrel::MoneySaveDataList;
+using Ostrel::SaveUtility::SaveManager;
+using Ostrel::SaveUtility::SimpleSave;
+
+// The store's file holding only "hapticStatus" = 1.
+constexpr const char* kHapticFile = "C4 12 91 81 AC 68 61 70 74 69 63 53 74 61 74 75 73 C4 01 01";
+
+class SimpleSaveTest : public PersistenceFixture {
+protected:
+    const std::string key = "global-simple-save";
+    SimpleSave* store = nullptr;
+    SaveManager* scheduler = nullptr;
+
+    // The start-up scene's two persistence components.
+    void Launch() {
+        Engine::Scene* splash = Scene("Splash");
+        scheduler = Create<SaveManager>("SaveManager", {}, splash);
+        store = Create<SimpleSave>("SimpleSave", {}, splash);
+    }
+    void LaunchAndLoad() {
+        Launch();
+        for (int i = 0; i < 100 && !store->IsDataLoaded(); ++i) Frame();
+        ASSERT_TRUE(store->IsDataLoaded());
+    }
+    // The process goes on, but the game starts again as after a restart.
+    void Relaunch() {
+        Restart();
+        LaunchAndLoad();
+    }
+};
+
+TEST_F(SimpleSaveTest, ValuesReadBackAtOnceAsTheCallersType) {
+    LaunchAndLoad();
+    const MoneySaveDataList bills{std::vector{MoneySaveData{{1, 0, -3.5f}, {0, 0, 0, 1}, 10},
+                                              MoneySaveData{{2, 0, 1}, {0, 0, 0, 1}, 4}}};
+
+    store->SetData<int>("x", 5);
+    store->SetData<float>("toilet_T_cleanliness", 0.25f);
+    store->SetData<std::string>("LastUpdateTime", "03/05/2025 14:07:09");
+    store->SetData("moneySaveDatas", bills);
+
+    EXPECT_EQ(store->GetData<int>("x", 0), 5);
+    EXPECT_EQ(store->GetData<float>("toilet_T_cleanliness", 1.0f), 0.25f);
+    EXPECT_EQ(store->GetData<std::string>("LastUpdateTime", ""), "03/05/2025 14:07:09");
+    EXPECT_EQ(store->GetData<MoneySaveDataList>("moneySaveDatas", {}), bills);
+    EXPECT_EQ(store->GetData<int>("never written", 42), 42);
+    EXPECT_EQ(store->GetData<std::string>("LastSavedCafe", "Cafe01"), "Cafe01");
+    EXPECT_TRUE(store->IsDirty());
+}
+
+TEST_F(SimpleSaveTest, BytesOfAnotherKindYieldTheDefaultAndStayStored) {
+    LaunchAndLoad();
+    store->SetData<std::string>("soft_currency", "lots");
+    store->SetData<int>("n", 5);
+
+    EXPECT_EQ(store->GetData<int>("soft_currency", 7), 7);
+    EXPECT_TRUE(LogContains("[SimpleSave] Deserialization failed for key: soft_currency"));
+    EXPECT_TRUE(store->HasKey("soft_currency"));
+    EXPECT_EQ(store->GetData<float>("n", 0.0f), 5.0f);
+}
+
+TEST_F(SimpleSaveTest, EmptyKeyChangesNothing) {
+    LaunchAndLoad();
+    store->SetData<int>("", 1);
+
+    EXPECT_TRUE(LogContains("[SimpleSave] Invalid key"));
+    EXPECT_FALSE(store->IsDirty());
+    EXPECT_FALSE(store->HasKey(""));
+}
+
+TEST_F(SimpleSaveTest, DeleteAndClearMarkTheStoreDirty) {
+    LaunchAndLoad();
+    EXPECT_FALSE(store->DeleteKey("x"));
+    EXPECT_FALSE(store->IsDirty());
+    store->SetData<int>("x", 1);
+    ASSERT_TRUE(store->TrySaveSync());
+    EXPECT_TRUE(store->DeleteKey("x"));
+    EXPECT_TRUE(store->IsDirty());
+    EXPECT_FALSE(store->HasKey("x"));
+    ASSERT_TRUE(store->TrySaveSync());
+    store->ClearAll();
+    EXPECT_TRUE(store->IsDirty());
+}
+
+TEST_F(SimpleSaveTest, ThePeriodicSaveWritesTheBinaryWrappedStore) {
+    LaunchAndLoad();
+    EXPECT_FALSE(fs::exists(MainFile(key)));
+    store->SetData<int>("hapticStatus", 1);
+
+    RunSeconds(1.2);
+
+    EXPECT_EQ(ReadHex(MainFile(key)), kHapticFile);
+    EXPECT_FALSE(store->IsDirty());
+    EXPECT_TRUE(LogContains("Save result: True | Size: 18"));
+}
+
+TEST_F(SimpleSaveTest, TheNextLaunchReadsWhatWasSaved) {
+    LaunchAndLoad();
+    store->SetData<int>("soft_currency", 1200);
+    store->SetData<std::string>("LastUpdateTime", "03/05/2025 14:07:09");
+    ASSERT_TRUE(store->TrySaveSync());
+
+    Relaunch();
+
+    EXPECT_EQ(store->GetData<int>("soft_currency", 0), 1200);
+    EXPECT_EQ(store->GetData<std::string>("LastUpdateTime", ""), "03/05/2025 14:07:09");
+    EXPECT_FALSE(store->IsDirty());
+}
+
+TEST_F(SimpleSaveTest, WithoutFilesTheStoreStartsEmptyAndLoaded) {
+    LaunchAndLoad();
+    EXPECT_FALSE(store->IsDirty());
+    EXPECT_FALSE(store->HasKey("hapticStatus"));
+    RunSeconds(2);
+    EXPECT_FALSE(fs::exists(MainFile(key)));
+}
+
+TEST_F(SimpleSaveTest, MissingMainFileIsRestoredFromTheBackup) {
+    WriteHex(BackupFile(key), kHapticFile);
+    LaunchAndLoad();
+
+    EXPECT_EQ(store->GetData<int>("hapticStatus", 0), 1);
+    EXPECT_EQ(ReadHex(MainFile(key)), kHapticFile);
+}
+
+TEST_F(SimpleSaveTest, CorruptMainFileFallsBackToTheBackup) {
+    WriteHex(MainFile(key), "C4 12 91 81 AC 68 61");
+    WriteHex(BackupFile(key), kHapticFile);
+    LaunchAndLoad();
+
+    EXPECT_EQ(store->GetData<int>("hapticStatus", 0), 1);
+}
+
+struct UnreadableCase {
+    const char* name;
+    const char* main;
+    const char* backup;
+};
+
+TEST_F(SimpleSaveTest, UnreadableFilesLogTheFailureAndStartEmpty) {
+    const UnreadableCase cases[] = {
+        {"truncated", "C4 12 91 81 AC 68 61", "C4 12 91"},
+        {"random bytes", "C1 5A 07 E3 9A 00", "D9"},
+        {"binary value holding no store", "C4 02 A1 41", "C4 02 A1 41"},
+        {"store of the wrong kind", "A4 64 61 74 61", nullptr},
+    };
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        fs::remove_all(Folder());
+        WriteHex(MainFile(key), c.main);
+        if (c.backup) WriteHex(BackupFile(key), c.backup);
+
+        LaunchAndLoad();
+
+        EXPECT_EQ(CountLines("[SimpleSave] Async load failed: "), 1);
+        EXPECT_FALSE(store->HasKey("hapticStatus"));
+        EXPECT_FALSE(store->IsDirty());
+        EXPECT_TRUE(Engine::Log::UnobservedFailures().empty());
+    }
+}
+
+TEST_F(SimpleSaveTest, SavingACleanStoreDoesNothing) {
+    LaunchAndLoad();
+    EXPECT_FALSE(store->TrySaveSync());
+    EXPECT_FALSE(Await(store->TrySaveAsync()));
+    EXPECT_TRUE(LogContains("Save skipped: No changes"));
+}
+
+TEST_F(SimpleSaveTest, ForcedSaveOfUnchangedBytesWritesNothing) {
+    LaunchAndLoad();
+    store->SetData<int>("hapticStatus", 1);
+    ASSERT_TRUE(store->TrySaveSync());
+    WriteHex(MainFile(key), "C4 00");
+
+    EXPECT_TRUE(store->TrySaveSync(true));
+    EXPECT_EQ(ReadHex(MainFile(key)), "C4 00");
+}
+
+// A value set while an asynchronous save of the store is in flight is not in the bytes being written: the
+// store stays dirty, and the next save writes it.
+TEST_F(SimpleSaveTest, ChangeDuringAnAsyncSaveKeepsTheStoreDirty) {
+    LaunchAndLoad();
+    store->SetData<int>("soft_currency", 10);
+    Engine::Task<bool> save = store->TrySaveAsync();
+    store->SetData<int>("soft_currency", 20);
+
+    EXPECT_TRUE(Await(std::move(save)));
+    EXPECT_TRUE(store->IsDirty());
+    EXPECT_TRUE(store->TrySaveSync());
+    EXPECT_FALSE(store->IsDirty());
+
+    Relaunch();
+    EXPECT_EQ(store->GetData<int>("soft_currency", 0), 20);
+}
+
+// The store is asked to load twice at start (its own load and the scheduler's); a value set after the first
+// load has ended survives any later load request.
+TEST_F(SimpleSaveTest, ValueSetAfterTheLoadSurvivesALaterLoad) {
+    WriteHex(MainFile(key), kHapticFile);
+    LaunchAndLoad();
+    store->SetData<int>("hapticStatus", 0);
+
+    Await(store->LoadAsync());
+    Frames(3);
+
+    EXPECT_EQ(store->GetData<int>("hapticStatus", 1), 0);
+    EXPECT_TRUE(store->IsDirty());
+}
+
+// A launch whose file read is slow: whatever reads the store before the read has ended still gets the
+// stored value, and nothing saves a default over it.
+TEST_F(SimpleSaveTest, ReadsBeforeASlowLoadGetTheStoredValues) {
+    LaunchAndLoad();
+    store->SetData<int>("soft_currency", 500);
+    store->SetData<int>("Analytics_TrackInstallation", 1);
+    ASSERT_TRUE(store->TrySaveSync());
+    Restart();
+
+    auto slowDisk = std::make_unique<BlockedWorkers>();
+    workersHeld = true;
+    Launch();
+    Frames(3);
+    ASSERT_FALSE(store->IsDataLoaded());
+
+    EXPECT_EQ(store->GetData<int>("Analytics_TrackInstallation", 0), 1);
+    EXPECT_TRUE(store->IsDataLoaded());
+    store->SetData<int>("soft_currency", store->GetData<int>("soft_currency", 0) + 100);
+
+    slowDisk.reset();
+    workersHeld = false;
+    RunSeconds(2);
+
+    EXPECT_EQ(store->GetData<int>("soft_currency", 0), 600);
+    Relaunch();
+    EXPECT_EQ(store->GetData<int>("soft_currency", 0), 600);
+    EXPECT_EQ(store->GetData<int>("Analytics_TrackInstallation", 0), 1);
+}
+
+TEST_F(SimpleSaveTest, NothingIsSavedBeforeTheStoreHasLoaded) {
+    WriteHex(MainFile(key), kHapticFile);
+    auto slowDisk = std::make_unique<BlockedWorkers>();
+    workersHeld = true;
+    Launch();
+    store->MarkDirty();
+
+    EXPECT_FALSE(store->TrySaveSync());
+    RunSeconds(2);
+    EXPECT_EQ(ReadHex(MainFile(key)), kHapticFile);
+    EXPECT_FALSE(fs::exists(BackupFile(key)));
+}
+
+TEST_F(SimpleSaveTest, ALaterStoreRemovesItsObject) {
+    LaunchAndLoad();
+    Engine::Ref<Engine::GameObject> second(Engine::GameObject::Create("SimpleSave (2)"));
+    second->AddComponent<SimpleSave>();
+    Frame();
+
+    EXPECT_TRUE(second.IsNull());
+    EXPECT_EQ(SimpleSave::Instance(), store);
+    EXPECT_EQ(scheduler->RegisteredItems().size(), 1u);
+}
+
+TEST_F(SimpleSaveTest, TheStoreRegistersOnceTheSchedulerExists) {
+    Engine::Scene* splash = Scene("Splash");
+    store = Create<SimpleSave>("SimpleSave", {}, splash);
+    Frames(3);
+    EXPECT_EQ(SaveManager::Instance(), nullptr);
+
+    scheduler = Create<SaveManager>("SaveManager", {}, splash);
+    Frames(2);
+    ASSERT_EQ(scheduler->RegisteredItems().size(), 1u);
+    EXPECT_EQ(scheduler->RegisteredItems()[0]->GetSaveKey(), key);
+
+    Engine::Object::Destroy(store->gameObject());
+    Frame();
+    EXPECT_TRUE(scheduler->RegisteredItems().empty());
+}
+
+} // namespace
+} // namespace PersistenceTests
