@@ -1,0 +1,139 @@
+#include "desktop/DesktopHost.h"
+
+#include "common/GameStart.h"
+#include "common/ScriptRunner.h"
+#include "desktop/DesktopInput.h"
+#include "desktop/DesktopWindow.h"
+#include "desktop/FramePacer.h"
+#include "desktop/PngWriter.h"
+#include "desktop/TextPainter.h"
+#include "desktop/UiPainter.h"
+#include "desktop/WorldPainter.h"
+#include "desktop/WorldView.h"
+#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "headless/HeadlessHost.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+namespace App {
+namespace {
+
+constexpr double kFrameCap = 60.0;
+// With vsync the present waits for the display; this cap only guards against drivers that claim vsync and
+// do not wait.
+constexpr double kFrameCapWithVsync = 240.0;
+constexpr double kDefaultScreenshotSeconds = 3.0;
+constexpr SDL_Color kBackground{32, 36, 42, 255};
+
+struct FrameCount {
+    int shapes = 0;
+    UiPaintCount ui;
+};
+
+std::string TakeScreenshot(const DesktopWindow& window, const std::string& file) {
+    std::vector<std::uint8_t> rgb;
+    std::string error;
+    if (!window.ReadPixels(rgb, error)) return error;
+    return WritePng(file, window.pixelWidth(), window.pixelHeight(), rgb);
+}
+
+int Play(DesktopWindow& window, const Options& options, const std::vector<ScriptAction>& script,
+         std::ostream& out) {
+    TextPainter texts;
+    const std::string font = texts.OpenFont();
+    if (std::string error = StartGame(options); !error.empty()) {
+        out << "gamecafe: " << error << "\n";
+        return 1;
+    }
+    const bool screenshot = !options.screenshotFile.empty();
+    double seconds = options.seconds; // not positive: until the window is closed
+    if (screenshot && seconds <= 0) seconds = kDefaultScreenshotSeconds;
+    out << "[desktop] window " << window.pixelWidth() << "x" << window.pixelHeight() << " ("
+        << window.videoDriver() << "), renderer " << window.rendererName()
+        << (window.vsync() ? " with vsync" : ", frames capped at 60 a second") << ", "
+        << (font.empty() ? "no font found: texts are not drawn" : "font " + font) << "\n";
+    out.flush();
+
+    DesktopInput input(window);
+    ScriptRunner runner(script);
+    WorldView view;
+    WorldPainter world;
+    UiPainter ui(texts);
+    FramePacer pacer(window.vsync() ? kFrameCapWithVsync : kFrameCap);
+    int exitCode = 0;
+    bool screenshotTaken = false;
+    long long frames = 0;
+    double now = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (!Engine::Application::IsQuitRequested()) {
+        if (input.Poll()) texts.Clear();
+        now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        runner.ApplyDue(now, out);
+        Engine::Runtime::Get().RunFrame();
+        ++frames;
+
+        SDL_Renderer* renderer = window.renderer();
+        SDL_SetRenderDrawColor(renderer, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+        SDL_RenderClear(renderer);
+        FrameCount count;
+        view.Update();
+        count.shapes = world.Paint(renderer, view);
+        count.ui = ui.Paint(renderer);
+        texts.EndFrame();
+
+        if (seconds > 0 && now >= seconds) {
+            if (screenshot) {
+                if (std::string error = TakeScreenshot(window, options.screenshotFile); !error.empty()) {
+                    out << "gamecafe: screenshot not saved: " << error << "\n";
+                    exitCode = 1;
+                } else {
+                    char line[512];
+                    std::snprintf(
+                        line, sizeof line,
+                        "[desktop] screenshot %s (%dx%d) after %.1f s: %d shapes, %d images, %d texts\n",
+                        options.screenshotFile.c_str(), window.pixelWidth(), window.pixelHeight(), now,
+                        count.shapes, count.ui.images, count.ui.texts);
+                    out << line;
+                }
+                screenshotTaken = true;
+            }
+            Engine::Application::Quit();
+        }
+        SDL_RenderPresent(renderer);
+        pacer.Wait();
+    }
+    if (screenshot && !screenshotTaken) {
+        out << "gamecafe: the game quit before the screenshot was due\n";
+        exitCode = 1;
+    }
+    const size_t objects = Engine::Runtime::Get().ObjectCount();
+    QuitGame();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "[desktop] done: %.1f s played in %lld frames, %zu objects at quit, data in %s\n", now,
+                  frames, objects, Engine::Application::PersistentDataPath().string().c_str());
+    out << line;
+    return exitCode;
+}
+
+} // namespace
+
+int RunDesktop(const Options& options, const std::vector<ScriptAction>& script, std::ostream& out) {
+    Engine::Time::SetRealClock({}); // the steady clock
+    std::string error;
+    {
+        DesktopWindow window;
+        error = window.Open("Game Café");
+        if (error.empty()) return Play(window, options, script, out);
+    }
+    out << "gamecafe: " << error << "\n";
+    if (!options.screenshotFile.empty()) return 1;
+    out << "gamecafe: running headless instead.\n";
+    return RunHeadless(options, script, out);
+}
+
+} // namespace App

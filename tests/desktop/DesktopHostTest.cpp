@@ -1,0 +1,251 @@
+// Runs the gamecafe executable's desktop host under Xvfb and reads its screenshot back. Skipped where the
+// build has no desktop host (the sanitizer presets) or the machine has no xvfb-run.
+#include "PngImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using DesktopTest::PixelsUnlike;
+using DesktopTest::PngImage;
+using DesktopTest::Rgb;
+namespace fs = std::filesystem;
+
+constexpr Rgb kBackground{32, 36, 42}; // the host's clear colour
+
+// The scene seen from straight above through an orthographic camera of size 10: on the 540x960 window that
+// is 48 pixels a unit, world (x, z) at pixel (270 + 48x, 480 - 48z).
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+   "components": [{"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 10}}]},
+  {"name": "Floor", "components": [{"type": "MeshRenderer", "fields": {"size": [10, 0.1, 16], "color": "#c8b48c"}}]},
+  {"name": "Red Box", "position": [2, 0.5, 3],
+   "components": [{"type": "MeshRenderer", "fields": {"size": [2, 1, 2], "color": "#ff0000", "drawOrder": 1}}]},
+  {"name": "Blue Cylinder", "position": [-2, 0.5, -3],
+   "components": [{"type": "MeshRenderer", "fields": {"shape": "Cylinder", "size": [2, 1, 2], "color": "#0000ff",
+                                                      "drawOrder": 1}}]},
+  {"name": "Hidden Box", "active": false, "position": [-3, 0.5, 5],
+   "components": [{"type": "MeshRenderer", "fields": {"size": [1, 1, 1], "color": "#ffffff", "drawOrder": 1}}]},
+  {"name": "Disabled Box", "position": [3, 0.5, -6],
+   "components": [{"type": "MeshRenderer", "enabled": false,
+                   "fields": {"size": [1, 1, 1], "color": "#ffffff", "drawOrder": 1}}]},
+  {"name": "Top Box", "position": [-3, 0.5, 2],
+   "components": [{"type": "MeshRenderer", "fields": {"size": [1, 1, 1], "color": "#000000", "drawOrder": 2}}]},
+  {"name": "Under Box", "position": [-3, 0.5, 2],
+   "components": [{"type": "MeshRenderer", "fields": {"size": [1, 1, 1], "color": "#ffffff", "drawOrder": 1}}]},
+  {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Bar", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                           "sizeDelta": [0, 100]}},
+      {"type": "Image", "fields": {"color": "#400040"}}]},
+    {"name": "Balance", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                           "sizeDelta": [0, 100]}},
+      {"type": "TextLabel", "fields": {"text": "Balance 1234", "fontSize": 40, "alignment": "MiddleCenter"}}]},
+    {"name": "Progress", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                           "anchoredPosition": [20, 20], "sizeDelta": [200, 30]}},
+      {"type": "Image", "fields": {"color": "#ffff00", "type": "Filled", "fillMethod": "Horizontal",
+                                   "fillAmount": 0.5}}]},
+    {"name": "Countdown", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+                                           "anchoredPosition": [-20, 20], "sizeDelta": [100, 100]}},
+      {"type": "Image", "fields": {"color": "#ff00ff", "type": "Filled", "fillMethod": "Radial360",
+                                   "fillOrigin": 2, "fillAmount": 0.7}}]},
+    {"name": "Faded", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+                                           "sizeDelta": [20, 100]}},
+      {"type": "CanvasGroup", "fields": {"alpha": 0.5}}],
+     "children": [{"name": "Faded Image", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+      {"type": "Image"}]}]},
+    {"name": "Mask", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [1, 0.5],
+                                           "sizeDelta": [20, 100]}},
+      {"type": "RectMask2D"}],
+     "children": [{"name": "Masked Image", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [20, 300]}},
+      {"type": "Image", "fields": {"color": "#00ff00"}}]}]}
+  ]}
+]})";
+
+fs::path ExecutableDir() {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+// The gamecafe executable of this build: $GAMECAFE_BIN, else where the build puts it next to the tests.
+fs::path GameBinary() {
+    if (const char* bin = std::getenv("GAMECAFE_BIN"); bin && *bin) return bin;
+    return ExecutableDir().parent_path() / "src" / "app" / "gamecafe";
+}
+
+int Shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bin = GameBinary();
+        ASSERT_TRUE(fs::exists(bin)) << "gamecafe is not built at " << bin << " (set GAMECAFE_BIN)";
+        if (Shell(Quoted(bin) + " --has-desktop") != 0) GTEST_SKIP() << "this build has no desktop host";
+        hasXvfb = Shell("command -v xvfb-run >/dev/null && command -v xauth >/dev/null") == 0;
+        dir = fs::temp_directory_path() / ("gamecafe-desktop-test-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+
+    // Runs the desktop host under Xvfb for `seconds`, saving the screenshot; `env` goes before the command.
+    int RunHost(const std::string& env, double seconds, const std::string& extraArgs = "") {
+        // Xvfb servers of tests that run at once start their search for a free display apart.
+        const int display = 100 + static_cast<int>(::getpid() % 400);
+        std::ostringstream command, args;
+        command << env << " timeout 120 xvfb-run -a -n " << display << " -s '-screen 0 1280x1200x24'";
+        args << "--screenshot " << Quoted(dir / "shot.png") << " --seconds " << seconds << " " << extraArgs;
+        return RunGame(command.str(), args.str());
+    }
+
+    // Runs gamecafe after `prefix`, with its data in the test's folder, keeping what it printed in `output`.
+    int RunGame(const std::string& prefix, const std::string& args) {
+        const int code = Shell(prefix + " " + Quoted(bin) + " --data-dir " + Quoted(dir / "data") + " " +
+                               args + " > " + Quoted(dir / "out.txt") + " 2>&1");
+        std::ifstream in(dir / "out.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        output = text.str();
+        return code;
+    }
+
+    // Content of one scene, as the environment that points the game at it.
+    std::string WithScene(const char* scene) {
+        fs::create_directories(dir / "content" / "scenes");
+        std::ofstream(dir / "content" / "build.json") << R"({"scenes": ["Test"]})";
+        std::ofstream(dir / "content" / "scenes" / "Test.json") << scene;
+        return "GAMECAFE_CONTENT_DIR=" + Quoted(dir / "content");
+    }
+
+    void ExpectColour(const PngImage& image, int x, int y, Rgb expected, const char* what,
+                      int tolerance = 3) {
+        const Rgb got = image.At(x, y);
+        EXPECT_LE(DesktopTest::ColourDistance(got, expected), tolerance)
+            << what << " at (" << x << ", " << y << "): got " << got.r << "," << got.g << "," << got.b
+            << ", expected " << expected.r << "," << expected.g << "," << expected.b;
+    }
+
+    fs::path bin, dir;
+    bool hasXvfb = false;
+    std::string output;
+};
+
+#define REQUIRE_XVFB()                                                                                       \
+    if (!hasXvfb) GTEST_SKIP() << "xvfb-run or xauth is missing (Debian packages xvfb, xauth)"
+
+TEST_F(DesktopHostTest, DrawsTheSceneThroughItsCameraWithTheInterfaceOnTop) {
+    REQUIRE_XVFB();
+    ASSERT_EQ(RunHost(WithScene(kScene), 1.5), 0) << output;
+    EXPECT_NE(output.find("5 shapes, 5 images, 1 texts"), std::string::npos) << output;
+    EXPECT_NE(output.find("[desktop] done: "), std::string::npos) << output; // the quit path ran
+    PngImage image;
+    ASSERT_EQ(DesktopTest::ReadPng(dir / "shot.png", image), "");
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+
+    const Rgb floor{200, 180, 140}, red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0};
+    struct Sample {
+        int x, y;
+        Rgb colour;
+        const char* what;
+    };
+    const Sample samples[] = {
+        {10, 300, kBackground, "the background beside the floor"},
+        {366, 336, red, "the box's middle"},
+        {318 + 3, 288 + 3, red, "just inside the box's corner"},
+        {174, 624, blue, "the cylinder's middle"},
+        {174 + 45, 624, blue, "just inside the cylinder's rim"},
+        {174 + 42, 624 + 42, floor, "beside the cylinder, inside its bounding square"},
+        {126, 240, floor, "where the inactive object's box would be"},
+        {414, 768, floor, "where the disabled renderer's box would be"},
+        {126, 384, black, "two boxes in one place: the higher draw order"},
+        {70, 925, {255, 255, 0}, "the filled half of the progress bar"},
+        {170, 925, kBackground, "the empty half of the progress bar"},
+        {495, 865, {255, 0, 255}, "the countdown's first quarter"},
+        {445, 915, {255, 0, 255}, "the countdown's third quarter"},
+        {445, 865, kBackground, "the countdown's last, empty quarter"},
+        {10, 480, {144, 146, 149}, "a white image at half alpha over the background"},
+        {10, 420, kBackground, "above the half-alpha image"},
+        {530, 480, {0, 255, 0}, "a masked image inside its mask"},
+        {530, 600, kBackground, "a masked image outside its mask"},
+        {10, 10, {64, 0, 64}, "the top bar"},
+    };
+    for (const Sample& s : samples)
+        ExpectColour(image, s.x, s.y, s.colour, s.what);
+
+    // The balance text: white pixels in the middle of the top bar, none at its ends (centred).
+    const Rgb bar{64, 0, 64};
+    EXPECT_GT(PixelsUnlike(image, 135, 0, 405, 100, bar, 60), 500);
+    EXPECT_EQ(PixelsUnlike(image, 0, 0, 60, 100, bar, 60), 0);
+    EXPECT_EQ(PixelsUnlike(image, 480, 0, 540, 100, bar, 60), 0);
+}
+
+TEST_F(DesktopHostTest, CutsAShapeThatReachesBehindThePerspectiveCamera) {
+    REQUIRE_XVFB();
+    // Tilted down 45 degrees over a floor that runs on behind the camera: the floor fills the whole view.
+    ASSERT_EQ(RunHost(WithScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, -10], "rotation": [45, 0, 0],
+       "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]},
+      {"name": "Floor", "components": [{"type": "MeshRenderer", "fields": {"size": [100, 0.1, 100],
+                                                                            "color": "#c8b48c"}}]}]})"),
+                      1),
+              0)
+        << output;
+    PngImage image;
+    ASSERT_EQ(DesktopTest::ReadPng(dir / "shot.png", image), "");
+    const Rgb floor{200, 180, 140};
+    for (auto [x, y] : {std::pair{270, 950}, {270, 480}, {270, 10}, {5, 480}, {535, 480}})
+        ExpectColour(image, x, y, floor, "the floor");
+}
+
+TEST_F(DesktopHostTest, ShowsTheGamesFirstSceneWithTheDemoInput) {
+    REQUIRE_XVFB();
+    const fs::path content = GAMECAFE_CONTENT_DIR;
+    ASSERT_EQ(RunHost("env -u GAMECAFE_CONTENT_DIR", 3, "--input " + Quoted(content / "demo-input.txt")), 0)
+        << output;
+    PngImage image;
+    ASSERT_EQ(DesktopTest::ReadPng(dir / "shot.png", image), "");
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+    if (output.find(": 0 shapes, 0 images, 0 texts") != std::string::npos)
+        GTEST_SKIP() << "the game's first scene draws nothing yet: " << output;
+    // Not a blank or single-colour frame: no one colour covers (nearly) the whole window.
+    EXPECT_LT(DesktopTest::DominantColourShare(image), 0.98) << output;
+}
+
+TEST_F(DesktopHostTest, WithoutADisplayRunsHeadlessUnlessAScreenshotIsAsked) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    EXPECT_EQ(RunGame(noDisplay, "--seconds 2"), 0) << output;
+    EXPECT_NE(output.find("gamecafe: no display to open a window on"), std::string::npos) << output;
+    EXPECT_NE(output.find("[headless] done: 2.0 s simulated"), std::string::npos) << output;
+
+    EXPECT_EQ(RunGame(noDisplay, "--seconds 2 --screenshot " + Quoted(dir / "shot.png")), 1) << output;
+    EXPECT_NE(output.find("gamecafe: no display to open a window on"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[headless]"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
+}
+
+} // namespace
