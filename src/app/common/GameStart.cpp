@@ -30,6 +30,8 @@ void QuitGame() {
     Engine::WorkerPool::WaitIdle();
     Engine::MainThread::Drain();
     Engine::PlayerPrefs::Save();
+    // Frees what is still waiting (tasks of destroyed components, engine systems' state).
+    Engine::Runtime::Get().Reset();
 }
 
 } // namespace App

@@ -144,8 +144,7 @@ inline SwitchToThreadPoolAwaiter SwitchToThreadPool() { return {}; }
 struct SwitchToMainThreadAwaiter {
     bool await_ready() const noexcept { return MainThread::IsMainThread(); }
     template <class P> void await_suspend(std::coroutine_handle<P> h) const {
-        TaskBinding binding = detail::BindingOf(h);
-        MainThread::Post([h, binding] { TaskScheduler::ResumeOrDrop(h, binding); });
+        TaskScheduler::PostFromAnyThread(h, detail::BindingOf(h));
     }
     void await_resume() const noexcept {}
 };

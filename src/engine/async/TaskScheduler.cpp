@@ -3,6 +3,7 @@
 #include "engine/async/WorkerPool.h"
 #include "engine/core/Runtime.h"
 
+#include <mutex>
 #include <utility>
 
 namespace Engine {
@@ -14,11 +15,18 @@ struct Posted {
 struct State {
     std::vector<TaskWaiter*> waiters;
     std::vector<Posted> posted;
+    std::mutex incomingMutex;
+    std::vector<Posted> incoming; // from other threads
     bool clearing = false;
 };
+
 State& S() {
     static State s;
     return s;
+}
+std::vector<Posted> TakeIncoming() {
+    std::lock_guard lock(S().incomingMutex);
+    return std::exchange(S().incoming, {});
 }
 
 void DrainPosted() {
@@ -49,8 +57,14 @@ void TaskScheduler::Post(std::coroutine_handle<> h, const TaskBinding& binding) 
     S().posted.push_back({h, binding});
 }
 
+void TaskScheduler::PostFromAnyThread(std::coroutine_handle<> h, const TaskBinding& binding) {
+    std::lock_guard lock(S().incomingMutex);
+    S().incoming.push_back({h, binding});
+}
+
 void TaskScheduler::Tick() {
     MainThread::Drain();
+    for (auto& p : TakeIncoming()) S().posted.push_back(p);
     DrainPosted();
     auto& waiters = S().waiters;
     const size_t count = waiters.size(); // waits registered during this pass start next frame
@@ -83,6 +97,7 @@ void TaskScheduler::Clear() {
     s.clearing = true;
     WorkerPool::WaitIdle();
     MainThread::Clear();
+    for (auto& p : TakeIncoming()) s.posted.push_back(p);
     for (int round = 0; round < 1000 && (!s.waiters.empty() || !s.posted.empty()); ++round) {
         auto waiters = std::move(s.waiters);
         s.waiters.clear();

@@ -38,6 +38,8 @@ public:
     static void ResumeOrDrop(std::coroutine_handle<> h, const TaskBinding& binding);
     // Queues `h` for resumption within the current or next tasks phase.
     static void Post(std::coroutine_handle<> h, const TaskBinding& binding);
+    // The same from any thread (a task coming back from a worker thread).
+    static void PostFromAnyThread(std::coroutine_handle<> h, const TaskBinding& binding);
     static void Tick();
     // Destroys every waiting coroutine without resuming it (quit, between tests).
     static void Clear();
