@@ -75,13 +75,25 @@ protected:
         SaveLoad::SetLoggingEnabled(true);
     }
     void TearDown() override {
+        Shutdown();
         SaveLoad::SetLoggingEnabled(false);
         EngineFixture::TearDown();
         Ostrel::Logging::Logger::ResetConfiguration();
     }
 
-    // A new launch in the same process: every object gone, the clocks and the file layer's memory reset.
+    // The host's quit path: quit calls, every object destroyed, the file work in flight finished and its
+    // tasks resumed (a reset alone would drop them mid-way).
+    void Shutdown() {
+        Engine::Runtime::Get().Quit();
+        for (int i = 0; i < 20; ++i) {
+            Engine::WorkerPool::WaitIdle();
+            Engine::MainThread::Drain();
+        }
+    }
+
+    // A new launch in the same process: the old one quit, the clocks and the file layer's memory reset.
     void Restart() {
+        Shutdown();
         Engine::Runtime::Get().Reset();
         Engine::Time::SetRealClock(clock.Source());
         SaveLoad::ClearCache();

@@ -60,6 +60,7 @@ public:
 class SaveManagerTest : public PersistenceFixture {
 protected:
     SaveManager* scheduler = nullptr;
+    std::vector<std::string> journal; // keys in the order of their synchronous saves
     void SetUp() override {
         PersistenceFixture::SetUp();
         scheduler = Create<SaveManager>("SaveManager", {}, Scene("Splash"));
@@ -172,7 +173,6 @@ TEST_F(SaveManagerTest, NoPassIsDueWhileTheGameIsFrozen) {
 // At quit every dirty item is saved synchronously, in queue order; one that fails or throws does not keep
 // the others from being saved. The loop ends.
 TEST_F(SaveManagerTest, QuitSavesEveryDirtyItemSynchronously) {
-    std::vector<std::string> journal;
     auto ok = Register("ok");
     auto throws = Register("throws");
     auto fails = Register("fails");

@@ -1,17 +1,78 @@
 #include "Player/Player.h"
 
+#include "Character/CharacterMovement.h"
+#include "Money/Money.h"
+#include "Player/PlayerController_Joystick.h"
+#include "WorkPlaces/CollectableObject.h"
+#include "WorkPlaces/IUseGame.h"
+#include "WorkPlaces/PlayerCharacter.h"
+
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/services/Haptics.h"
+#include "engine/visuals/Animator.h"
+
+#include <algorithm>
 
 namespace Ostrel {
 
+namespace {
+void Show(const Engine::Ref<Engine::GameObject>& object, bool shown) {
+    if (Engine::GameObject* go = object.Get(); go && go->activeSelf() != shown) go->SetActive(shown);
+}
+} // namespace
+
+// ---- life cycle ----
+
 void Player::Awake() {
-    if (!s_instance) s_instance = Engine::Ref<Player>(this);
+    if (!s_instance) {
+        s_instance = Engine::Ref<Player>(this);
+        PlayerCharacter::Register(this);
+    }
+    if (!spawnPoints.empty()) {
+        // Never the last point while there are two or more.
+        const int index = Engine::Random::Range(0, static_cast<int>(spawnPoints.size()) - 1);
+        if (Engine::Transform* point = spawnPoints[static_cast<size_t>(index)].Get())
+            transform()->SetPosition(point->position());
+    }
+    characterController = GetComponent<Engine::CharacterController>();
+    joystickController = GetComponent<PlayerController_Joystick>();
+    characterMovement = GetComponent<Character::CharacterMovement>();
+    if (Character::CharacterMovement* movement = characterMovement.Get()) movement->moveSpeed = speed;
+}
+
+void Player::Update() {
+    if (!temporaryVehicleEnabled) return;
+    temporaryVehicleTimer += Engine::Time::DeltaTime();
+    if (TemporaryVehicleLifetime <= temporaryVehicleTimer) {
+        temporaryVehicleEnabled = false;
+        SetVehicleState(false);
+        temporaryVehicleTimer = 0;
+    }
+}
+
+void Player::FixedUpdate() {
+    LayOutCarriedStack();
+    UpdateVehicleLook();
+}
+
+void Player::OnTriggerEnter(Engine::Collider& other) {
+    CollectableObject* item = other.GetComponent<CollectableObject>();
+    if (!item || item->IsCollected) return;
+    if (auto* bill = dynamic_cast<Money*>(item)) {
+        if (bill->CreditToPlayer()) Engine::Haptics::Light();
+        return;
+    }
+    if (static_cast<int>(collectedObjects_.size()) < kTouchPickUpLimit && !IsRepairing && !IsCleaning)
+        PickUpCollectableObject(item);
 }
 
 void Player::OnDestroy() {
     if (s_instance.Get() == this) s_instance.Reset();
+    PlayerCharacter::Unregister(this);
 }
 
 void Player::MovePlayerToPosition(Engine::Vector3 endPos, float /*speed*/) {
@@ -22,8 +83,212 @@ void Player::MovePlayerToPosition(Engine::Vector3 endPos, float /*speed*/) {
         transform()->SetPosition(endPos);
 }
 
+void Player::ToggleJoystick(bool state) {
+    if (PlayerController_Joystick* controller = joystickController.Get()) controller->EnableJoystick(state);
+}
+
+float Player::GetMoveSpeed() const {
+    const Engine::Animator* model = animator.Get();
+    return model ? model->GetFloat(kMoveSpeedKey) : 0.0f;
+}
+
+Engine::Animator* Player::Animator() const {
+    return animator.Get();
+}
+
+// ---- worker roles ----
+
+void Player::HandleCashierSit(Engine::Vector3 /*seatPosition*/) {
+    if (GetMoveSpeed() < 1) transform()->SetRotation(Engine::Quaternion::Euler(0, 180, 0));
+}
+
+void Player::HandleRepairCompleted(IRepairable* /*place*/) {
+    Show(ToolBox, false);
+    Show(Wrench, false);
+    SetAnimatorBool("Repair", false);
+}
+
+void Player::HandleRepairStarted() {
+    Show(ToolBox, true);
+    Show(Wrench, true);
+    SetAnimatorBool("Repair", true);
+}
+
+bool Player::IsAvailableToClean(ICleanable* /*place*/) {
+    return IsStandingStill() && !cleanableTarget_;
+}
+
+void Player::HandleCleaningCompleted(ICleanable* /*place*/) {
+    SetAnimatorBool("Sweep", false);
+    Show(CleaningBroom, false);
+    cleanableTarget_.Reset();
+    IsCleaning = false;
+}
+
+void Player::HandleCleaningStarted(ICleanable* place) {
+    SetAnimatorBool("Sweep", true);
+    Show(CleaningBroom, true);
+    cleanableTarget_ = Engine::Ref<ICleanable>(place);
+    IsCleaning = true;
+}
+
+bool Player::IsAvailableToDeliverStock() const {
+    return HasCollectableObject(CollectableObjectType::VendingMachineBox) != nullptr;
+}
+
+void Player::HandleRestockingCompleted(IUseStock* /*place*/) {
+    if (CollectableObject* box = HasCollectableObject(CollectableObjectType::VendingMachineBox))
+        DropCollectableObject(box);
+    SetAnimatorBool("RestockVending", false);
+}
+
+bool Player::IsAvailableToDeliverCd(int game, IUseGame* /*place*/) {
+    return game >= 0 && FirstCarried(CollectableObjectType::Game_CD, game) != nullptr;
+}
+
+void Player::HandleCdDelivered(IUseGame* place) {
+    if (!place) return;
+    const int game = place->OrderedGame();
+    if (game < 0) return;
+    if (CollectableObject* disc = FirstCarried(CollectableObjectType::Game_CD, game))
+        DropCollectableObject(disc);
+}
+
+// ---- carrying ----
+
+bool Player::IsAvailableToCollectObject(int collectLimit) {
+    if (!IsStandingStill() || IsCleaning || IsRepairing) return false;
+    return static_cast<int>(collectedObjects_.size()) < collectLimit;
+}
+
+bool Player::IsAvailableToDropObject() {
+    return IsStandingStill() && !IsCleaning && !IsRepairing;
+}
+
+void Player::PickUpCollectableObject(CollectableObject* item) {
+    if (!item) return;
+    item->IsCollected = true;
+    collectedObjects_.emplace_back(item);
+    Engine::Transform* parent = collectedObjectsParent.Get();
+    item->transform()->SetParent(parent ? parent : transform(), false);
+    item->transform()->localPosition = Engine::Vector3::Zero();
+    item->transform()->MarkChanged();
+    OnPlayerPickUpCollectable.Raise(item);
+    Engine::Haptics::Light();
+}
+
+void Player::DropCollectableObject() {
+    std::erase_if(collectedObjects_, [](const Engine::Ref<CollectableObject>& item) { return !item; });
+    if (collectedObjects_.empty()) return;
+    CollectableObject* item = collectedObjects_.front().Get();
+    collectedObjects_.erase(collectedObjects_.begin());
+    Engine::Object::Destroy(item->gameObject());
+}
+
+bool Player::DropCollectableObject(CollectableObject* item) {
+    if (!item) return false;
+    auto it = std::find(collectedObjects_.begin(), collectedObjects_.end(), item);
+    if (it == collectedObjects_.end()) return false;
+    collectedObjects_.erase(it);
+    Engine::Object::Destroy(item->gameObject());
+    return true;
+}
+
+CollectableObject* Player::HasCollectableObject(CollectableObjectType type, int value) const {
+    for (auto it = collectedObjects_.rbegin(); it != collectedObjects_.rend(); ++it) {
+        CollectableObject* item = it->Get();
+        if (item && item->ObjectType == type && (value == -1 || item->Value == value)) return item;
+    }
+    return nullptr;
+}
+
+CollectableObject* Player::FirstCarried(CollectableObjectType type, int value) const {
+    for (const auto& ref : collectedObjects_) {
+        CollectableObject* item = ref.Get();
+        if (item && item->ObjectType == type && (value == -1 || item->Value == value)) return item;
+    }
+    return nullptr;
+}
+
+bool Player::IsAvailableToPickUpToolBox() const {
+    return IsStandingStill() && collectedObjects_.empty() && !IsRepairing;
+}
+
+bool Player::IsAvailableToDropToolBox() const {
+    const Engine::GameObject* toolBox = ToolBox.Get();
+    return IsStandingStill() && toolBox && toolBox->activeSelf() && IsRepairing;
+}
+
+void Player::LayOutCarriedStack() {
+    // Items destroyed elsewhere leave the stack (no allocation).
+    std::erase_if(collectedObjects_, [](const Engine::Ref<CollectableObject>& item) { return !item; });
+    if (!collectedObjects_.empty()) {
+        const float t = std::clamp(kStackFollowRate * Engine::Time::DeltaTime(), 0.0f, 1.0f);
+        const Engine::Transform* self = transform();
+        const Engine::Vector3 forward = self->forward();
+        const Engine::Vector3 right = self->right();
+        const Engine::Vector3 up = self->up();
+        const Engine::Quaternion facing = Engine::Quaternion::LookRotation(forward, Engine::Vector3::Up());
+        const Engine::Transform* point = collectPoint.Get();
+        const Engine::Vector3 base = point ? point->position() : self->position();
+        for (size_t i = 0; i < collectedObjects_.size(); ++i) {
+            CollectableObject* item = collectedObjects_[i].Get();
+            Engine::Transform* itemTransform = item->transform();
+            const Engine::Vector3 offset = item->OffsetFromPlayer;
+            const Engine::Vector3 slot =
+                base + Engine::Vector3::Up() * (static_cast<float>(i) * item->ObjectOffset) +
+                forward * offset.z + right * offset.x + up * offset.y;
+            const Engine::Vector3 position = itemTransform->position();
+            itemTransform->SetPosition(position + (slot - position) * t);
+            itemTransform->localScale =
+                itemTransform->localScale + (item->ObjectSize - itemTransform->localScale) * t;
+            itemTransform->SetRotation(facing);
+        }
+    }
+    SetAnimatorBool("Carry", !collectedObjects_.empty());
+}
+
+void Player::UpdateVehicleLook() {
+    Show(Hoverboard, IsVehicleActive);
+    SetAnimatorBool("Skateboarding", IsVehicleActive);
+    if (Engine::CharacterController* controller = characterController.Get()) {
+        const float height = IsVehicleActive ? kVehicleHeight : kWalkingHeight;
+        if (controller->height != height) controller->height = height;
+    }
+}
+
+void Player::SetAnimatorBool(std::string_view name, bool value) {
+    Engine::Animator* model = animator.Get();
+    if (model && model->GetBool(name) != value) model->SetBool(name, value);
+}
+
+// ---- vehicle ----
+
+void Player::SetVehicleState(bool state) {
+    IsVehicleActive = state;
+    OnVehicleStateChanged.Raise();
+    if (Character::CharacterMovement* movement = characterMovement.Get())
+        movement->moveSpeed = speed * (state ? kVehicleSpeedFactor : 1.0f);
+}
+
+void Player::SetTemporaryVehicleState(bool state, float lifetime) {
+    temporaryVehicleEnabled = state;
+    SetVehicleState(state);
+    if (state) TemporaryVehicleLifetime = lifetime;
+}
+
 namespace {
-const auto g_registration = Engine::TypeRegistry::Component<Player>("Player");
+const auto g_registration = Engine::TypeRegistry::Component<Player>("Player")
+                                .Field("animator", &Player::animator)
+                                .Field("speed", &Player::speed)
+                                .Field("spawnPoints", &Player::spawnPoints)
+                                .Field("collectPoint", &Player::collectPoint)
+                                .Field("collectedObjectsParent", &Player::collectedObjectsParent)
+                                .Field("Wrench", &Player::Wrench)
+                                .Field("ToolBox", &Player::ToolBox)
+                                .Field("CleaningBroom", &Player::CleaningBroom)
+                                .Field("Hoverboard", &Player::Hoverboard)
+                                .Field("TemporaryVehicleLifetime", &Player::TemporaryVehicleLifetime);
 }
 
 } // namespace Ostrel

@@ -1,0 +1,169 @@
+// Bills: the flight to the player and to a target, the credit at the end of a flight that never touched the
+// player, the saved list of bills, and the restore onto the nearest stack or loose.
+#include "money/StationsFixture.h"
+
+#include "Money/CounterMoneyStack.h"
+#include "Money/MoneyStackPosition.h"
+
+#include <cmath>
+
+namespace StationsTests {
+namespace {
+
+using Ostrel::Money;
+
+class MoneyTest : public StationsFixture {
+protected:
+    void SetUp() override {
+        StationsFixture::SetUp();
+        StartMoneyManager();
+        Frame();
+    }
+    Money* SpawnBill(Engine::Vector3 position, int value) {
+        Engine::GameObject* go =
+            moneyManager->SpawnMoneyOnWorld(position, Engine::Quaternion::Identity(), value);
+        return go ? go->GetComponent<Money>() : nullptr;
+    }
+    bool InPool(Money* bill) const { return billPool->IsQueued(bill); }
+};
+
+TEST_F(MoneyTest, ABillSetsOffWithinThreeUnitsOfThePlayer) {
+    CreatePlayer({0, 0, 0});
+    struct Case {
+        float distance;
+        bool flies;
+    };
+    for (Case c : {Case{3.0f, true}, Case{3.01f, false}, Case{0.5f, true}}) {
+        Money* bill = SpawnBill({c.distance, 0, 0}, 10);
+        ASSERT_NE(bill, nullptr);
+        Frame();
+        EXPECT_EQ(bill->isBlasting, c.flies) << "at " << c.distance;
+        moneyManager->ReturnMoneyToPool(bill);
+    }
+}
+
+TEST_F(MoneyTest, AFlightThatNeverTouchesThePlayerIsCreditedOnceAtItsEnd) {
+    CreatePlayer({0, 0, 0});
+    int collected = 0;
+    player->OnPlayerCollectedMoney.Subscribe([&](Money*) { ++collected; });
+    Money* bill = SpawnBill({2, 0, 0}, 10);
+    ASSERT_EQ(SavedValues(), std::vector<int>{10});
+
+    RunSeconds(0.5);
+    EXPECT_TRUE(bill->isBlasting);
+    EXPECT_EQ(Soft(), 0);
+    RunSeconds(0.6);
+    EXPECT_EQ(Soft(), 10);
+    EXPECT_EQ(collected, 1);
+    EXPECT_TRUE(InPool(bill));
+    EXPECT_TRUE(SavedValues().empty());
+    EXPECT_FALSE(bill->CreditToPlayer()) << "a bill is credited once";
+    RunSeconds(1.0);
+    EXPECT_EQ(Soft(), 10);
+    EXPECT_EQ(collected, 1);
+}
+
+TEST_F(MoneyTest, TheArcRisesAndComesBackToTheStartHeight) {
+    CreatePlayer({0, 0, 0});
+    Money* bill = SpawnBill({2, 0, 0}, 10);
+    RunSeconds(0.5);
+    const Engine::Vector3 midway = bill->transform()->position();
+    EXPECT_GE(midway.y, bill->blastHeightMin * 0.9f);
+    EXPECT_NEAR(midway.x, 1.0f, 0.1f) << "halfway along x";
+    RunSeconds(0.45);
+    EXPECT_LT(bill->transform()->position().y, midway.y);
+}
+
+TEST_F(MoneyTest, ABillWithATargetFliesThereAndIsReturnedUncredited) {
+    CreatePlayer({50, 0, 0});
+    Engine::GameObject* point = CreateObject("Payment Point", {0, 0, 4});
+    Money* bill = moneyManager->SpawnMoneyRandomPositionRotation({0, 0, 0}, 0, point->transform());
+    ASSERT_NE(bill, nullptr);
+    EXPECT_FALSE(bill->GetComponent<Engine::BoxCollider>()->enabled()) << "the player cannot touch it";
+    EXPECT_TRUE(SavedValues().empty()) << "bills of value 0 are never listed";
+    Frame();
+    EXPECT_TRUE(bill->isBlasting);
+    EXPECT_LE(bill->blastHeight, Money::kTargetBlastHeightMax);
+    RunSeconds(1.05);
+    EXPECT_TRUE(InPool(bill));
+    EXPECT_TRUE(bill->GetComponent<Engine::BoxCollider>()->enabled());
+    EXPECT_EQ(Soft(), 0);
+}
+
+TEST_F(MoneyTest, TheSavedListMirrorsTheListedBills) {
+    Money* first = SpawnBill({1, 0, 2}, 10);
+    SpawnBill({3, 0, 4}, 0);
+    SpawnBill({5, 0, 6}, 4);
+    auto saved = SavedBills();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].Value, 10);
+    EXPECT_FLOAT_EQ(saved[0].WorldPosition.z, 2);
+    EXPECT_EQ(saved[1].Value, 4);
+    moneyManager->ReturnMoneyToPool(first);
+    EXPECT_EQ(SavedValues(), std::vector<int>{4});
+}
+
+TEST_F(MoneyTest, WithoutAPoolTheManagerRemovesItself) {
+    Engine::Runtime::Get().Reset();
+    Engine::Application::SetPersistentDataPath(dataDir);
+    Engine::Time::SetRealClock(clock.Source());
+    StartSaveSystem();
+    Engine::GameObject* go = CreateObject("Money Manager");
+    go->AddComponent<Ostrel::MoneyManager>();
+    Frames(2);
+    EXPECT_EQ(CountLines(
+                  "Money pool object is not found for MoneyManager. Destroying MoneyManager as it won't work "
+                  "properly."),
+              1);
+    EXPECT_EQ(Ostrel::MoneyManager::Instance(), nullptr);
+}
+
+// Restoring after a restart: the saved bills go onto the nearest stack within 5 units, or lie loose.
+class MoneyRestoreTest : public StationsFixture {
+protected:
+    Ostrel::CounterMoneyStack* MakeStack(const std::string& stackName, Engine::Vector3 position, int slots) {
+        Engine::GameObject* go = CreateObject(stackName, position);
+        go->SetActive(false);
+        auto* stack = go->AddComponent<Ostrel::CounterMoneyStack>();
+        for (int i = 0; i < slots; ++i) {
+            Engine::GameObject* slot = Engine::GameObject::Create("Slot", go->transform());
+            slot->transform()->localPosition = {0, 0.1f * static_cast<float>(i), 0};
+            stack->moneyStackPositions.emplace_back(slot->AddComponent<Ostrel::MoneyStackPosition>());
+        }
+        go->SetActive(true);
+        return stack;
+    }
+};
+
+TEST_F(MoneyRestoreTest, SavedBillsReturnToTheNearestStackOrLieLoose) {
+    const Engine::Quaternion turned = Engine::Quaternion::Euler(0, 90, 0);
+    store->SetData("moneySaveDatas",
+                   Ostrel::MoneySaveDataList{std::vector<Ostrel::MoneySaveData>{
+                       {{4, 0, 0}, turned, 10},    // 4 from the first stack, 4.5 from the second
+                       {{0, 0, 20}, turned, 7}}}); // 5.5 and more from every stack
+    StartMoneyManager();
+    auto* near = MakeStack("Near Stack", {0, 0, 0}, 3);
+    auto* far = MakeStack("Far Stack", {8.5f, 0, 0}, 3);
+    auto* alsoFar = MakeStack("Third Stack", {0, 0, 14.5f}, 3);
+    // A tip paid before the restore rewrites the saved list; the saved bills are not lost by it.
+    Frame();
+    moneyManager->SpawnMoneyOnWorld({-30, 0, 0}, Engine::Quaternion::Identity(), 3);
+    RunSeconds(1.4);
+    EXPECT_TRUE(near->moneyStackPositions[0]->IsAvailable()) << "nothing before 1.5 s";
+    RunSeconds(0.2);
+
+    ASSERT_NE(near->moneyStackPositions[0]->Money(), nullptr);
+    EXPECT_EQ(near->moneyStackPositions[0]->Money()->Value, 10);
+    EXPECT_TRUE(far->moneyStackPositions[0]->IsAvailable());
+    EXPECT_TRUE(alsoFar->moneyStackPositions[0]->IsAvailable());
+    ASSERT_EQ(moneyManager->spawnedMoneyList.size(), 3u);
+    Money* loose = moneyManager->spawnedMoneyList[2].Get();
+    EXPECT_EQ(loose->Value, 7);
+    EXPECT_EQ(loose->transform()->parent(), nullptr);
+    EXPECT_FLOAT_EQ(loose->transform()->position().z, 20);
+    EXPECT_NEAR(loose->transform()->eulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(SavedValues(), (std::vector<int>{3, 10, 7}));
+}
+
+} // namespace
+} // namespace StationsTests
