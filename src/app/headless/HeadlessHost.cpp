@@ -1,6 +1,7 @@
 #include "headless/HeadlessHost.h"
 
 #include "common/GameStart.h"
+#include "common/GameStatus.h"
 #include "common/ScriptRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
@@ -21,6 +22,7 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     }
     const double seconds = options.seconds > 0 ? options.seconds : 120.0;
     ScriptRunner runner(script);
+    GameStatusReader status;
     auto realStart = std::chrono::steady_clock::now();
     long long frames = 0;
     int nextMinute = 1;
@@ -31,21 +33,21 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
         ++frames;
         if (clock.now >= nextMinute * 60.0 - 1e-9) {
             out << "[headless] " << nextMinute << " min simulated, frame " << frames << ", game time "
-                << static_cast<int>(Engine::Time::GameTime()) << " s, " << Engine::Runtime::Get().ObjectCount()
-                << " objects\n";
+                << static_cast<int>(Engine::Time::GameTime()) << " s: " << status.Read().ToString() << "\n";
             out.flush();
             ++nextMinute;
         }
     }
     const double simulated = clock.now;
     const size_t objects = Engine::Runtime::Get().ObjectCount();
+    const std::string finalStatus = status.Read().ToString();
     QuitGame();
     double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
     char line[256];
     std::snprintf(line, sizeof line,
                   "[headless] done: %.1f s simulated in %lld frames (%.2f s real), %zu objects at quit, data in %s\n",
                   simulated, frames, real, objects, Engine::Application::PersistentDataPath().string().c_str());
-    out << line;
+    out << line << "[headless] at quit: " << finalStatus << "\n";
     return 0;
 }
 
