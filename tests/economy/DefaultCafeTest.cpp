@@ -88,11 +88,12 @@ TEST_F(DefaultCafeTest, EveryZoneRoomAndRecordStarts) {
         ASSERT_TRUE(zones.count(name)) << name;
         EXPECT_TRUE(zones[name]->IsZoneLoaded()) << name;
     }
-    // Only the entrance has no condition: it shows at once and waits for its free payment point.
-    EXPECT_EQ(zones["Entrance Zone"]->State(), ZoneState::VisibleButLocked);
+    // The entrance's payment point is free: it unlocks at once, and the zones that wait for it show.
+    EXPECT_EQ(zones["Entrance Zone"]->State(), ZoneState::Unlocked);
+    EXPECT_EQ(zones["Console Room Zone"]->State(), ZoneState::VisibleButLocked);
     for (auto& [name, zone] : zones)
         if (name != "Entrance Zone") {
-            EXPECT_EQ(zone->State(), ZoneState::Hidden) << name;
+            EXPECT_NE(zone->State(), ZoneState::Unlocked) << name;
         }
 
     const char* roomNames[] = {"PC Room",      "Console Room", "VR Room",    "Arcade Room",
@@ -102,7 +103,7 @@ TEST_F(DefaultCafeTest, EveryZoneRoomAndRecordStarts) {
         ASSERT_TRUE(rooms.count(name)) << name;
         Room* room = rooms[name];
         EXPECT_TRUE(room->IsDataLoaded()) << name;
-        EXPECT_FALSE(room->IsFullyInitialized) << name << " waits for its zone";
+        if (name != std::string("PC Room")) EXPECT_FALSE(room->IsFullyInitialized) << name << " waits for its zone";
         EXPECT_NE(room->roomBuilder.Get(), nullptr) << name;
         EXPECT_FALSE(room->GetRoomStylesForLevel(0).empty()) << name;
         auto* volume = room->GetComponentInChildren<Ostrel::RoomSystem::RotateCameraInsideRoom>(true);
@@ -111,7 +112,8 @@ TEST_F(DefaultCafeTest, EveryZoneRoomAndRecordStarts) {
         ASSERT_NE(box, nullptr) << name;
         EXPECT_TRUE(box->isTrigger) << name;
     }
-    EXPECT_GE(rooms["PC Room"]->GetRoomStylesForLevel(0).size(), 3u) << "a room where the player chooses";
+    EXPECT_TRUE(rooms["PC Room"]->IsFullyInitialized) << "its zone is the entrance";
+    EXPECT_GE(rooms["Arcade Room"]->GetRoomStylesForLevel(0).size(), 3u) << "a room where the player chooses";
     EXPECT_TRUE(logLines.empty() || std::none_of(logLines.begin(), logLines.end(),
                                                  [](auto& l) { return l.type == Engine::LogType::Error; }))
         << "no error at start";
@@ -154,13 +156,14 @@ TEST_F(DefaultCafeTest, LevelsAndPricesRiseAlongTheChain) {
 
 TEST_F(DefaultCafeTest, RecordsAreWrittenUnderTheirStableKeysAndASecondRunRestoresThem) {
     LoadCafe();
-    Unlock("Entrance Zone");
     Room* pcRoom = rooms["PC Room"];
     EXPECT_TRUE(pcRoom->IsFullyInitialized);
-    EXPECT_EQ(pcRoom->StyleIndex(), 2) << "chosen in the panel";
+    EXPECT_EQ(pcRoom->StyleIndex(), 0) << "two options: the first, at once";
     EXPECT_EQ(zones["Console Room Zone"]->State(), ZoneState::VisibleButLocked);
     Unlock("Console Room Zone");
     EXPECT_EQ(rooms["Console Room"]->StyleIndex(), 0) << "two options: the first, at once";
+    Unlock("Arcade Room Zone");
+    EXPECT_EQ(rooms["Arcade Room"]->StyleIndex(), 2) << "three options: chosen in the panel";
     levels->AddExperience(200);
     currencies->AddSoftCurrency(500);
     EXPECT_EQ(levels->GetCurrentLevel(), 3);
@@ -189,14 +192,12 @@ TEST_F(DefaultCafeTest, RecordsAreWrittenUnderTheirStableKeysAndASecondRunRestor
     EXPECT_EQ(levels->GetCurrentLevel(), 3);
     EXPECT_EQ(levels->GetTotalExperience(), 200);
     EXPECT_EQ(currencies->GetSoftCurrencyBalance(), 500);
-    EXPECT_EQ(*SavedRoom(*rooms["PC Room"]), (Ostrel::RoomSystem::RoomData{0, 2}));
-    EXPECT_EQ(rooms["PC Room"]->StyleIndex(), 2);
+    EXPECT_EQ(*SavedRoom(*rooms["Arcade Room"]), (Ostrel::RoomSystem::RoomData{0, 2}));
+    EXPECT_EQ(rooms["Arcade Room"]->StyleIndex(), 2);
+    EXPECT_EQ(rooms["PC Room"]->StyleIndex(), 0);
     EXPECT_EQ(rooms["Console Room"]->StyleIndex(), 0);
     EXPECT_EQ(rooms["VR Room"]->StyleIndex(), -1);
-    // Zone states are rebuilt each run: the payment points restore Unlocked from their own records.
-    Unlock("Entrance Zone");
     EXPECT_TRUE(rooms["PC Room"]->IsFullyInitialized);
-    EXPECT_EQ(rooms["PC Room"]->StyleIndex(), 2);
 }
 
 } // namespace

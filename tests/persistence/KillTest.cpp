@@ -67,7 +67,8 @@ void Say(const std::string& line) {
 [[noreturn]] void RunSaver(const fs::path& folder) {
     Engine::Runtime::Get().Reset();
     const auto start = Clock::now();
-    Engine::Time::SetRealClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
+    Engine::Time::SetRealClock(
+        [start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
     Engine::Application::SetPersistentDataPath(folder);
     Ostrel::SaveUtility::MessagePackInitializer::Initialize();
     SaveLoad::SetLoggingEnabled(true);
@@ -104,15 +105,17 @@ void Say(const std::string& line) {
     const int base = std::max(stored, highest);
     // How long one pass over every item takes on this disk: the loss bound depends on it.
     store->SetData<int>("progress", base);
-    for (Station* s : stations) s->Set(base);
+    for (Station* s : stations)
+        s->Set(base);
     const auto passStart = Clock::now();
     Engine::Task<void> pass = SaveManager::Instance()->RunPeriodicPass();
     while (!pass.IsCompleted()) {
         Engine::Runtime::Get().RunFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    Say("pass " + std::to_string(
-                      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - passStart).count()));
+    Say("pass " +
+        std::to_string(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - passStart).count()));
 
     const auto loadedAt = Clock::now();
     for (int frame = 0;; ++frame) {
@@ -120,7 +123,8 @@ void Say(const std::string& line) {
         if (elapsed > std::chrono::seconds(60)) std::_Exit(3); // never outlive a lost parent
         const int progress = base + static_cast<int>(elapsed.count());
         store->SetData<int>("progress", progress);
-        for (Station* s : stations) s->Set(progress);
+        for (Station* s : stations)
+            s->Set(progress);
         Engine::Runtime::Get().RunFrame();
         if (frame % 4 == 0) Say("at " + std::to_string(progress));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -144,7 +148,8 @@ public:
             if (std::strncmp(*e, kSaverEnv, std::strlen(kSaverEnv)) != 0) env.emplace_back(*e);
         env.push_back(std::string(kSaverEnv) + "=" + folder.string());
         std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
+        for (auto& e : env)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
         std::string self = fs::read_symlink("/proc/self/exe").string();
         char* argv[] = {self.data(), nullptr};
@@ -179,7 +184,8 @@ public:
                 if (line.rfind("saver ", 0) == 0) return line.substr(6);
                 continue;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
             if (left <= 0) return std::nullopt;
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
@@ -215,10 +221,12 @@ void ExpectWholeMainFiles(const fs::path& folder) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".msgpack") continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
         try {
             if (name == "global-simple-save.msgpack") {
-                auto wrapped = Engine::MessagePackSerializer::Deserialize<std::vector<uint8_t>>(bytes, options);
+                auto wrapped =
+                    Engine::MessagePackSerializer::Deserialize<std::vector<uint8_t>>(bytes, options);
                 Engine::MessagePackSerializer::Deserialize<Ostrel::SaveUtility::SaveData>(
                     wrapped, options.WithCompression(Engine::MessagePackCompression::Lz4Block));
             } else {
@@ -252,7 +260,8 @@ TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterv
         SCOPED_TRACE("launch " + std::to_string(run));
         SaverProcess saver(root);
         std::optional<std::string> line;
-        while ((line = saver.ReadLine(20)) && line->rfind("loaded ", 0) != 0) ADD_FAILURE() << *line;
+        while ((line = saver.ReadLine(20)) && line->rfind("loaded ", 0) != 0)
+            ADD_FAILURE() << *line;
         ASSERT_TRUE(line.has_value()) << "the launch did not report its load";
         Loaded loaded;
         std::istringstream(line->substr(7)) >> loaded.store >> loaded.lowest >> loaded.highest;
@@ -267,17 +276,20 @@ TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterv
         line = saver.ReadLine(20);
         ASSERT_TRUE(line && line->rfind("pass ", 0) == 0) << line.value_or("no line");
         passMs = std::max(passMs, std::stoi(line->substr(5)));
-        std::printf("[kill test] launch %d: loaded %d (stations %d to %d), the killed run had reached %d; %s ms\n", run,
-                    loaded.store, loaded.lowest, loaded.highest, lastSeen, line->c_str());
+        std::printf(
+            "[kill test] launch %d: loaded %d (stations %d to %d), the killed run had reached %d; %s ms\n",
+            run, loaded.store, loaded.lowest, loaded.highest, lastSeen, line->c_str());
 
         const auto killAt = Clock::now() + std::chrono::milliseconds(killAfterMs(random));
         lastSeen = loaded.store;
         while (Clock::now() < killAt) {
-            std::optional<std::string> next = saver.ReadLine(
-                std::max(0.0, std::chrono::duration<double>(killAt - Clock::now()).count()));
+            std::optional<std::string> next =
+                saver.ReadLine(std::max(0.0, std::chrono::duration<double>(killAt - Clock::now()).count()));
             if (!next) continue;
-            if (next->rfind("at ", 0) == 0) lastSeen = std::stoi(next->substr(3));
-            else ADD_FAILURE() << *next;
+            if (next->rfind("at ", 0) == 0)
+                lastSeen = std::stoi(next->substr(3));
+            else
+                ADD_FAILURE() << *next;
         }
         saver.Kill();
         ExpectWholeMainFiles(root / "data");

@@ -36,19 +36,25 @@ using Ostrel::SaveUtility::SaveLoad;
 // slow to answer.
 class BlockedWorkers {
 public:
-    BlockedWorkers() {
-        const int threads = Engine::WorkerPool::ThreadCount();
-        for (int i = 0; i < threads; ++i)
+    BlockedWorkers() : threads_(Engine::WorkerPool::ThreadCount()) {
+        for (int i = 0; i < threads_; ++i)
             Engine::WorkerPool::Post([this] {
                 std::unique_lock lock(mutex_);
                 ++started_;
                 changed_.notify_all();
                 changed_.wait(lock, [this] { return released_; });
+                ++finished_;
+                changed_.notify_all();
             });
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return started_ == threads; });
+        changed_.wait(lock, [&] { return started_ == threads_; });
     }
-    ~BlockedWorkers() { Release(); }
+    // Waits until every held thread has let go, so that none touches this object afterwards.
+    ~BlockedWorkers() {
+        Release();
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return finished_ == threads_; });
+    }
     BlockedWorkers(const BlockedWorkers&) = delete;
     BlockedWorkers& operator=(const BlockedWorkers&) = delete;
     void Release() {
@@ -60,9 +66,11 @@ public:
     }
 
 private:
+    const int threads_;
     std::mutex mutex_;
     std::condition_variable changed_;
     int started_ = 0;
+    int finished_ = 0;
     bool released_ = false;
 };
 
@@ -108,15 +116,18 @@ protected:
         Step();
     }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
+        for (int i = 0; i < count; ++i)
+            Frame();
     }
     void RunSeconds(double seconds) {
         const double end = clock.now + seconds - 1e-9;
-        while (clock.now < end) Frame();
+        while (clock.now < end)
+            Frame();
     }
 
     template <class T> T Await(Engine::Task<T> task, int maxFrames = 2000) {
-        for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) Frame();
+        for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i)
+            Frame();
         EXPECT_TRUE(task.IsCompleted()) << "the task did not complete";
         if (!task.IsCompleted()) throw std::runtime_error("task did not complete");
         return task.GetResult();
@@ -126,7 +137,9 @@ protected:
     fs::path MainFile(const std::string& key) const { return Folder() / (key + ".msgpack"); }
     fs::path BackupFile(const std::string& key) const { return Folder() / (key + ".msgpack.bak"); }
 
-    static void WriteHex(const fs::path& path, std::string_view hex) { WriteBytes(path, TestHex::Bytes(hex)); }
+    static void WriteHex(const fs::path& path, std::string_view hex) {
+        WriteBytes(path, TestHex::Bytes(hex));
+    }
     static void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
         fs::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -159,7 +172,8 @@ protected:
     Engine::Scene* Scene(const std::string& name) { return Engine::Runtime::Get().CreateScene(name, -1); }
 
     template <class C>
-    C* Create(const std::string& objectName, Engine::Vector3 position = {0, 0, 0}, Engine::Scene* scene = nullptr) {
+    C* Create(const std::string& objectName, Engine::Vector3 position = {0, 0, 0},
+              Engine::Scene* scene = nullptr) {
         if (!scene) scene = cafe ? cafe : (cafe = Scene("Cafe01"));
         Engine::GameObject* object = Engine::GameObject::CreateInScene(objectName, scene);
         object->transform()->SetPosition(position);

@@ -111,8 +111,8 @@ struct LoadCase {
     const char* main;   // nullptr: no main file
     const char* backup; // nullptr: no backup
     std::optional<RoomData> expected;
-    const char* line;       // a line the load writes, or nullptr
-    const char* mainAfter;  // nullptr: no main file afterwards
+    const char* line;      // a line the load writes, or nullptr
+    const char* mainAfter; // nullptr: no main file afterwards
 };
 
 const LoadCase kLoadCases[] = {
@@ -127,8 +127,10 @@ const LoadCase kLoadCases[] = {
     {"main of the wrong kind", "A3 61 62 63", "92 05 FF", RoomData{5, -1}, nullptr, "A3 61 62 63"},
     {"main empty", "", "92 05 FF", RoomData{5, -1}, nullptr, ""},
     {"both corrupt", "92 CD", "A1", std::nullopt, "Both main and backup files corrupted", "92 CD"},
-    {"main corrupt, no backup", "92 CD", nullptr, std::nullopt, "Both main and backup files corrupted", "92 CD"},
-    {"restored backup corrupt", nullptr, "92 CD", std::nullopt, "Both main and backup files corrupted", "92 CD"},
+    {"main corrupt, no backup", "92 CD", nullptr, std::nullopt, "Both main and backup files corrupted",
+     "92 CD"},
+    {"restored backup corrupt", nullptr, "92 CD", std::nullopt, "Both main and backup files corrupted",
+     "92 CD"},
 };
 
 TEST_F(SaveLoadTest, LoadTakesTheMainFileThenTheBackupThenNothing) {
@@ -286,8 +288,10 @@ TEST_F(SaveLoadTest, SyncSaveDuringAnAsyncSaveInFlightWritesTheNewerBytesAndKeep
 
 TEST_F(SaveLoadTest, AsyncSavesOfOneKeyLandInTheOrderTheyWereMade) {
     std::vector<Engine::Task<bool>> saves;
-    for (int level = 1; level <= 8; ++level) saves.push_back(SaveLoad::TrySaveDataAsync(key, RoomData{level, -1}));
-    for (auto& save : saves) EXPECT_TRUE(Await(std::move(save)));
+    for (int level = 1; level <= 8; ++level)
+        saves.push_back(SaveLoad::TrySaveDataAsync(key, RoomData{level, -1}));
+    for (auto& save : saves)
+        EXPECT_TRUE(Await(std::move(save)));
 
     EXPECT_EQ(ReadHex(MainFile(key)), "92 08 FF");
     EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key), (RoomData{8, -1}));

@@ -72,7 +72,8 @@ protected:
     }
     void RunUntil(const std::function<bool()>& done, double maxSeconds = 10) {
         const double end = clock.now + maxSeconds;
-        while (!done() && clock.now < end) Frame();
+        while (!done() && clock.now < end)
+            Frame();
     }
 };
 
@@ -92,7 +93,8 @@ TEST_F(SaveManagerTest, DirtyItemIsSavedWhenTheIntervalHasPassed) {
 
 TEST_F(SaveManagerTest, TwelveDirtyItemsAreSavedInBatchesOfFiveOneFrameApart) {
     std::vector<std::shared_ptr<FakeItem>> items;
-    for (int i = 0; i < 12; ++i) items.push_back(Register("item" + std::to_string(i)));
+    for (int i = 0; i < 12; ++i)
+        items.push_back(Register("item" + std::to_string(i)));
     auto clean = Register("clean");
     clean->dirty = false;
 
@@ -177,7 +179,8 @@ TEST_F(SaveManagerTest, QuitSavesEveryDirtyItemSynchronously) {
     auto throws = Register("throws");
     auto fails = Register("fails");
     auto clean = Register("clean");
-    for (auto* item : {ok.get(), throws.get(), fails.get(), clean.get()}) item->journal = &journal;
+    for (auto* item : {ok.get(), throws.get(), fails.get(), clean.get()})
+        item->journal = &journal;
     throws->syncResult = "throw";
     fails->syncResult = "false";
     clean->dirty = false;

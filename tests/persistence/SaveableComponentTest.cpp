@@ -19,7 +19,8 @@ protected:
     void StartScheduler() { scheduler = Create<SaveManager>("SaveManager", {}, Scene("Splash")); }
     PCSetup* CreateLoaded(const std::string& name = "PC (2)", Engine::Vector3 position = {1, 0, -3.5f}) {
         PCSetup* pc = Create<PCSetup>(name, position);
-        for (int i = 0; i < 100 && !(pc->IsDataLoaded() && pc->ownLoadFinished); ++i) Frame();
+        for (int i = 0; i < 100 && !(pc->IsDataLoaded() && pc->ownLoadFinished); ++i)
+            Frame();
         EXPECT_TRUE(pc->IsDataLoaded());
         return pc;
     }
@@ -46,7 +47,8 @@ TEST_F(SaveableComponentTest, KeyTextCases) {
         {"Cafe/01", {12.345f, -7.999f, 1000.5f}, "PCSetup-Cafe_01-(12.35, -8.00, 1000.50)-PC"},
         {"Cafe01", {-0.001f, -0.004f, 0.004f}, "PCSetup-Cafe01-(0.00, 0.00, 0.00)-PC"},
     };
-    for (const Case& c : cases) EXPECT_EQ(StableKey::Text("PCSetup", c.scene, c.position, "PC"), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(StableKey::Text("PCSetup", c.scene, c.position, "PC"), c.expected);
     EXPECT_EQ(StableKey::SanitizeFileName(std::string_view("a\0b", 3)), "a_b");
     EXPECT_EQ(StableKey::WithoutNamespace("Ostrel::Workstation::PCSetup"), "PCSetup");
 }

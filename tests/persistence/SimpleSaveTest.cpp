@@ -31,7 +31,8 @@ protected:
     }
     void LaunchAndLoad() {
         Launch();
-        for (int i = 0; i < 100 && !store->IsDataLoaded(); ++i) Frame();
+        for (int i = 0; i < 100 && !store->IsDataLoaded(); ++i)
+            Frame();
         ASSERT_TRUE(store->IsDataLoaded());
     }
     // The process goes on, but the game starts again as after a restart.

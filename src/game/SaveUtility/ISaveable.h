@@ -1,8 +1,8 @@
 #pragma once
-// What the save scheduler keeps on disk: an item with a file key, a loaded flag and a dirty flag that can save
-// itself at once or asynchronously and load itself. The key-value store and every saveable component are
-// items; the scheduler holds them as std::shared_ptr<ISaveable>, so an item stays callable after the component
-// behind it has been destroyed.
+// What the save scheduler keeps on disk: an item with a file key, a loaded flag and a dirty flag that can
+// save itself at once or asynchronously and load itself. The key-value store and every saveable component are
+// items; the scheduler holds them as std::shared_ptr<ISaveable>, so an item stays callable after the
+// component behind it has been destroyed.
 #include "engine/async/Task.h"
 
 #include <string>

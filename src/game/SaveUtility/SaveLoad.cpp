@@ -46,8 +46,10 @@ LayerState& L() {
 void EnsureDataDirectoryExists(const fs::path& folder) {
     if (Engine::Files::DirectoryExists(folder)) return;
     Engine::FileStatus created = Engine::Files::CreateDirectory(folder);
-    if (created) Engine::Log::Info("Created save directory: " + folder.string());
-    else Engine::Log::Error("Directory creation failed: " + created.error);
+    if (created)
+        Engine::Log::Info("Created save directory: " + folder.string());
+    else
+        Engine::Log::Error("Directory creation failed: " + created.error);
 }
 
 std::shared_ptr<KeyState> KeyStateFor(const std::string& fileName) {
@@ -62,12 +64,14 @@ std::shared_ptr<ConcurrentByteMap> Cache() {
     return L().lastCachedData;
 }
 
-fs::path BackupPathOf(const fs::path& mainPath) { return fs::path(mainPath.string() + ".bak"); }
+fs::path BackupPathOf(const fs::path& mainPath) {
+    return fs::path(mainPath.string() + ".bak");
+}
 
 } // namespace
 
-// The file work of saves and loads: runs on a worker thread for the asynchronous forms, on the caller's thread
-// for the synchronous ones, and reports its log lines for the caller to write on the frame loop.
+// The file work of saves and loads: runs on a worker thread for the asynchronous forms, on the caller's
+// thread for the synchronous ones, and reports its log lines for the caller to write on the frame loop.
 struct SaveLoadJobs {
     using Line = SaveLoad::Line;
     using Route = SaveLoad::Route;
@@ -83,9 +87,10 @@ struct SaveLoadJobs {
     }
 
     static SaveLoad::Outcome Write(const std::shared_ptr<KeyState>& keyState,
-                                   const std::shared_ptr<ConcurrentByteMap>& cache, const std::string& fileName,
-                                   const fs::path& mainPath, const SaveLoad::Bytes& bytes, uint64_t ticket,
-                                   bool forceSave, bool async) {
+                                   const std::shared_ptr<ConcurrentByteMap>& cache,
+                                   const std::string& fileName, const fs::path& mainPath,
+                                   const SaveLoad::Bytes& bytes, uint64_t ticket, bool forceSave,
+                                   bool async) {
         SaveLoad::Outcome out;
         std::unique_lock<std::timed_mutex> held(keyState->lock, std::defer_lock);
         if (async) {
@@ -105,7 +110,8 @@ struct SaveLoadJobs {
             if (!forceSave) {
                 std::optional<SaveLoad::Bytes> last = cache->Get(fileName);
                 if (last && *last == bytes) {
-                    Add(out.lines, LogLevel::Info, "No changes detected for " + fileName + ", skipping save.");
+                    Add(out.lines, LogLevel::Info,
+                        "No changes detected for " + fileName + ", skipping save.");
                     keyState->landedTicket = ticket;
                     out.result = true;
                     return out;
@@ -122,12 +128,16 @@ struct SaveLoadJobs {
                 Add(out.lines, LogLevel::Info,
                     "Data saved successfully to " + mainPath.string() + ". (" + std::to_string(bytes.size()) +
                         " bytes)");
-            else Add(out.lines, LogLevel::Info, "Data saved successfully to " + mainPath.string() + ".");
+            else
+                Add(out.lines, LogLevel::Info, "Data saved successfully to " + mainPath.string() + ".");
             out.result = true;
         } catch (const std::exception& error) {
             out.result = false;
-            if (async) Add(out.lines, LogLevel::Critical, "Save FAILED for " + fileName + ": " + error.what() + ".");
-            else out.lines.push_back({Route::EngineError, LogLevel::Error, std::string("Failed to save data ") + error.what()});
+            if (async)
+                Add(out.lines, LogLevel::Critical, "Save FAILED for " + fileName + ": " + error.what() + ".");
+            else
+                out.lines.push_back({Route::EngineError, LogLevel::Error,
+                                     std::string("Failed to save data ") + error.what()});
         }
         return out;
     }
@@ -145,12 +155,14 @@ struct SaveLoadJobs {
             Add(stage.lines, LogLevel::Warning, "Restored from backup: " + backup.string());
         }
         stage.found = true;
-        if (Engine::FileBytes read = Engine::Files::ReadAllBytes(mainPath)) stage.bytes = std::move(read.bytes);
+        if (Engine::FileBytes read = Engine::Files::ReadAllBytes(mainPath))
+            stage.bytes = std::move(read.bytes);
         return stage;
     }
 
     static std::optional<SaveLoad::Bytes> ReadBackup(const fs::path& mainPath) {
-        if (Engine::FileBytes read = Engine::Files::ReadAllBytes(BackupPathOf(mainPath))) return std::move(read.bytes);
+        if (Engine::FileBytes read = Engine::Files::ReadAllBytes(BackupPathOf(mainPath)))
+            return std::move(read.bytes);
         return std::nullopt;
     }
 };
@@ -172,13 +184,16 @@ fs::path SaveLoad::DataFolderPath() {
     return L().folder;
 }
 
-fs::path SaveLoad::GetSecureFilePath(const std::string& fileName) { return DataFolderPath() / (fileName + ".msgpack"); }
+fs::path SaveLoad::GetSecureFilePath(const std::string& fileName) {
+    return DataFolderPath() / (fileName + ".msgpack");
+}
 
 bool SaveLoad::SaveBytesSync(const std::string& fileName, Bytes bytes, bool forceSave) {
     const fs::path mainPath = GetSecureFilePath(fileName);
     std::shared_ptr<KeyState> keyState = KeyStateFor(fileName);
     const uint64_t ticket = keyState->nextTicket++;
-    Outcome outcome = SaveLoadJobs::Write(keyState, Cache(), fileName, mainPath, bytes, ticket, forceSave, false);
+    Outcome outcome =
+        SaveLoadJobs::Write(keyState, Cache(), fileName, mainPath, bytes, ticket, forceSave, false);
     Emit(outcome.lines);
     return outcome.result;
 }
@@ -189,8 +204,9 @@ Engine::Task<bool> SaveLoad::SaveBytesAsync(std::string fileName, Bytes bytes, b
     const uint64_t ticket = keyState->nextTicket++;
     Outcome outcome;
     try {
-        outcome = co_await Engine::Async::RunOnThreadPool(&SaveLoadJobs::Write, keyState, Cache(), fileName, mainPath,
-                                                          std::move(bytes), ticket, forceSave, true);
+        outcome =
+            co_await Engine::Async::RunOnThreadPool(&SaveLoadJobs::Write, keyState, Cache(), fileName,
+                                                    mainPath, std::move(bytes), ticket, forceSave, true);
     } catch (const std::exception& error) {
         Log("Save FAILED for " + fileName + ": " + error.what() + ".", LogLevel::Critical);
         co_return false;
@@ -249,10 +265,16 @@ bool SaveLoad::DeleteData(const std::string& fileName) {
     return true;
 }
 
-void SaveLoad::ClearCache() { Cache()->Clear(); }
+void SaveLoad::ClearCache() {
+    Cache()->Clear();
+}
 
-void SaveLoad::SetLoggingEnabled(bool enabled) { L().isLoggingEnabled = enabled; }
-bool SaveLoad::IsLoggingEnabled() { return L().isLoggingEnabled; }
+void SaveLoad::SetLoggingEnabled(bool enabled) {
+    L().isLoggingEnabled = enabled;
+}
+bool SaveLoad::IsLoggingEnabled() {
+    return L().isLoggingEnabled;
+}
 
 void SaveLoad::Emit(const std::vector<Line>& lines) {
     for (const Line& line : lines) {

@@ -1,16 +1,16 @@
 #pragma once
 // The one place where saved progress touches the device's storage. Every saved item is one file named by a
-// file key K: "<persistent data>/data/K.msgpack", holding exactly the MessagePack bytes of the value under the
-// serialiser's default options, with a copy of the previous file in "K.msgpack.bak".
+// file key K: "<persistent data>/data/K.msgpack", holding exactly the MessagePack bytes of the value under
+// the serialiser's default options, with a copy of the previous file in "K.msgpack.bak".
 //
 // Saves: serialise, skip the write when the bytes equal the last ones written or read for K (unless forced),
 // copy the main file to the backup, then replace the main file atomically (temporary file, flush, rename), so
 // a crash or a full disk never leaves a partial main file. One save of a key runs at a time (one lock per
 // key). The asynchronous save does its whole locked part (compare, backup, write, cache update) on a worker
-// thread, so a lock is never held while waiting for the frame loop: the synchronous save at quit waits at most
-// for one file write in flight, never for ever. Saves of one key land in the order they were serialised: a
-// save that reaches the lock after a later-serialised save of the same key has landed is dropped (it reports
-// true; the newer bytes are already the file).
+// thread, so a lock is never held while waiting for the frame loop: the synchronous save at quit waits at
+// most for one file write in flight, never for ever. Saves of one key land in the order they were serialised:
+// a save that reaches the lock after a later-serialised save of the same key has landed is dropped (it
+// reports true; the newer bytes are already the file).
 //
 // Loads: the main file, else the backup (a missing main file is first restored from its backup); the default
 // (no value) when neither can be read and decoded. Nothing here throws to the caller for ordinary failures.
@@ -42,12 +42,15 @@ public:
     static std::filesystem::path DataFolderPath();
 
     // Saves at once on the calling thread. True: the bytes are the main file now, or they equal the bytes
-    // last known for the key. False: empty key, the value cannot be serialised, or the file cannot be written.
-    template <class T> static bool TrySaveDataSync(const std::string& fileName, const T& data, bool forceSave = false);
+    // last known for the key. False: empty key, the value cannot be serialised, or the file cannot be
+    // written.
+    template <class T>
+    static bool TrySaveDataSync(const std::string& fileName, const T& data, bool forceSave = false);
     // The same save; the value is serialised before this returns, the file work runs on a worker thread and
     // the task completes on the frame loop.
     template <class T>
-    static Engine::Task<bool> TrySaveDataAsync(const std::string& fileName, const T& data, bool forceSave = false);
+    static Engine::Task<bool> TrySaveDataAsync(const std::string& fileName, const T& data,
+                                               bool forceSave = false);
 
     // The saved value, or no value when the key is empty, nothing is saved, or neither file can be decoded.
     // A file holding nil loads as no value too.
@@ -82,7 +85,8 @@ private:
         std::vector<Line> lines;
     };
 
-    template <class T> static std::optional<Bytes> PrepareSave(const std::string& fileName, const T& data, bool async);
+    template <class T>
+    static std::optional<Bytes> PrepareSave(const std::string& fileName, const T& data, bool async);
     template <class T> static std::optional<std::optional<T>> TryDecode(const std::optional<Bytes>& bytes);
 
     static bool SaveBytesSync(const std::string& fileName, Bytes bytes, bool forceSave);
@@ -103,7 +107,8 @@ private:
 template <class T>
 std::optional<SaveLoad::Bytes> SaveLoad::PrepareSave(const std::string& fileName, const T& data, bool async) {
     try {
-        return Engine::MessagePackSerializer::Serialize(data, Engine::MessagePackSerializer::DefaultOptions());
+        return Engine::MessagePackSerializer::Serialize(data,
+                                                        Engine::MessagePackSerializer::DefaultOptions());
     } catch (const std::exception& error) {
         if (async) Log("Saving started for " + fileName);
         Log("Failed to serialize data for " + fileName + ": " + error.what(), Logging::LogLevel::Critical);
@@ -111,7 +116,8 @@ std::optional<SaveLoad::Bytes> SaveLoad::PrepareSave(const std::string& fileName
     }
 }
 
-template <class T> bool SaveLoad::TrySaveDataSync(const std::string& fileName, const T& data, bool forceSave) {
+template <class T>
+bool SaveLoad::TrySaveDataSync(const std::string& fileName, const T& data, bool forceSave) {
     if (fileName.empty()) {
         Log("Invalid filename", Logging::LogLevel::Critical);
         return false;
@@ -171,7 +177,8 @@ template <class T> std::optional<T> SaveLoad::LoadDataSync(const std::string& fi
         RememberLoadedBytes(fileName, *stage.bytes);
         return std::move(*value);
     }
-    if (std::optional<std::optional<T>> value = TryDecode<T>(TryLoadBackupSync(fileName))) return std::move(*value);
+    if (std::optional<std::optional<T>> value = TryDecode<T>(TryLoadBackupSync(fileName)))
+        return std::move(*value);
     Log("Both main and backup files corrupted", Logging::LogLevel::Critical);
     return std::nullopt;
 }

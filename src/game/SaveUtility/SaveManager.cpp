@@ -16,14 +16,16 @@ namespace {
 constexpr size_t kBatchSize = 5;
 constexpr int kAttempts = 3;
 
-const auto g_registration =
-    Engine::TypeRegistry::Component<SaveManager>("SaveManager").Field("saveInterval", &SaveManager::saveInterval);
+const auto g_registration = Engine::TypeRegistry::Component<SaveManager>("SaveManager")
+                                .Field("saveInterval", &SaveManager::saveInterval);
 
 Engine::Ref<SaveManager> s_instance;
 
 } // namespace
 
-SaveManager* SaveManager::Instance() { return s_instance.Get(); }
+SaveManager* SaveManager::Instance() {
+    return s_instance.Get();
+}
 
 void SaveManager::Awake() {
     if (SaveManager* current = Instance(); current && current != this) {
@@ -68,7 +70,9 @@ std::vector<std::shared_ptr<ISaveable>> SaveManager::RegisteredItems() const {
     return {_saveables.begin(), _saveables.end()};
 }
 
-float SaveManager::Interval() const { return static_cast<float>(std::clamp(saveInterval, 1, 100)); }
+float SaveManager::Interval() const {
+    return static_cast<float>(std::clamp(saveInterval, 1, 100));
+}
 
 Engine::Task<void> SaveManager::PeriodicLoop() {
     const Engine::CancellationToken token = _cts->Token();
@@ -113,7 +117,8 @@ Engine::Task<void> SaveManager::SaveItemWithRetry(std::shared_ptr<ISaveable> ite
             threw = true;
         }
         if (saved) co_return;
-        if (!threw) co_await Engine::Async::Delay(0.1f * static_cast<float>(attempt), Engine::DelayType::RealTime);
+        if (!threw)
+            co_await Engine::Async::Delay(0.1f * static_cast<float>(attempt), Engine::DelayType::RealTime);
     }
 }
 

@@ -2,8 +2,8 @@
 // The save scheduler: the one process-wide component that keeps every saveable item on disk. Items register
 // by their file key (the first item with a key wins; registration starts its load). Every `saveInterval`
 // seconds of game time, counted from the end of the previous pass, a pass saves each dirty, loaded item
-// asynchronously, five at a time with one frame between batches, each with up to three attempts. At quit every
-// dirty item is saved synchronously. Nothing is saved at pause or on focus loss.
+// asynchronously, five at a time with one frame between batches, each with up to three attempts. At quit
+// every dirty item is saved synchronously. Nothing is saved at pause or on focus loss.
 //
 // Messages go to the game's logger at Critical level, prefixed "[SaveManager] ".
 #include "SaveUtility/ISaveable.h"

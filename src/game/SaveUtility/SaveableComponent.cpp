@@ -12,8 +12,8 @@ namespace {
 // The bases of the game's saveable components, so that their content entries may name the base's field.
 // A subclass registers with `.Inherits<SaveableComponent<Record>>()`.
 template <class T> auto RegisterBase(const char* typeName) {
-    return Engine::TypeRegistry::Abstract<SaveableComponent<T>>(typeName).Field("saveKey",
-                                                                                &SaveableComponent<T>::saveKey);
+    return Engine::TypeRegistry::Abstract<SaveableComponent<T>>(typeName).Field(
+        "saveKey", &SaveableComponent<T>::saveKey);
 }
 
 const auto g_cafe = RegisterBase<CafeSystem::CafeData>("SaveableComponent<CafeData>");

@@ -1,9 +1,9 @@
 #pragma once
 // Base of every scene component that keeps one record of type T in a file of its own (the café, payment
 // points, rooms, workstations). The base derives a stable file key, registers with the save scheduler, loads
-// the record (or creates a default one), keeps the dirty flag, saves with retries, and saves once more when the
-// component is destroyed. Subclasses convert between their live state and `data`, and call MarkDirty() after
-// every change of what SerializeData() writes.
+// the record (or creates a default one), keeps the dirty flag, saves with retries, and saves once more when
+// the component is destroyed. Subclasses convert between their live state and `data`, and call MarkDirty()
+// after every change of what SerializeData() writes.
 //
 // Life: the creation step (HandleCreated, from Awake) derives the key and registers (which starts the load);
 // a subclass that replaces it runs the base step first and then awaits LoadAsync() itself. The record is
@@ -45,7 +45,9 @@ public:
     bool IsDataLoaded() const final { return state_->loaded; }
     bool IsDirty() const final { return state_->dirty; }
     bool TrySaveSync(bool forceSave = false) override { return State::SaveSync(state_, forceSave); }
-    Engine::Task<bool> TrySaveAsync(bool forceSave = false) override { return State::SaveAsync(state_, forceSave); }
+    Engine::Task<bool> TrySaveAsync(bool forceSave = false) override {
+        return State::SaveAsync(state_, forceSave);
+    }
     Engine::Task<void> LoadAsync() override { return State::Load(state_); }
     void MarkDirty() final { state_->MarkDirtyState(); }
 
@@ -140,13 +142,15 @@ private:
         bool loaded = false;
         bool dirty = false;
         bool loading = false;
-        uint64_t marks = 0; // every MarkDirty, also while already dirty
+        uint64_t marks = 0;                 // every MarkDirty, also while already dirty
         SaveableComponent* owner = nullptr; // the live component; null once it is destroyed
 
         std::string GetSaveKey() const override { return key; }
         bool IsDataLoaded() const override { return loaded; }
         bool IsDirty() const override { return dirty; }
-        bool TrySaveSync(bool forceSave = false) override { return SaveSync(this->shared_from_this(), forceSave); }
+        bool TrySaveSync(bool forceSave = false) override {
+            return SaveSync(this->shared_from_this(), forceSave);
+        }
         Engine::Task<bool> TrySaveAsync(bool forceSave = false) override {
             return SaveAsync(this->shared_from_this(), forceSave);
         }
@@ -210,7 +214,8 @@ private:
                 if (self->owner) self->owner->HandleLoadedData(std::move(loadedRecord));
             } catch (const std::exception& error) {
                 if (self->owner) {
-                    self->owner->Log(std::string("Load failed: ") + error.what(), Logging::LogLevel::Critical);
+                    self->owner->Log(std::string("Load failed: ") + error.what(),
+                                     Logging::LogLevel::Critical);
                     self->owner->OnDataLoadFailed();
                 }
             }

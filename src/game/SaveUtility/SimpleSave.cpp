@@ -18,8 +18,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const auto g_registration =
-    Engine::TypeRegistry::Component<SimpleSave>("SimpleSave").Field("_autoCompression", &SimpleSave::_autoCompression);
+const auto g_registration = Engine::TypeRegistry::Component<SimpleSave>("SimpleSave")
+                                .Field("_autoCompression", &SimpleSave::_autoCompression);
 
 Engine::Ref<SimpleSave> s_instance;
 
@@ -40,11 +40,13 @@ public:
 
     Engine::MessagePackSerializerOptions Options() const {
         return Engine::MessagePackSerializer::DefaultOptions().WithCompression(
-            autoCompression ? Engine::MessagePackCompression::Lz4Block : Engine::MessagePackCompression::None);
+            autoCompression ? Engine::MessagePackCompression::Lz4Block
+                            : Engine::MessagePackCompression::None);
     }
 
     void LogCritical(std::string_view message) const {
-        Logging::Logger::Log("[SimpleSave] " + std::string(message), Logging::LogLevel::Critical, owner.Get());
+        Logging::Logger::Log("[SimpleSave] " + std::string(message), Logging::LogLevel::Critical,
+                             owner.Get());
     }
 
     void Changed() {
@@ -78,7 +80,8 @@ public:
     static Engine::Task<void> Load(std::shared_ptr<Store> self) {
         if (self->_dataLoadedFlag.load() == 1) co_return;
         if (self->loading) {
-            co_await Engine::Async::WaitUntil([self] { return !self->loading || self->_dataLoadedFlag.load() == 1; });
+            co_await Engine::Async::WaitUntil(
+                [self] { return !self->loading || self->_dataLoadedFlag.load() == 1; });
             co_return;
         }
         self->loading = true;
@@ -122,7 +125,9 @@ public:
         _dirtyFlag.exchange(1);
     }
     Engine::Task<void> LoadAsync() override { return Load(shared_from_this()); }
-    Engine::Task<bool> TrySaveAsync(bool forceSave = false) override { return SaveAsync(shared_from_this(), forceSave); }
+    Engine::Task<bool> TrySaveAsync(bool forceSave = false) override {
+        return SaveAsync(shared_from_this(), forceSave);
+    }
     bool TrySaveSync(bool forceSave = false) override {
         if (!IsDataLoaded()) return false;
         if (!IsDirty() && !forceSave) return false;
@@ -139,10 +144,14 @@ public:
     }
 };
 
-SimpleSave::SimpleSave() : store_(std::make_shared<Store>()) { SetReceivesUpdates(false); }
+SimpleSave::SimpleSave() : store_(std::make_shared<Store>()) {
+    SetReceivesUpdates(false);
+}
 SimpleSave::~SimpleSave() = default;
 
-SimpleSave* SimpleSave::Instance() { return s_instance.Get(); }
+SimpleSave* SimpleSave::Instance() {
+    return s_instance.Get();
+}
 
 void SimpleSave::Awake() {
     if (SimpleSave* current = Instance(); current && current != this) {
@@ -171,8 +180,10 @@ Engine::Task<void> SimpleSave::InitialLoad() {
 
 Engine::Task<void> SimpleSave::RegisterWhenSchedulerExists() {
     co_await Engine::Async::WaitUntil([] { return SaveManager::Instance() != nullptr; });
-    if (SaveManager* manager = SaveManager::Instance()) manager->RegisterSaveable(store_);
-    else Engine::Log::Error("Couldn't find SaveManager");
+    if (SaveManager* manager = SaveManager::Instance())
+        manager->RegisterSaveable(store_);
+    else
+        Engine::Log::Error("Couldn't find SaveManager");
 }
 
 Engine::MessagePackSerializerOptions SimpleSave::SerializerOptions() {
@@ -213,9 +224,15 @@ void SimpleSave::LogCritical(std::string_view message) {
     Logging::Logger::Log("[SimpleSave] " + std::string(message), Logging::LogLevel::Critical, this);
 }
 
-std::string SimpleSave::GetSaveKey() const { return std::string(SaveKey); }
-bool SimpleSave::IsDataLoaded() const { return store_->IsDataLoaded(); }
-bool SimpleSave::IsDirty() const { return store_->IsDirty(); }
+std::string SimpleSave::GetSaveKey() const {
+    return std::string(SaveKey);
+}
+bool SimpleSave::IsDataLoaded() const {
+    return store_->IsDataLoaded();
+}
+bool SimpleSave::IsDirty() const {
+    return store_->IsDirty();
+}
 bool SimpleSave::TrySaveSync(bool forceSave) {
     store_->autoCompression = _autoCompression;
     return store_->TrySaveSync(forceSave);
@@ -228,6 +245,8 @@ Engine::Task<void> SimpleSave::LoadAsync() {
     store_->autoCompression = _autoCompression;
     return store_->LoadAsync();
 }
-void SimpleSave::MarkDirty() { store_->MarkDirty(); }
+void SimpleSave::MarkDirty() {
+    store_->MarkDirty();
+}
 
 } // namespace Ostrel::SaveUtility

@@ -14,7 +14,8 @@ namespace {
 
 std::string Coordinate(float value) {
     char text[64];
-    auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 2);
+    auto [end, error] =
+        std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 2);
     if (error != std::errc()) return "nan";
     std::string out(text, end);
     if (out == "-0.00") out = "0.00";
@@ -42,10 +43,12 @@ std::string StableKey::SanitizeFileName(std::string_view input) {
     return out;
 }
 
-std::string StableKey::GenerateMD5(std::string_view text) { return Engine::Crypto::Md5Hex(text); }
+std::string StableKey::GenerateMD5(std::string_view text) {
+    return Engine::Crypto::Md5Hex(text);
+}
 
-std::string StableKey::Text(std::string_view className, std::string_view sceneName, const Engine::Vector3& position,
-                            std::string_view objectName) {
+std::string StableKey::Text(std::string_view className, std::string_view sceneName,
+                            const Engine::Vector3& position, std::string_view objectName) {
     std::string text(className);
     text += '-';
     text += SanitizeFileName(sceneName);
@@ -60,8 +63,8 @@ std::string StableKey::Text(const Engine::Component& component) {
     const Engine::GameObject* object = component.gameObject();
     const Engine::Scene* scene = object ? object->scene() : nullptr;
     const Engine::Vector3 position = object ? object->transform()->position() : Engine::Vector3{0, 0, 0};
-    return Text(WithoutNamespace(Engine::DemangledName(typeid(component).name())), scene ? scene->name : "", position,
-                object ? object->name : "");
+    return Text(WithoutNamespace(Engine::DemangledName(typeid(component).name())), scene ? scene->name : "",
+                position, object ? object->name : "");
 }
 
 } // namespace Ostrel::SaveUtility

@@ -17,8 +17,8 @@ public:
     // "{class}-{scene}-{position}-{object}" for a component: its concrete class name without namespace, its
     // object's scene name (sanitised), world position and name.
     static std::string Text(const Engine::Component& component);
-    static std::string Text(std::string_view className, std::string_view sceneName, const Engine::Vector3& position,
-                            std::string_view objectName);
+    static std::string Text(std::string_view className, std::string_view sceneName,
+                            const Engine::Vector3& position, std::string_view objectName);
     // "(x, y, z)", each coordinate with two decimals and a point, whatever the locale. A coordinate that
     // rounds to zero is written "0.00", without a minus sign, so that float noise around zero keeps the key.
     static std::string FormatPosition(const Engine::Vector3& position);
