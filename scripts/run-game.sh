@@ -8,4 +8,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$bin" --has-desktop >/dev/null 
   exec "$bin"
 fi
 echo "No display (or no desktop host): running the headless demo for ${seconds} s of game time."
-exec "$bin" --headless --seconds "$seconds" --input "$root/content/demo-input.txt"
+exec "$bin" --headless --seconds "$seconds" --input "$root/content/demo/first-minutes.input"

@@ -236,6 +236,25 @@ TEST_F(DesktopHostTest, ShowsTheGamesFirstSceneWithTheDemoInput) {
     EXPECT_LT(DesktopTest::DominantColourShare(image), 0.98) << output;
 }
 
+// The café after the start button: its stations and characters drawn, and the HUD's balance text.
+TEST_F(DesktopHostTest, ShowsTheCafeAndTheHudBalanceAfterTheStart) {
+    REQUIRE_XVFB();
+    const fs::path content = GAMECAFE_CONTENT_DIR;
+    ASSERT_EQ(RunHost("env -u GAMECAFE_CONTENT_DIR", 12, "--input " + Quoted(content / "demo" / "first-minutes.input")),
+              0)
+        << output;
+    PngImage image;
+    ASSERT_EQ(DesktopTest::ReadPng(dir / "shot.png", image), "");
+    auto shapes = output.find(" shapes");
+    ASSERT_NE(shapes, std::string::npos) << output;
+    auto start = output.rfind(' ', shapes - 1);
+    EXPECT_GE(std::stoi(output.substr(start + 1, shapes - start - 1)), 20) << "the cafe's objects: " << output;
+    EXPECT_LT(DesktopTest::DominantColourShare(image), 0.9) << output;
+    // The soft balance sits at the top right of the HUD, drawn over the backdrop.
+    const auto backdrop = image.At(image.width - 8, 8);
+    EXPECT_GT(PixelsUnlike(image, image.width * 7 / 10, 40, image.width, 130, backdrop, 60), 50) << output;
+}
+
 TEST_F(DesktopHostTest, WithoutADisplayRunsHeadlessUnlessAScreenshotIsAsked) {
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     EXPECT_EQ(RunGame(noDisplay, "--seconds 2"), 0) << output;
