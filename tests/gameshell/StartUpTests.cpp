@@ -153,6 +153,17 @@ TEST_F(StartUpTest, TheTimeIsStoredInTheInvariantFormOnFocusChange) {
         EXPECT_EQ(e.find("player_snapshot"), std::string::npos) << "no player: no snapshot events";
 }
 
+TEST_F(StartUpTest, TheTimeStoredAtQuitReachesTheDisk) {
+    Launch(7.0);
+    now = {2025, 3, 6, 23, 59, 30, 0};
+    Quit();
+    now = {2025, 3, 7, 0, 0, 30, 0};
+    Launch(0.5);
+    ASSERT_EQ(dates.size(), 1u);
+    EXPECT_EQ(dates[0].second, (DateTime{2025, 3, 6, 23, 59, 30, 0}));
+    EXPECT_TRUE(dates[0].first);
+}
+
 TEST_F(StartUpTest, SnapshotEventsNeedThePlayerAndOfflineTimeCountsFromStartBeforeAnyLoss) {
     Launch(1.0);
     GameObject::Create("Player")->AddComponent<Ostrel::Player>();

@@ -6,6 +6,7 @@
 #include "Utils/Logger.h"
 #include "engine/async/Async.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -168,6 +169,9 @@ void SimpleSave::Awake() {
 
 void SimpleSave::OnDestroy() {
     if (SaveManager* manager = SaveManager::Instance()) manager->UnregisterSaveable(store_);
+    // Values set by other components' quit steps after the scheduler's final save (the time of the last
+    // update, for one) would be lost: the store writes itself once more as the game closes.
+    if (Engine::Application::IsQuitting() && IsDataLoaded() && IsDirty()) TrySaveSync(false);
 }
 
 Engine::Task<void> SimpleSave::InitialLoad() {
