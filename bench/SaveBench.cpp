@@ -67,7 +67,8 @@ public:
         Engine::Runtime::Get().RunFrame();
     }
     void Await(Engine::Task<void> task) {
-        while (!task.IsCompleted()) Frame();
+        while (!task.IsCompleted())
+            Frame();
     }
     std::vector<BenchRoom*> Rooms(int count) {
         std::vector<BenchRoom*> rooms;
@@ -76,7 +77,8 @@ public:
             object->transform()->SetPosition({static_cast<float>(i), 0, 0});
             rooms.push_back(object->AddComponent<BenchRoom>());
         }
-        while (!rooms.back()->IsDataLoaded()) Frame();
+        while (!rooms.back()->IsDataLoaded())
+            Frame();
         Await(manager->RunPeriodicPass()); // the default records are on disk
         return rooms;
     }
@@ -97,7 +99,8 @@ void PeriodicPass(benchmark::State& state, Dirt dirt) {
     for (auto _ : state) {
         state.PauseTiming();
         if (dirt != Dirt::Clean) {
-            for (BenchRoom* room : rooms) room->Set(dirt == Dirt::Changed ? value : room->level);
+            for (BenchRoom* room : rooms)
+                room->Set(dirt == Dirt::Changed ? value : room->level);
             ++value;
         }
         state.ResumeTiming();
@@ -106,9 +109,15 @@ void PeriodicPass(benchmark::State& state, Dirt dirt) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_PeriodicPassAllClean(benchmark::State& state) { PeriodicPass(state, Dirt::Clean); }
-void BM_PeriodicPassAllDirtyUnchanged(benchmark::State& state) { PeriodicPass(state, Dirt::Unchanged); }
-void BM_PeriodicPassAllDirtyChanged(benchmark::State& state) { PeriodicPass(state, Dirt::Changed); }
+void BM_PeriodicPassAllClean(benchmark::State& state) {
+    PeriodicPass(state, Dirt::Clean);
+}
+void BM_PeriodicPassAllDirtyUnchanged(benchmark::State& state) {
+    PeriodicPass(state, Dirt::Unchanged);
+}
+void BM_PeriodicPassAllDirtyChanged(benchmark::State& state) {
+    PeriodicPass(state, Dirt::Changed);
+}
 
 BENCHMARK(BM_PeriodicPassAllClean)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeriodicPassAllDirtyUnchanged)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -123,8 +132,10 @@ BENCHMARK(BM_PeriodicPassAllDirtyChanged)
 void StoreSave(benchmark::State& state, bool changed) {
     SaveWorld world;
     SimpleSave* store = Engine::GameObject::Create("SimpleSave")->AddComponent<SimpleSave>();
-    while (!store->IsDataLoaded()) world.Frame();
-    for (int i = 0; i < 1000; ++i) store->SetData<int>("key_" + std::to_string(i), i * 7);
+    while (!store->IsDataLoaded())
+        world.Frame();
+    for (int i = 0; i < 1000; ++i)
+        store->SetData<int>("key_" + std::to_string(i), i * 7);
     store->TrySaveSync();
     int value = 0;
     for (auto _ : state) {
@@ -135,8 +146,12 @@ void StoreSave(benchmark::State& state, bool changed) {
     }
 }
 
-void BM_StoreSave1000KeysChanged(benchmark::State& state) { StoreSave(state, true); }
-void BM_StoreSave1000KeysUnchanged(benchmark::State& state) { StoreSave(state, false); }
+void BM_StoreSave1000KeysChanged(benchmark::State& state) {
+    StoreSave(state, true);
+}
+void BM_StoreSave1000KeysUnchanged(benchmark::State& state) {
+    StoreSave(state, false);
+}
 
 BENCHMARK(BM_StoreSave1000KeysChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoreSave1000KeysUnchanged)->Unit(benchmark::kMicrosecond);

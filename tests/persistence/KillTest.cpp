@@ -250,9 +250,11 @@ TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterv
     fs::remove_all(root);
     // Passes start one interval after the previous one ended. A kill just before a pass completes finds on
     // disk the previous pass, whose items were serialised between its start and its end: the loss is at most
-    // the interval plus two pass durations (measured by each launch, with a margin for a disk's jitter).
+    // the interval plus two pass durations. Pass durations are measured by every launch; the losses are
+    // judged at the end against the slowest, with a margin for the disk's jitter.
     int passMs = 0;
-    auto allowance = [&] { return kSaveIntervalMs + 3 * passMs + 250; };
+    auto allowance = [&] { return kSaveIntervalMs + 2 * passMs + 500; };
+    std::vector<int> losses;
     int lastSeen = 0;
     int worstLossMs = 0;
 
@@ -267,10 +269,11 @@ TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterv
         std::istringstream(line->substr(7)) >> loaded.store >> loaded.lowest >> loaded.highest;
 
         // What was on disk at the kill: no more than one interval (and the passes around it) behind.
-        EXPECT_GE(loaded.store, lastSeen - allowance());
-        EXPECT_GE(loaded.lowest, lastSeen - allowance());
-        EXPECT_LE(loaded.highest, lastSeen + 1000) << "loaded more than the killed run had reached";
-        worstLossMs = std::max({worstLossMs, lastSeen - loaded.store, lastSeen - loaded.lowest});
+        // The run reports its progress every few frames, so it may have got a few milliseconds further.
+        EXPECT_LE(std::max(loaded.highest, loaded.store), lastSeen + 50)
+            << "more than the killed run had reached";
+        losses.push_back(lastSeen - std::min(loaded.store, loaded.lowest));
+        worstLossMs = std::max(worstLossMs, losses.back());
         if (run == kills) break;
 
         line = saver.ReadLine(20);
@@ -292,8 +295,17 @@ TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterv
                 ADD_FAILURE() << *next;
         }
         saver.Kill();
+        // Lines the run wrote before it died but that were not read yet: how far it really got.
+        while (std::optional<std::string> late = saver.ReadLine(0.5)) {
+            if (late->rfind("at ", 0) == 0)
+                lastSeen = std::stoi(late->substr(3));
+            else
+                ADD_FAILURE() << *late;
+        }
         ExpectWholeMainFiles(root / "data");
     }
+    for (size_t i = 0; i < losses.size(); ++i)
+        EXPECT_LE(losses[i], allowance()) << "launch " << i;
     std::printf("[kill test] %d kills, worst loss %d ms; a pass took up to %d ms (allowance %d ms)\n", kills,
                 worstLossMs, passMs, allowance());
     fs::remove_all(root);
