@@ -40,19 +40,23 @@ TEST(InputScript, ParsesTimedActionsAndSkipsComments) {
                                    "1 axis Horizontal -0.25  # trailing comment\n"
                                    "\n"
                                    "2 click Start Button\n"
+                                   "2.5 drag 0 150 20 Joystick Panel\n"
                                    "3 focus lost\n"
                                    "3 pause on\n"
                                    "9 quit\n",
                                    "demo.txt");
     ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.actions.size(), 6u);
+    ASSERT_EQ(r.actions.size(), 7u);
     EXPECT_EQ(r.actions[0].kind, App::ScriptAction::Kind::Joystick);
     EXPECT_FLOAT_EQ(r.actions[0].y, -1);
     EXPECT_EQ(r.actions[1].name, "Horizontal");
     EXPECT_EQ(r.actions[2].name, "Start Button");
-    EXPECT_FALSE(r.actions[3].flag);
-    EXPECT_TRUE(r.actions[4].flag);
-    EXPECT_DOUBLE_EQ(r.actions[5].time, 9);
+    EXPECT_EQ(r.actions[3].name, "Joystick Panel");
+    EXPECT_FLOAT_EQ(r.actions[3].y, 150);
+    EXPECT_EQ(r.actions[3].frames, 20);
+    EXPECT_FALSE(r.actions[4].flag);
+    EXPECT_TRUE(r.actions[5].flag);
+    EXPECT_DOUBLE_EQ(r.actions[6].time, 9);
 }
 
 TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
@@ -62,7 +66,9 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
     };
     const Case cases[] = {
         {"soon quit", "s.txt:1: expected a time in seconds, found 'soon'"},
-        {"1 dance", "s.txt:1: unknown action 'dance' (joystick, axis, click, focus, pause, quit)"},
+        {"1 dance", "s.txt:1: unknown action 'dance' (joystick, axis, click, drag, focus, pause, quit)"},
+        {"1 drag 0 10 0 Panel", "s.txt:1: drag frames go from 1 to 600"},
+        {"1 drag 0 10 5", "s.txt:1: drag takes dx dy frames and a panel name"},
         {"1 joystick 2 0", "s.txt:1: joystick values go from -1 to 1"},
         {"2 quit\n1 quit", "s.txt:2: actions must be in time order"},
         {"1 focus maybe", "s.txt:1: focus takes 'lost' or 'gained'"},

@@ -54,6 +54,17 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
             std::getline(in >> std::ws, a.name);
             while (!a.name.empty() && std::isspace(static_cast<unsigned char>(a.name.back()))) a.name.pop_back();
             if (a.name.empty()) return fail("click takes a button name");
+        } else if (action == "drag") {
+            a.kind = ScriptAction::Kind::Drag;
+            double frames = 0;
+            if (!ReadNumber(in, x) || !ReadNumber(in, y) || !ReadNumber(in, frames))
+                return fail("drag takes dx dy frames and a panel name");
+            if (frames < 1 || frames > 600 || frames != static_cast<int>(frames))
+                return fail("drag frames go from 1 to 600");
+            a.frames = static_cast<int>(frames);
+            std::getline(in >> std::ws, a.name);
+            while (!a.name.empty() && std::isspace(static_cast<unsigned char>(a.name.back()))) a.name.pop_back();
+            if (a.name.empty()) return fail("drag takes dx dy frames and a panel name");
         } else if (action == "focus") {
             a.kind = ScriptAction::Kind::Focus;
             std::string v;
@@ -67,11 +78,11 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
         } else if (action == "quit") {
             a.kind = ScriptAction::Kind::Quit;
         } else {
-            return fail("unknown action '" + action + "' (joystick, axis, click, focus, pause, quit)");
+            return fail("unknown action '" + action + "' (joystick, axis, click, drag, focus, pause, quit)");
         }
         a.x = static_cast<float>(x);
         a.y = static_cast<float>(y);
-        if (a.kind != ScriptAction::Kind::Click) {
+        if (a.kind != ScriptAction::Kind::Click && a.kind != ScriptAction::Kind::Drag) {
             std::string extra;
             if (in >> extra) return fail("unexpected '" + extra + "' after the action");
         }

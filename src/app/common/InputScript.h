@@ -7,11 +7,12 @@
 namespace App {
 
 struct ScriptAction {
-    enum class Kind { Joystick, Axis, Click, Focus, Pause, Quit };
+    enum class Kind { Joystick, Axis, Click, Drag, Focus, Pause, Quit };
     double time = 0;
     Kind kind = Kind::Quit;
     std::string name; // axis or button name
     float x = 0, y = 0;
+    int frames = 0;    // drag: over how many frames
     bool flag = false; // focus gained / paused
     int line = 0;
 };

@@ -25,6 +25,11 @@ void ScriptRunner::Apply(const ScriptAction& a, std::ostream& out) {
         Engine::Input::SetAxis("Vertical", a.y);
         break;
     case K::Axis: Engine::Input::SetAxis(a.name, a.x); break;
+    case K::Drag:
+        // From the panel's centre by (dx, dy) pixels, released at the end.
+        if (!Engine::UiDriver::Drag(a.name, {0, 0}, {a.x, a.y}, a.frames))
+            out << "[input] line " << a.line << ": no panel named '" << a.name << "' to drag on\n";
+        break;
     case K::Click:
         if (!Engine::UiDriver::Click(a.name))
             out << "[input] line " << a.line << ": no clickable button named '" << a.name << "'\n";
