@@ -1,17 +1,9 @@
 // The default café played from the start: the splash loads the game and the café, the start button starts
 // it, the player walks behind the counter, and the customers who come are checked out and pay.
-#include "support/EngineFixture.h"
+#include "CafeFixture.h"
 
-#include "Counter/Counter.h"
-#include "Currency/CurrencyManager.h"
 #include "Customer/Customer.h"
 #include "GameShell/GameManager.h"
-#include "Player/Player.h"
-
-#include "engine/content/SceneManager.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/ui/UiDriver.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,35 +13,16 @@
 namespace CafeTests {
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
-
-class DefaultCafeTest : public TestSupport::EngineFixture {
-protected:
-    void StartGame() {
-        ASSERT_NE(Engine::SceneManager::LoadSceneNow("Splash", Engine::LoadSceneMode::Single), nullptr);
-        Engine::Log::SetEnabled(true); // the splash turns the log off; the test wants to see it
-        RunFor(8, kFrame);
-        ASSERT_TRUE(Engine::UiDriver::Click("Start Button"));
-        RunFor(0.5, kFrame);
-    }
-    Ostrel::Player* player() { return Engine::FindFirstObjectByType<Ostrel::Player>(); }
-};
+using DefaultCafeTest = CafeFixture;
 
 TEST_F(DefaultCafeTest, CustomersAreCheckedOutWhileThePlayerStaffsTheCounter) {
     StartGame();
     ASSERT_NE(Ostrel::GameManager::Instance(), nullptr);
     EXPECT_EQ(Ostrel::GameManager::Instance()->GameState(), Ostrel::GameManager::GameStates::Started);
-    Ostrel::Player* p = player();
-    ASSERT_NE(p, nullptr);
-    auto* currencies = Ostrel::CurrencySystem::CurrencyManager::Instance();
-    ASSERT_NE(currencies, nullptr);
-    EXPECT_EQ(currencies->GetSoftCurrencyBalance(), 0);
+    EXPECT_EQ(currencies()->GetSoftCurrencyBalance(), 0);
 
-    // From the spawn point to behind the counter.
-    Engine::Input::SetAxis("Vertical", -1);
-    RunFor(0.6, kFrame);
-    Engine::Input::SetAxis("Vertical", 0);
-    EXPECT_NEAR(p->transform()->position().y, 0.0f, 0.05f) << "the player stands on the floor";
+    WalkToCounter();
+    EXPECT_NEAR(player()->transform()->position().y, 0.0f, 0.05f) << "the player stands on the floor";
 
     long served = 0;
     auto subscription =
@@ -58,7 +31,7 @@ TEST_F(DefaultCafeTest, CustomersAreCheckedOutWhileThePlayerStaffsTheCounter) {
     Ostrel::Customer::OnCustomerLeave.Unsubscribe(subscription);
 
     // Checkouts pay bills of 10 onto the counter stack, which fly to the player standing by it.
-    const int balance = currencies->GetSoftCurrencyBalance();
+    const int balance = currencies()->GetSoftCurrencyBalance();
     EXPECT_GE(balance, 50);
     EXPECT_EQ(balance % 10, 0) << "only checkout bills reach the player at the counter";
     EXPECT_GT(served, 0);

@@ -1,0 +1,87 @@
+#pragma once
+// The default café, started the way a player starts it: the splash loads the game and the café, the start
+// button starts it. Helpers find the café's objects by name and walk the player to its usual places.
+#include "support/EngineFixture.h"
+
+#include "Currency/CurrencyManager.h"
+#include "Player/Player.h"
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiDriver.h"
+
+#include <string>
+
+namespace CafeTests {
+
+constexpr double kFrame = 1.0 / 30.0;
+
+class CafeFixture : public TestSupport::EngineFixture {
+protected:
+    void StartGame() {
+        ASSERT_NE(Engine::SceneManager::LoadSceneNow("Splash", Engine::LoadSceneMode::Single), nullptr);
+        Engine::Log::SetEnabled(true); // the splash turns the log off; the tests want to see it
+        RunFor(8, kFrame);
+        ASSERT_TRUE(Engine::UiDriver::Click("Start Button"));
+        RunFor(0.5, kFrame);
+        ASSERT_NE(player(), nullptr);
+        ASSERT_NE(currencies(), nullptr);
+    }
+
+    // From the spawn point to the cashier seat behind the counter.
+    void WalkToCounter() {
+        Engine::Input::SetAxis("Vertical", -1);
+        RunFor(0.6, kFrame);
+        Engine::Input::SetAxis("Vertical", 0);
+        RunFor(0.2, kFrame);
+    }
+
+    // Pushes the joystick for `seconds`, then lets it go and lets the player stop.
+    void Walk(float x, float y, double seconds) {
+        Engine::Input::SetAxis("Horizontal", x);
+        Engine::Input::SetAxis("Vertical", y);
+        RunFor(seconds, kFrame);
+        Engine::Input::SetAxis("Horizontal", 0);
+        Engine::Input::SetAxis("Vertical", 0);
+        RunFor(0.2, kFrame);
+    }
+
+    // Runs frames until `done` holds or `seconds` have passed; true when it held.
+    template <class Done> bool RunUntil(Done done, double seconds) {
+        for (double t = 0; t < seconds; t += kFrame) {
+            if (done()) return true;
+            Step(kFrame);
+        }
+        return done();
+    }
+
+    // The object `childName` somewhere under the top-level object `parentName`.
+    static Engine::GameObject* FindUnder(const std::string& parentName, const std::string& childName) {
+        Engine::GameObject* parent = Engine::GameObject::Find(parentName);
+        return parent ? FindIn(parent->transform(), childName) : nullptr;
+    }
+    template <class T>
+    static T* FindComponentUnder(const std::string& parentName, const std::string& childName) {
+        Engine::GameObject* object = FindUnder(parentName, childName);
+        return object ? object->GetComponent<T>() : nullptr;
+    }
+
+    static Ostrel::Player* player() { return Ostrel::Player::Instance(); }
+    static Ostrel::CurrencySystem::CurrencyManager* currencies() {
+        return Ostrel::CurrencySystem::CurrencyManager::Instance();
+    }
+
+private:
+    static Engine::GameObject* FindIn(Engine::Transform* parent, const std::string& name) {
+        for (Engine::Transform* child : parent->children()) {
+            if (child->gameObject()->name == name) return child->gameObject();
+            if (Engine::GameObject* found = FindIn(child, name)) return found;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace CafeTests
