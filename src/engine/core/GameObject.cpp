@@ -30,7 +30,17 @@ void GameObject::SetActive(bool active) {
     Runtime::Get().RefreshActivation(this);
 }
 
+void GameObject::Remember(const std::type_info* type, const Component* component, void* typed) const {
+    for (Lookup& l : lookups_)
+        if (l.type == type) {
+            l = {type, component, typed};
+            return;
+        }
+    lookups_.push_back({type, component, typed});
+}
+
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    ForgetLookups();
     Component* raw = component.get();
     raw->gameObject_ = this;
     if (raw->name.empty()) raw->name = name;

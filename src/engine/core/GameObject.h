@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -37,11 +38,23 @@ public:
     }
     Component* AddComponentOwned(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
+    // The first live component of type T (a class or an interface). Answers are remembered per type until
+    // a component is added or removed, so repeated look-ups cost no casts.
     template <class T> T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == type && (!l.component || !l.component->IsDestroyed())) return static_cast<T*>(l.typed);
+        T* found = nullptr;
+        const Component* owner = nullptr;
         for (auto& c : components_)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    found = t;
+                    owner = c.get();
+                    break;
+                }
+        Remember(type, owner, found);
+        return found;
     }
     template <class T> bool TryGetComponent(T*& out) const { return (out = GetComponent<T>()) != nullptr; }
     template <class T> void GetComponents(std::vector<T*>& out) const {
@@ -86,6 +99,14 @@ private:
     friend class Runtime;
     friend class Transform;
     Component* Attach(std::unique_ptr<Component> component);
+    struct Lookup {
+        const std::type_info* type;
+        const Component* component; // null when there is none of that type
+        void* typed;
+    };
+    void Remember(const std::type_info* type, const Component* component, void* typed) const;
+    void ForgetLookups() const { lookups_.clear(); }
+    mutable std::vector<Lookup> lookups_;
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

@@ -322,6 +322,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     c->MarkDestroyed();
     GameObject* go = c->gameObject_;
     std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    go->ForgetLookups();
 }
 
 void Runtime::DontDestroyOnLoad(Object* object) {
