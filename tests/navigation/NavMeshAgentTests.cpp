@@ -269,3 +269,18 @@ TEST_F(NavMeshAgentTest, ContentFilesDeclareFloorsObstaclesAndAgents) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(NavMeshAgentTest, WithoutAPathTheDestinationIsWhereTheAgentStands) {
+    Floor({0, 0, 0}, {20, 20});
+    Engine::NavMeshAgent* agent = Agent({-5, 0, 0});
+    Step();
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    EXPECT_EQ(agent->destination(), Vector3(5, 0, 0));
+    agent->ResetPath();
+    EXPECT_EQ(agent->destination(), PositionOf(agent)) << "reset";
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    ASSERT_TRUE(agent->Warp({0, 0, 3}));
+    EXPECT_EQ(agent->destination(), PositionOf(agent)) << "warped";
+}
+} // namespace

@@ -115,6 +115,8 @@ bool NavMeshAgent::Warp(Vector3 position) {
     return true;
 }
 
+Vector3 NavMeshAgent::destination() const { return hasPath_ ? destination_ : transform()->position(); }
+
 // ---- path ----
 
 void NavMeshAgent::ClearPath() {

@@ -41,7 +41,8 @@ public:
 
     // See the header comment. False when the agent is disabled or off the mesh, or the target is too far.
     bool SetDestination(Vector3 target);
-    Vector3 destination() const { return destination_; }
+    // The destination of the current path; without a path (never set, warped, reset), where the agent stands.
+    Vector3 destination() const;
     // Moves the agent at once onto the mesh point nearest `position` (within NavMesh::kSnapDistance),
     // dropping its path and velocity. False, and nothing changes, when disabled or too far from the mesh.
     bool Warp(Vector3 position);

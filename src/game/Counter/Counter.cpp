@@ -78,12 +78,9 @@ void Counter::Update() {
     // IsCustomerFollowCameraActive yet).
     bool atDestination = false;
     if (CustomerMovement* movement = customer->CustomerMovement(); movement && movement->agent()) {
-        // An agent without a path (a customer placed on its slot at start) reads its own position as its
-        // destination; its last destination may be anywhere.
-        Engine::NavMeshAgent* agent = movement->agent();
         const Engine::Vector3 position = customer->transform()->position();
-        const Engine::Vector3 destination = agent->hasPath() ? agent->destination() : position;
-        atDestination = Engine::Vector3::Distance(position, destination) < kAtDestinationDistance;
+        atDestination =
+            Engine::Vector3::Distance(position, movement->agent()->destination()) < kAtDestinationDistance;
     }
     if (!customerTarget_ || !atDestination || !currentCashier_) {
         ResetCheckoutProgress();

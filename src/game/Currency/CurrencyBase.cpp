@@ -20,8 +20,12 @@ SaveUtility::SimpleSave& Store() {
 }
 } // namespace
 
-CurrencyBase::CurrencyBase(const std::string& key) : alive_(std::make_shared<char>()) {
-    if (!key.empty()) currencyKey = key;
+CurrencyBase::CurrencyBase(const std::string& key, std::shared_ptr<CurrencyTracker> tracker)
+    : alive_(std::make_shared<char>()) {
+    if (key.empty()) return;
+    currencyKey = key;
+    LoadBalance();
+    SetCurrencyTracker(std::move(tracker));
 }
 
 CurrencyBase::~CurrencyBase() = default;

@@ -61,8 +61,9 @@ public:
     std::weak_ptr<const void> LifeToken() const { return alive_; }
 
 protected:
-    // An empty key leaves the currency without key.
-    explicit CurrencyBase(const std::string& key);
+    // With a key, the balance is loaded at once and a given tracker attached; an empty key leaves the
+    // currency without key, at 0 and without tracker.
+    CurrencyBase(const std::string& key, std::shared_ptr<CurrencyTracker> tracker);
 
     std::string currencyKey;
     int balance = 0;

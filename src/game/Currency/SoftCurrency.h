@@ -6,9 +6,8 @@ namespace Ostrel::CurrencySystem {
 
 class SoftCurrency final : public CurrencyBase {
 public:
-    // With a key, the balance is loaded at once and a given tracker attached; an empty key leaves the
-    // currency without key, at 0 and without tracker.
-    SoftCurrency(const std::string& key, std::shared_ptr<CurrencyTracker> tracker);
+    SoftCurrency(const std::string& key, std::shared_ptr<CurrencyTracker> tracker)
+        : CurrencyBase(key, std::move(tracker)) {}
 };
 
 } // namespace Ostrel::CurrencySystem
