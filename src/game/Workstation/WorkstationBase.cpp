@@ -3,6 +3,7 @@
 #include "Customer/Customer.h"
 #include "Customer/CustomerAnimationController.h"
 #include "CustomerManager/CustomerManager.h"
+#include "DailyQuest/QuestEvents.h"
 #include "Money/Money.h"
 #include "Money/MoneyManager.h"
 #include "Room/Room.h"
@@ -323,14 +324,16 @@ void WorkstationBase::Update() {
         UpdateCleanliness(cleanliness + worker->CleaningSpeed() * Engine::Time::DeltaTime());
 }
 
-// `isExit` matters only to the daily quests' cleaning event (a full cleaning by the player that was not ended
-// by leaving), which joins once QuestEvents exists.
-void WorkstationBase::StopCleaningWorkstation(bool /*isExit*/) {
+// A full cleaning by the player that was not ended by leaving counts for the daily quests.
+void WorkstationBase::StopCleaningWorkstation(bool isExit) {
     ICleaner* worker = cleaner_.Get();
     if (!worker) return;
     const float c = cleanliness;
     worker->HandleCleaningCompleted(this);
-    if (PlayerCharacter::Is(worker)) onCleaningCompleted_.Invoke(this, c >= 1.0f);
+    if (PlayerCharacter::Is(worker)) {
+        onCleaningCompleted_.Invoke(this, c >= 1.0f);
+        if (c >= 1.0f && !isExit) QuestEvents::OnCleaningCompleted.Invoke();
+    }
     cleaner_.Reset();
 }
 
