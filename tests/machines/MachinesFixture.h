@@ -5,6 +5,7 @@
 
 #include "Customer/Customer.h"
 #include "Customer/CustomerAnimationController.h"
+#include "Customer/CustomerMovement.h"
 #include "CustomerManager/CustomerManager.h"
 #include "CustomerQueue/MachineCustomerQueue.h"
 #include "Machines/MachineBase.h"
@@ -19,6 +20,7 @@
 #include "Zone/PaidUnlockableZone.h"
 
 #include "engine/content/Content.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
