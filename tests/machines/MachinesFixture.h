@@ -99,8 +99,7 @@ public:
 class MachinesFixture : public StationsTests::StationsFixture {
 protected:
     void SetUp() override {
-        Engine::Content::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "workstation" /
-                                 "content");
+        Engine::Content::SetRoot(std::filesystem::path(__FILE__).parent_path() / "content");
         StationsFixture::SetUp();
     }
     void BuildWorld() override {
