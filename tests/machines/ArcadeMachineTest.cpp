@@ -17,21 +17,22 @@ protected:
     ArcadeMachine* MakeArcade(Ostrel::MachineCustomerQueue* line, const std::string& saveName = "A1") {
         return MakeMachine<ArcadeMachine>({0, 0, 5}, line, [&](ArcadeMachine& m) {
             m.SaveData = saveName;
-            for (auto* field : {&m.ArcadeMachineDisabledIcon, &m.MaintenanceIcon_Dangerous, &m.MaintenanceIcon})
+            for (auto* field :
+                 {&m.ArcadeMachineDisabledIcon, &m.MaintenanceIcon_Dangerous, &m.MaintenanceIcon})
                 *field = Engine::GameObject::Create("Icon", m.transform())->AddComponent<Engine::Image>();
             m.MaintenanceMode = Engine::GameObject::Create("Maintenance Mode", m.transform());
             m.ActiveScreen = Engine::GameObject::Create("Screen", m.transform());
             m.ActiveScreen->SetActive(false);
-            m.SetOnRepairNeed(m.OnRepairNeed() + Ostrel::Callback<IRepairable*>::Handler([this](IRepairable*) {
-                                  ++repairNeeds;
-                              }));
+            m.SetOnRepairNeed(m.OnRepairNeed() + Ostrel::Callback<IRepairable*>::Handler(
+                                                     [this](IRepairable*) { ++repairNeeds; }));
             m.SetOnRepaired(m.OnRepaired() +
-                            Ostrel::Callback<IRepairable*, bool>::Handler([this](IRepairable*, bool full) {
-                                repaired.push_back(full);
-                            }));
+                            Ostrel::Callback<IRepairable*, bool>::Handler(
+                                [this](IRepairable*, bool full) { repaired.push_back(full); }));
         });
     }
-    float Stored(const std::string& saveName) { return store->GetData<float>("ArcadeMachine_" + saveName + "_Maintenance", -1); }
+    float Stored(const std::string& saveName) {
+        return store->GetData<float>("ArcadeMachine_" + saveName + "_Maintenance", -1);
+    }
     static bool Shown(const Engine::Ref<Engine::Image>& icon) { return icon->gameObject()->activeSelf(); }
 
     int repairNeeds = 0;
@@ -48,7 +49,8 @@ TEST_F(ArcadeMachineTest, ANewMachineIsInPerfectOrderAndAWornOneAsksForARepairAt
     for (const Case& c : {Case{"New", -1, 1.0f, false}, Case{"Worn", 0.03f, 0.03f, true},
                           Case{"Edge", 0.05f, 0.05f, true}, Case{"Fine", 0.06f, 0.06f, false}}) {
         SCOPED_TRACE(c.saveName);
-        if (c.stored >= 0) store->SetData<float>(std::string("ArcadeMachine_") + c.saveName + "_Maintenance", c.stored);
+        if (c.stored >= 0)
+            store->SetData<float>(std::string("ArcadeMachine_") + c.saveName + "_Maintenance", c.stored);
         repairNeeds = 0;
         Ostrel::MachineCustomerQueue* line = MakeLine({0, 0, 0});
         ArcadeMachine* arcade = MakeArcade(line, c.saveName);
@@ -74,7 +76,8 @@ TEST_F(ArcadeMachineTest, ACustomerPlaysOneGameWhichWearsTheMachineAndPaysItsSta
     stackObject->SetActive(false);
     auto* stack = stackObject->AddComponent<Ostrel::MachineMoneyStack>();
     stack->machineBases.emplace_back(arcade);
-    auto* slot = Engine::GameObject::Create("Slot", stackObject->transform())->AddComponent<Ostrel::MoneyStackPosition>();
+    auto* slot = Engine::GameObject::Create("Slot", stackObject->transform())
+                     ->AddComponent<Ostrel::MoneyStackPosition>();
     stack->moneyStackPositions.emplace_back(slot);
     stackObject->SetActive(true);
     Open(line);
@@ -82,7 +85,8 @@ TEST_F(ArcadeMachineTest, ACustomerPlaysOneGameWhichWearsTheMachineAndPaysItsSta
     EXPECT_TRUE(arcade->IsRegistered());
 
     Customer* customer = SendCustomer(arcade);
-    ASSERT_TRUE(WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
     EXPECT_EQ(arcade->AssignedCustomer(), customer);
     EXPECT_TRUE(arcade->IsOccupiedByCustomer);
     EXPECT_TRUE(arcade->ActiveScreen->activeSelf());

@@ -52,7 +52,8 @@ TEST_F(MachineCustomerQueueTest, ACustomerReservedAtTheCounterJoinsTheLineOnceAt
     EXPECT_EQ(line->ReservationCount(), 0);
     arcade->SetAssignedCustomer(customer); // held already: accepted again
     EXPECT_NE(customer->CustomerState, Customer::CustomerStates::Leaving);
-    ASSERT_TRUE(WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
     EXPECT_EQ(arcade->AssignedCustomer(), customer);
     arcade->SetAssignedCustomer(customer); // and once handed over
     EXPECT_EQ(customer->CustomerState, Customer::CustomerStates::OccupyingTarget);
@@ -76,7 +77,8 @@ TEST_F(MachineCustomerQueueTest, AReservationLapsesWhenItsCustomerLeavesTheCount
 
 TEST_F(MachineCustomerQueueTest, OneCustomerLeavesTheLineAFrameAndNoneGoesToTwoMachines) {
     MachineCustomerQueue* line = MakeLine({0, 0, 1});
-    std::vector<ArcadeMachine*> machines = {MakeArcade(line, {-3, 0, 5}, "L"), MakeArcade(line, {3, 0, 5}, "R")};
+    std::vector<ArcadeMachine*> machines = {MakeArcade(line, {-3, 0, 5}, "L"),
+                                            MakeArcade(line, {3, 0, 5}, "R")};
     Open(line);
     UnlockZone();
     std::vector<Customer*> customers;

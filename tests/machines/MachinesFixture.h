@@ -137,7 +137,8 @@ protected:
     static void Open(Ostrel::MachineCustomerQueue* line) { line->gameObject()->SetActive(true); }
 
     // A machine at `position` with a 2-unit trigger volume, set up by `wire` before it is created.
-    template <class T, class Wire> T* MakeMachine(Vector3 position, Ostrel::MachineCustomerQueue* line, Wire wire) {
+    template <class T, class Wire>
+    T* MakeMachine(Vector3 position, Ostrel::MachineCustomerQueue* line, Wire wire) {
         Engine::GameObject* go = CreateObject("Machine", position);
         go->SetActive(false);
         auto* volume = go->AddComponent<Engine::BoxCollider>();

@@ -24,7 +24,8 @@ protected:
     }
     MiningRig* MakeRig(Vector3 at = {0, 0, 10}) {
         auto* rig = CreateObject("Rig", at)->AddComponent<MiningRig>();
-        rig->OnMoneyGenerated.Subscribe([this](Engine::Transform*, int amount) { payments.push_back(amount); });
+        rig->OnMoneyGenerated.Subscribe(
+            [this](Engine::Transform*, int amount) { payments.push_back(amount); });
         return rig;
     }
     template <class T> T* MakeVolume(Vector3 at, float size = 2) {
@@ -96,7 +97,8 @@ TEST_F(SmallMachinesTest, ABurstAlwaysPaysItsWholeTotal) {
         int perTick;
         bool early;
     };
-    for (const Case& c : {Case{10, 120, 40, 3, false}, Case{10, 5, 40, 1, true}, Case{0.1f, 50, 1, 50, false}}) {
+    for (const Case& c :
+         {Case{10, 120, 40, 3, false}, Case{10, 5, 40, 1, true}, Case{0.1f, 50, 1, 50, false}}) {
         SCOPED_TRACE(c.total);
         MiningRig* rig = MakeRig();
         rig->generateRevenueInterval = 1000; // no regular payment in between
@@ -117,7 +119,9 @@ TEST_F(SmallMachinesTest, ABurstAlwaysPaysItsWholeTotal) {
         Engine::Object::Destroy(rig->gameObject());
         Frame();
     }
-    EXPECT_EQ(CountLines("[MiningRig] Starting rewarded mining: Target 120 over 10s with 40 ticks at 3 per tick"), 1);
+    EXPECT_EQ(
+        CountLines("[MiningRig] Starting rewarded mining: Target 120 over 10s with 40 ticks at 3 per tick"),
+        1);
     EXPECT_EQ(CountLines("[MiningRig] End of time - generating remaining 50 revenue"), 1);
     EXPECT_EQ(CountLines("[MiningRig] Rewarded mining ended. TOTAL GENERATED: 120/120"), 1);
 }

@@ -16,11 +16,13 @@ protected:
         return MakeMachine<Toilet>({0, 0, 5}, line, [&](Toilet& t) {
             t.gameObject()->name = "Toilet 1";
             t.customerSeatTransform = Engine::GameObject::Create("Seat", t.transform())->transform();
-            if (withDoor) t.toiletDoorTransform = Engine::GameObject::Create("Door", t.transform())->transform();
-            t.SetOnCleanlinessDepleted(t.OnCleanlinessDepleted() +
-                                       Ostrel::Callback<ICleanable*>::Handler([this](ICleanable*) { ++depleted; }));
-            t.SetOnCleaningCompleted(t.OnCleaningCompleted() + Ostrel::Callback<ICleanable*, bool>::Handler(
-                                                                   [this](ICleanable*, bool full) { cleaned.push_back(full); }));
+            if (withDoor)
+                t.toiletDoorTransform = Engine::GameObject::Create("Door", t.transform())->transform();
+            t.SetOnCleanlinessDepleted(t.OnCleanlinessDepleted() + Ostrel::Callback<ICleanable*>::Handler(
+                                                                       [this](ICleanable*) { ++depleted; }));
+            t.SetOnCleaningCompleted(t.OnCleaningCompleted() +
+                                     Ostrel::Callback<ICleanable*, bool>::Handler(
+                                         [this](ICleanable*, bool full) { cleaned.push_back(full); }));
         });
     }
     void Store(float value) { store->SetData<float>("toilet_Toilet 1_cleanliness", value); }
@@ -128,7 +130,8 @@ TEST_F(ToiletTest, WithADoorTheVisitWaitsForEachSwingAndTheToiletFreesHalfASecon
     Customer* customer = SendCustomer(toilet);
     ASSERT_TRUE(WaitFor([&] { return toilet->IsOccupiedByCustomer; }));
     const double start = clock.now;
-    ASSERT_TRUE(WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
     EXPECT_NEAR(clock.now - start, 0.75, 0.05) << "seated after the door opened";
     EXPECT_TRUE(Flag(customer, "BarStool"));
     ASSERT_TRUE(WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::Leaving; }));

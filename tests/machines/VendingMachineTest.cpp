@@ -25,8 +25,9 @@ protected:
                 *field = Engine::GameObject::Create("Icon", m.transform())->AddComponent<Engine::Image>();
             m.SetOnOutOfStock(m.OnOutOfStock() +
                               Ostrel::Callback<IUseStock*>::Handler([this](IUseStock*) { ++outOfStock; }));
-            m.SetOnStockDelivered(m.OnStockDelivered() + Ostrel::Callback<IUseStock*, bool>::Handler(
-                                                             [this](IUseStock*, bool full) { delivered.push_back(full); }));
+            m.SetOnStockDelivered(m.OnStockDelivered() +
+                                  Ostrel::Callback<IUseStock*, bool>::Handler(
+                                      [this](IUseStock*, bool full) { delivered.push_back(full); }));
         });
     }
     void Stock(int amount) { store->SetData<int>("vendingMachine_Vending 1_stocksAmount", amount); }
@@ -63,8 +64,8 @@ TEST_F(VendingMachineTest, TheLastItemSoldEmptiesTheMachineAndPaysItsStack) {
     stackObject->SetActive(false);
     auto* stack = stackObject->AddComponent<Ostrel::MachineMoneyStack>();
     stack->machineBases.emplace_back(machine);
-    auto* slot =
-        Engine::GameObject::Create("Slot", stackObject->transform())->AddComponent<Ostrel::MoneyStackPosition>();
+    auto* slot = Engine::GameObject::Create("Slot", stackObject->transform())
+                     ->AddComponent<Ostrel::MoneyStackPosition>();
     stack->moneyStackPositions.emplace_back(slot);
     stackObject->SetActive(true);
     Open(line);
@@ -74,7 +75,8 @@ TEST_F(VendingMachineTest, TheLastItemSoldEmptiesTheMachineAndPaysItsStack) {
     EXPECT_EQ(outOfStock, 0);
 
     Customer* customer = SendCustomer(machine);
-    ASSERT_TRUE(WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
     EXPECT_TRUE(machine->IsOccupiedByCustomer);
     EXPECT_TRUE(Flag(customer, "VendingMachine"));
     EXPECT_FALSE(customer->CustomerMovement()->agent()->enabled());
@@ -128,7 +130,8 @@ TEST_F(VendingMachineTest, AStationsCustomerMayDetourToTheMachineAndThenLeaves) 
     Customer* customer = Spawn();
     customer->SetCustomerTargetBeforeLeaving({Ostrel::CustomerTargetType::VendingMachine});
     EXPECT_TRUE(line->Contains(customer) || machine->AssignedCustomer() == customer);
-    ASSERT_TRUE(WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
     ASSERT_TRUE(WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::Leaving; }, 3));
     EXPECT_EQ(machine->StocksAmount(), 9);
 }
