@@ -6,11 +6,7 @@
 namespace Ostrel {
 
 void CameraManager::Awake() {
-    if (s_instance && s_instance.Get() != this) {
-        Engine::Object::Destroy(this);
-        return;
-    }
-    s_instance = Engine::Ref<CameraManager>(this);
+    instance_.Claim(this);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The camera manager. For now it holds the switch that lets camera visits run, which the start-up sequence
 // turns on at its end; the follow camera and the queue of visits come with the camera work.
+#include "Utils/SceneInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -8,7 +9,7 @@ namespace Ostrel {
 
 class CameraManager : public Engine::Component {
 public:
-    static CameraManager* Instance() { return s_instance.Get(); }
+    static CameraManager* Instance() { return instance_.Get(); }
 
     // Camera visits may run from now on.
     void EnableCameraFocus() { isFocusEnabled = true; }
@@ -18,7 +19,7 @@ public:
 
 private:
     bool isFocusEnabled = false;
-    static inline Engine::Ref<CameraManager> s_instance;
+    static inline SceneInstance<CameraManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

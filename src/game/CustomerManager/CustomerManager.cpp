@@ -28,17 +28,13 @@ bool HasRoom(const Counter* counter) {
 } // namespace
 
 void CustomerManager::Awake() {
-    if (s_instance && s_instance.Get() != this) {
-        Destroy(this);
-        return;
-    }
-    s_instance = this;
+    if (!instance_.Claim(this)) return;
     RegisterInvokable("InitializationCheck", [this] { InitializationCheck(); });
     Invoke("InitializationCheck", kInitializationDelay);
 }
 
 void CustomerManager::OnDestroy() {
-    if (s_instance.Get() == this) s_instance.Reset();
+    instance_.Release(this);
 }
 
 void CustomerManager::InitializationCheck() {

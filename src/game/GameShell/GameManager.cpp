@@ -40,11 +40,7 @@ void GameManager::Awake() {
         Engine::SceneManager::LoadScene("Splash", Engine::LoadSceneMode::Single);
         return;
     }
-    if (s_instance && s_instance.Get() != this) {
-        Destroy(this);
-        return;
-    }
-    s_instance = Engine::Ref<GameManager>(this);
+    if (!instance_.Claim(this)) return;
     Initialize();
 }
 
