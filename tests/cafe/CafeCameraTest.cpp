@@ -5,6 +5,7 @@
 #include "Camera/CameraFocus.h"
 #include "Camera/CameraFollow.h"
 #include "Camera/CameraManager.h"
+#include "Camera/FocusTargetManager.h"
 #include "PaymentHandler/ZonePaymentHandler.h"
 #include "Zone/Zone.h"
 
@@ -100,6 +101,20 @@ TEST_F(CafeCameraTest, AZoneUnlockedByPaymentIsVisitedAndTheCameraGlidesBack) {
     RunFor(1.2, kFrame);
     EXPECT_FALSE(follow->transitioning);
     EXPECT_LT(Engine::Vector3::Distance(cameraTransform()->position(), FollowPose()), 0.05f);
+}
+
+TEST_F(CafeCameraTest, ShownPaymentPointsAreListedForTheCamera) {
+    auto* targets = Ostrel::FocusTargetManager::Instance();
+    ASSERT_NE(targets, nullptr);
+    auto* point = FindComponentUnder<Ostrel::ZonePaymentHandler>("Console Room Zone", "Zone Payment Point");
+    bool listed = false, focusable = false;
+    for (const auto& target : targets->GetFocusTargets())
+        if (target.Get() == point) {
+            listed = true;
+            focusable = target->IsFocusable();
+        }
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(focusable) << "the console room's point is shown";
 }
 
 } // namespace
