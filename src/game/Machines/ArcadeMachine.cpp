@@ -3,6 +3,7 @@
 #include "Customer/Customer.h"
 #include "Customer/CustomerAnimationController.h"
 #include "CustomerQueue/MachineCustomerQueue.h"
+#include "Employee/RepairerManager.h"
 #include "Machines/MachineIcons.h"
 #include "Player/Player.h"
 #include "SaveUtility/SimpleSave.h"
@@ -33,9 +34,12 @@ bool ArcadeMachine::IsAvailableToUse() const {
 void ArcadeMachine::Start() {
     saveKey_ = SaveKey();
     if (SimpleSave* store = SimpleSave::Instance()) maintenance = store->GetData<float>(saveKey_, 1.0f);
-    // Registration with the repairers' registry comes with the employees (RepairerManager does not exist
-    // yet).
+    if (RepairerManager* repairers = RepairerManager::Instance()) repairers->AddTarget(this);
     UpdateMaintenance(maintenance);
+}
+
+void ArcadeMachine::OnDestroy() {
+    if (RepairerManager* repairers = RepairerManager::Instance()) repairers->RemoveTarget(this);
 }
 
 void ArcadeMachine::UpdateMaintenance(float v) {

@@ -71,6 +71,7 @@ public:
     void StopRepair();
 
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerStay(Engine::Collider& other) override;

@@ -1,5 +1,6 @@
 #include "Machines/CdSpawnerPoint.h"
 
+#include "Employee/CdDelivererManager.h"
 #include "Utils/Logger.h"
 
 #include "engine/content/TypeRegistry.h"
@@ -8,8 +9,7 @@
 namespace Ostrel {
 
 void CdSpawnerPoint::Start() {
-    // Registration with the disc carriers' registry comes with the employees (CdDelivererManager does not
-    // exist yet).
+    if (CdDelivererManager* registry = CdDelivererManager::Instance()) registry->AddCdSpawnPoint(this);
 }
 
 Engine::Transform* CdSpawnerPoint::GetCdPointByIndex(int index) const {

@@ -4,6 +4,7 @@
 #include "Customer/CustomerAnimationController.h"
 #include "Customer/CustomerMovement.h"
 #include "DailyQuest/QuestEvents.h"
+#include "Employee/CleanerManager.h"
 #include "SaveUtility/SimpleSave.h"
 #include "Utils/Logger.h"
 #include "WorkPlaces/PlayerCharacter.h"
@@ -42,7 +43,11 @@ Engine::Routine Toilet::StartUp() {
     UpdateCleanliness(cleanliness);
     if (!machineConfiguration)
         Logger::Log("Machine configuration is not set!", LogLevel::Warning, gameObject());
-    // Registration with the cleaners' registry comes with the employees (CleanerManager does not exist yet).
+    if (CleanerManager* cleaners = CleanerManager::Instance())
+        cleaners->AddTarget(this);
+    else
+        Logger::Log("CleanerManager is not found, workstation is not added to target of cleaners!",
+                    LogLevel::Error, this);
 }
 
 void Toilet::UpdateCleanliness(float v) {

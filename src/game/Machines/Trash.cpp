@@ -1,5 +1,6 @@
 #include "Machines/Trash.h"
 
+#include "Employee/CdDelivererManager.h"
 #include "Machines/MachineIcons.h"
 #include "WorkPlaces/IObjectCollector.h"
 
@@ -20,8 +21,7 @@ Engine::Routine ShowParticles(Engine::Ref<Engine::GameObject> particles) {
 } // namespace
 
 void Trash::Start() {
-    // Registration with the disc carriers' registry comes with the employees (CdDelivererManager does not
-    // exist yet).
+    if (CdDelivererManager* registry = CdDelivererManager::Instance()) registry->AddTrash(this);
 }
 
 void Trash::OnTriggerStay(Engine::Collider& other) {

@@ -3,6 +3,7 @@
 #include "Customer/Customer.h"
 #include "Customer/CustomerAnimationController.h"
 #include "Customer/CustomerMovement.h"
+#include "Employee/CarrierManager.h"
 #include "Machines/MachineIcons.h"
 #include "SaveUtility/SimpleSave.h"
 #include "Utils/CustomTimedWait.h"
@@ -33,7 +34,11 @@ void VendingMachine::Start() {
     saveKey_ = SaveKey();
     if (SimpleSave* store = SimpleSave::Instance()) stocksAmount = store->GetData<int>(saveKey_, 0);
     UpdateStocksNumber(stocksAmount);
-    // Registration with the carriers' registry comes with the employees (CarrierManager does not exist yet).
+    if (CarrierManager* carriers = CarrierManager::Instance()) carriers->AddTarget(this);
+}
+
+void VendingMachine::OnDestroy() {
+    if (CarrierManager* carriers = CarrierManager::Instance()) carriers->RemoveTarget(this);
 }
 
 void VendingMachine::UpdateStocksNumber(int v) {

@@ -67,6 +67,7 @@ public:
     void UpdateStocksNumber(int v);
 
     void Start() override;
+    void OnDestroy() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerStay(Engine::Collider& other) override;
 
