@@ -3,8 +3,8 @@
 
 The player buys the zones in the order their conditions allow (with money from the developer panel), then
 works a round over and over: the counter, the PC desks, stock boxes for the vending machines, discs for the console and VR
-sets, the arcade machines' repair spots, the mining stack, the toilets. Each leg is a straight joystick push
-at 5 m/s through the open floor; the waypoints keep clear of walls and cabinets.
+sets, the arcade machines' repair spots, the mining stack, the toilets. Each leg steers to a waypoint (walkto) at
+5 m/s through the open floor; the waypoints keep clear of walls and cabinets.
 """
 import math
 import pathlib
@@ -24,16 +24,13 @@ def comment(text):
 
 
 def walk(x, z):
-    """Walks in a straight line to (x, z) and stops."""
+    """Steers to (x, z), with time to spare for a bump on the way."""
     global t, pos
-    dx, dz = x - pos[0], z - pos[1]
-    dist = math.hypot(dx, dz)
+    dist = math.hypot(x - pos[0], z - pos[1])
     if dist < 1e-6:
         return
-    at(t, f"joystick {dx / dist:.4f} {dz / dist:.4f}")
-    t += dist / SPEED
-    at(t, "joystick 0 0")
-    t += 0.1
+    at(t, f"walkto {x} {z}")
+    t += dist / SPEED * 1.1 + 0.4
     pos = (x, z)
 
 

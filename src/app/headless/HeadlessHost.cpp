@@ -53,10 +53,9 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     QuitGame();
     double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
     char line[256];
-    std::snprintf(
-        line, sizeof line,
-        "[headless] done: %.1f s simulated in %lld frames (%.2f s real), %zu objects at quit, data in %s\n",
-        simulated, frames, real, objects, Engine::Application::PersistentDataPath().string().c_str());
+    std::snprintf(line, sizeof line,
+                  "[headless] done: %.1f s simulated in %lld frames (%.2f s real), %zu objects at quit, data in %s\n",
+                  simulated, frames, real, objects, Engine::Application::PersistentDataPath().string().c_str());
     out << line << "[headless] at quit: " << finalStatus << "\n";
     out << "[headless] earned by kind: " << earned << "\n";
     return 0;
