@@ -3,7 +3,6 @@
 #include "machines/MachinesFixture.h"
 
 #include "Machines/ArcadeMachine.h"
-#include "Money/MachineMoneyStack.h"
 
 #include "engine/ui/Image.h"
 
@@ -72,14 +71,7 @@ TEST_F(ArcadeMachineTest, ANewMachineIsInPerfectOrderAndAWornOneAsksForARepairAt
 TEST_F(ArcadeMachineTest, ACustomerPlaysOneGameWhichWearsTheMachineAndPaysItsStack) {
     Ostrel::MachineCustomerQueue* line = MakeLine({0, 0, 1});
     ArcadeMachine* arcade = MakeArcade(line);
-    Engine::GameObject* stackObject = CreateObject("Arcade Stack", {3, 0, 5});
-    stackObject->SetActive(false);
-    auto* stack = stackObject->AddComponent<Ostrel::MachineMoneyStack>();
-    stack->machineBases.emplace_back(arcade);
-    auto* slot = Engine::GameObject::Create("Slot", stackObject->transform())
-                     ->AddComponent<Ostrel::MoneyStackPosition>();
-    stack->moneyStackPositions.emplace_back(slot);
-    stackObject->SetActive(true);
+    Ostrel::MoneyStackPosition* slot = MakeStackSlot(arcade);
     Open(line);
     UnlockZone();
     EXPECT_TRUE(arcade->IsRegistered());

@@ -21,21 +21,32 @@ protected:
         counterLine->AddCustomerToQueue(customer, true);
         return customer;
     }
+    // An arcade machine with a line of one, and a line standing in for a counter's.
+    void ReservedArcade() {
+        reservedLine = MakeLine({0, 0, 1}, 1);
+        reservedArcade = MakeArcade(reservedLine, {0, 0, 5}, "R");
+        Open(reservedLine);
+        counterQueue = MakeLine({0, 0, -10});
+        Open(counterQueue);
+        UnlockZone();
+    }
     static int HandedOver(const std::vector<ArcadeMachine*>& machines) {
         int n = 0;
         for (ArcadeMachine* m : machines)
             if (m->AssignedCustomer()) ++n;
         return n;
     }
+
+    MachineCustomerQueue* reservedLine = nullptr;
+    MachineCustomerQueue* counterQueue = nullptr;
+    ArcadeMachine* reservedArcade = nullptr;
 };
 
 TEST_F(MachineCustomerQueueTest, ACustomerReservedAtTheCounterJoinsTheLineOnceAtCheckoutAndIsNotSentAway) {
-    MachineCustomerQueue* line = MakeLine({0, 0, 1}, 1);
-    ArcadeMachine* arcade = MakeArcade(line, {0, 0, 5}, "R");
-    Open(line);
-    MachineCustomerQueue* counterLine = MakeLine({0, 0, -10});
-    Open(counterLine);
-    UnlockZone();
+    ReservedArcade();
+    MachineCustomerQueue* line = reservedLine;
+    ArcadeMachine* arcade = reservedArcade;
+    MachineCustomerQueue* counterLine = counterQueue;
     Customer* customer = WaitingCustomer(counterLine);
 
     arcade->SetAssignedCustomer(customer); // the reservation at the counter
@@ -60,12 +71,10 @@ TEST_F(MachineCustomerQueueTest, ACustomerReservedAtTheCounterJoinsTheLineOnceAt
 }
 
 TEST_F(MachineCustomerQueueTest, AReservationLapsesWhenItsCustomerLeavesTheCounterLineWithoutComing) {
-    MachineCustomerQueue* line = MakeLine({0, 0, 1}, 1);
-    ArcadeMachine* arcade = MakeArcade(line, {0, 0, 5}, "R");
-    Open(line);
-    MachineCustomerQueue* counterLine = MakeLine({0, 0, -10});
-    Open(counterLine);
-    UnlockZone();
+    ReservedArcade();
+    MachineCustomerQueue* line = reservedLine;
+    ArcadeMachine* arcade = reservedArcade;
+    MachineCustomerQueue* counterLine = counterQueue;
     Customer* customer = WaitingCustomer(counterLine);
     arcade->SetAssignedCustomer(customer);
     EXPECT_FALSE(arcade->IsTargetAvailable());

@@ -2,6 +2,7 @@
 // Service machines on a walkable floor: an unlocked zone, a customer manager and a pool of visitors, a
 // machine line in front of the machines, and stand-in workers for each role.
 #include "money/StationsFixture.h"
+#include "workstation/WorkstationFixture.h"
 
 #include "Customer/Customer.h"
 #include "Customer/CustomerAnimationController.h"
@@ -10,6 +11,8 @@
 #include "CustomerQueue/MachineCustomerQueue.h"
 #include "Machines/MachineBase.h"
 #include "Machines/MachineConfiguration.h"
+#include "Money/MachineMoneyStack.h"
+#include "Money/MoneyStackPosition.h"
 #include "ObjectPooling/CustomerPool.h"
 #include "WorkPlaces/CollectableObject.h"
 #include "WorkPlaces/ICarrier.h"
@@ -35,6 +38,7 @@ namespace MachinesTests {
 
 using Engine::Vector3;
 using Ostrel::Customer;
+using StationsTests::StandInCleaner;
 
 class StandInRepairer : public Engine::Component, public IRepairer {
 public:
@@ -57,20 +61,6 @@ public:
     Engine::GameObject* WorkerObject() const override { return gameObject(); }
     bool IsAvailableToDeliverStock() const override { return boxes > 0; }
     void HandleRestockingCompleted(IUseStock*) override { --boxes; }
-};
-
-class StandInCleaner : public Engine::Component, public ICleaner {
-public:
-    float speed = 2;
-    int started = 0;
-    int completed = 0;
-    int WorkerID() const override { return 0; }
-    Engine::GameObject* WorkerObject() const override { return gameObject(); }
-    float CleaningSpeed() const override { return speed; }
-    ICleanable* CleanableTarget() const override { return nullptr; }
-    bool IsAvailableToClean(ICleanable*) override { return true; }
-    void HandleCleaningCompleted(ICleanable*) override { ++completed; }
-    void HandleCleaningStarted(ICleanable*) override { ++started; }
 };
 
 // Holds items as a carrier does; `standing` answers both availability questions.
@@ -152,6 +142,19 @@ protected:
         wire(*machine);
         go->SetActive(true);
         return machine;
+    }
+    // A machine money stack of one slot listing `machine`.
+    Ostrel::MoneyStackPosition* MakeStackSlot(Ostrel::MachineBase* machine) {
+        Engine::GameObject* go =
+            CreateObject("Machine Stack", machine->transform()->position() + Vector3{3, 0, 0});
+        go->SetActive(false);
+        auto* stack = go->AddComponent<Ostrel::MachineMoneyStack>();
+        stack->machineBases.emplace_back(machine);
+        auto* slot =
+            Engine::GameObject::Create("Slot", go->transform())->AddComponent<Ostrel::MoneyStackPosition>();
+        stack->moneyStackPositions.emplace_back(slot);
+        go->SetActive(true);
+        return slot;
     }
     void UnlockZone() {
         zone->ChangeState("Unlocked");

@@ -3,7 +3,6 @@
 #include "machines/MachinesFixture.h"
 
 #include "Machines/VendingMachine.h"
-#include "Money/MachineMoneyStack.h"
 
 #include "engine/ui/Image.h"
 
@@ -60,14 +59,7 @@ TEST_F(VendingMachineTest, TheLastItemSoldEmptiesTheMachineAndPaysItsStack) {
     Stock(1);
     Ostrel::MachineCustomerQueue* line = MakeLine({0, 0, 1});
     VendingMachine* machine = MakeVending(line);
-    Engine::GameObject* stackObject = CreateObject("Vending Stack", {3, 0, 5});
-    stackObject->SetActive(false);
-    auto* stack = stackObject->AddComponent<Ostrel::MachineMoneyStack>();
-    stack->machineBases.emplace_back(machine);
-    auto* slot = Engine::GameObject::Create("Slot", stackObject->transform())
-                     ->AddComponent<Ostrel::MoneyStackPosition>();
-    stack->moneyStackPositions.emplace_back(slot);
-    stackObject->SetActive(true);
+    Ostrel::MoneyStackPosition* slot = MakeStackSlot(machine);
     Open(line);
     UnlockZone();
     EXPECT_EQ(ShownItems(machine), 2) << "20 children for 10 items: two per item";

@@ -3,11 +3,10 @@
 #include "Customer/Customer.h"
 #include "Customer/CustomerAnimationController.h"
 #include "Customer/CustomerMovement.h"
-#include "DailyQuest/QuestEvents.h"
 #include "Employee/CleanerManager.h"
 #include "SaveUtility/SimpleSave.h"
 #include "Utils/Logger.h"
-#include "WorkPlaces/PlayerCharacter.h"
+#include "WorkPlaces/CleaningJob.h"
 
 #include "engine/async/Async.h"
 #include "engine/content/TypeRegistry.h"
@@ -71,12 +70,7 @@ void Toilet::OnTriggerStay(Engine::Collider& other) {
 }
 
 void Toilet::HandleTrigger(Engine::Collider& other) {
-    if (cleanliness < 1.0f && !cleaner_)
-        if (ICleaner* worker = other.GetComponent<ICleaner>(); worker && worker->IsAvailableToClean(this)) {
-            cleaner_ = worker;
-            worker->HandleCleaningStarted(this);
-            InvokeForPlayer(worker, onCleaningStarted_);
-        }
+    CleaningJob::TryStart(*this, other, cleaner_, onCleaningStarted_);
     if (IsOccupiedByCustomer || cleanliness <= 0) return;
     Customer* customer = other.GetComponent<Customer>();
     if (!customer || customer->CustomerState != Customer::CustomerStates::MovingToTarget) return;
@@ -89,22 +83,12 @@ void Toilet::Update() {
         UpdateCleanliness(cleanliness + worker->CleaningSpeed() * Engine::Time::DeltaTime());
 }
 
-// A full cleaning by the player that was not ended by leaving counts for the daily quests.
 void Toilet::StopCleaning(bool isExit) {
-    ICleaner* worker = cleaner_.Get();
-    if (!worker) return;
-    const float c = cleanliness;
-    worker->HandleCleaningCompleted(this);
-    if (PlayerCharacter::Is(worker)) {
-        onCleaningCompleted_.Invoke(this, c >= 1.0f);
-        if (c >= 1.0f && !isExit) QuestEvents::OnCleaningCompleted.Invoke();
-    }
-    cleaner_.Reset();
+    CleaningJob::Stop(*this, cleaner_, onCleaningCompleted_, isExit);
 }
 
 void Toilet::OnTriggerExit(Engine::Collider& other) {
-    ICleaner* worker = other.GetComponent<ICleaner>();
-    if (worker && worker == cleaner_.Get()) StopCleaning(true);
+    CleaningJob::StopIfCleanerLeft(*this, other, cleaner_, onCleaningCompleted_);
 }
 
 Engine::Task<void> Toilet::SwingDoor(float angle) {
