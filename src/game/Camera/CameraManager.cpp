@@ -10,11 +10,7 @@
 namespace Ostrel {
 
 void CameraManager::Awake() {
-    if (s_instance && s_instance.Get() != this) {
-        Engine::Object::Destroy(this);
-        return;
-    }
-    s_instance = Engine::Ref<CameraManager>(this);
+    if (!instance_.Claim(this)) return;
     ICameraFocusQueue::SetInstance(this);
     cameraFollow = GetComponent<CameraFollow>();
     cameraFocus = GetComponent<CameraFocus>();
@@ -25,7 +21,7 @@ void CameraManager::Awake() {
 }
 
 void CameraManager::OnDestroy() {
-    if (s_instance.Get() != this) return;
+    if (instance_.Get() != this) return;
     if (CustomerFollowCamera* customerCamera = customerFollowCamera.Get())
         customerCamera->OnCustomerFocusFinished.Unsubscribe(customerFocusSubscription_);
 }

@@ -2,6 +2,7 @@
 // CameraManager: the scene's front for the main camera's three game components: the follow camera, the
 // queue of camera visits and the customer-follow camera. Zones, payment points and tutorials ask for visits
 // through it (as the scene's ICameraFocusQueue); the start-up switches visits on once it is done.
+#include "Utils/SceneInstance.h"
 #include "Zone/ICameraFocusQueue.h"
 
 #include "engine/core/Component.h"
@@ -21,7 +22,7 @@ public:
     Engine::Ref<CameraFocus> cameraFocus;
     Engine::Ref<CustomerFollowCamera> customerFollowCamera;
 
-    static CameraManager* Instance() { return s_instance.Get(); }
+    static CameraManager* Instance() { return instance_.Get(); }
 
     // Without a visit queue on the camera the visit is not made and its completion runs at once.
     void AddToFocusList(Engine::Transform* target, float focusTime, std::function<bool()> condition,
@@ -46,7 +47,7 @@ public:
 
 private:
     Engine::SubscriptionId customerFocusSubscription_ = 0;
-    static inline Engine::Ref<CameraManager> s_instance;
+    static inline SceneInstance<CameraManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

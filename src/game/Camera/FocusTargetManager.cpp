@@ -9,11 +9,7 @@
 namespace Ostrel {
 
 void FocusTargetManager::Awake() {
-    if (s_instance && s_instance.Get() != this) {
-        Destroy(this);
-        return;
-    }
-    s_instance = Engine::Ref<FocusTargetManager>(this);
+    instance_.Claim(this);
 }
 
 void FocusTargetManager::RegisterPaymentHandler(IFocusTarget* target) {

@@ -2,6 +2,7 @@
 // FocusTargetManager: the scene's list of places the camera may be sent to, in the order they registered.
 // Payment points register once their record is loaded and leave when destroyed.
 #include "Camera/IFocusTarget.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -12,7 +13,7 @@ namespace Ostrel {
 
 class FocusTargetManager : public Engine::Component {
 public:
-    static FocusTargetManager* Instance() { return s_instance.Get(); }
+    static FocusTargetManager* Instance() { return instance_.Get(); }
 
     FocusTargetManager() { SetReceivesUpdates(false); }
 
@@ -26,7 +27,7 @@ public:
 
 private:
     std::vector<Engine::Ref<IFocusTarget>> focusTargets;
-    static inline Engine::Ref<FocusTargetManager> s_instance;
+    static inline SceneInstance<FocusTargetManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

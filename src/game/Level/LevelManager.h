@@ -8,6 +8,7 @@
 #include "Cafe/CafeManager.h"
 #include "Level/ZoningSettingsSO.h"
 #include "Managers/ManagerBase.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -69,7 +70,7 @@ private:
     void LogError(const std::string& message);
 
     bool followsLevelEvents_ = false;
-    static inline Engine::Ref<LevelManager> instance_;
+    static inline SceneInstance<LevelManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel::LevelSystem
