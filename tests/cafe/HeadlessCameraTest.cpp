@@ -1,4 +1,6 @@
 // The camera in the headless host: after the player has walked, the main camera stands behind and above it.
+#include "GameBinary.h"
+
 #include "engine/content/Content.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +17,6 @@ namespace CafeTests {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path GameBinary() {
-    if (const char* bin = std::getenv("GAMECAFE_BIN"); bin && *bin) return bin;
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "src" / "app" / "gamecafe";
-}
 
 TEST(HeadlessCameraTest, AfterThePlayerWalksTheCameraHasFollowedIt) {
     const fs::path bin = GameBinary();

@@ -17,8 +17,7 @@ void LevelBasedMaterialSetter::Awake() {
 Engine::Task<void> LevelBasedMaterialSetter::Initialize() {
     co_await Engine::Async::WaitUntil([] {
         const LevelManager* levels = LevelManager::Instance();
-        const CafeSystem::CafeManager* cafe = levels ? levels->cafeManager.Get() : nullptr;
-        return cafe && cafe->IsCafeInitialized;
+        return levels && levels->IsCafeReady();
     });
     LevelManager* levels = LevelManager::Instance();
     if (!levels) co_return;

@@ -16,8 +16,7 @@ Engine::Task<void> LevelMaterialsManager::WaitForCafe() {
     co_await Engine::Async::WaitUntil(
         [] {
             const LevelManager* levels = LevelManager::Instance();
-            const CafeSystem::CafeManager* cafe = levels ? levels->cafeManager.Get() : nullptr;
-            return cafe && cafe->IsCafeInitialized;
+            return levels && levels->IsCafeReady();
         },
         waitCancellation_.Token());
     LevelManager* levels = LevelManager::Instance();

@@ -15,8 +15,7 @@ void OnLevelUpdateDisableObjectCallback::Awake() {
 Engine::Task<void> OnLevelUpdateDisableObjectCallback::WaitForCafe() {
     co_await Engine::Async::WaitUntil([] {
         const LevelManager* levels = LevelManager::Instance();
-        const Ostrel::CafeSystem::CafeManager* cafe = levels ? levels->cafeManager.Get() : nullptr;
-        return cafe && cafe->IsCafeInitialized;
+        return levels && levels->IsCafeReady();
     });
     LevelManager* levels = LevelManager::Instance();
     if (!levels) co_return;
