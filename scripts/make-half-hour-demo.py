@@ -73,10 +73,20 @@ zones = [
     ("disc carrier post", [(7, -12)]),
     ("mining room", [(4, -2), (4, 5), (0, 13)]),
 ]
+def choose_styles(seconds):
+    """A room that opens asks for its style (and pauses the game): the first one is chosen."""
+    global t
+    end = t + seconds
+    while t < end:
+        at(t, "click Style Select Button 1")
+        t += 1.0
+
+
 for name, points in zones:
     comment(name)
     route(*points)
     stand(PAY)
+    choose_styles(6)
 
 ROUND = [
     ("counter: checkouts", [(4, 5), (4, -2), (0, -6.7)], 30),

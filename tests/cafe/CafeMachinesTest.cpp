@@ -40,6 +40,13 @@ protected:
             if (T* m = FindComponentUnder<T>(zoneName, prefix + " " + std::to_string(i))) out.push_back(m);
         return out;
     }
+    // A room that opens asks for its style: the first one is chosen for each room that asks.
+    void ChooseStyles(double seconds = 8) {
+        for (double t = 0; t < seconds; t += 0.5) {
+            Engine::UiDriver::Click("Style Select Button 1");
+            RunFor(0.5, kFrame);
+        }
+    }
     // Puts the player down at `at` and lets it settle there.
     void PutPlayer(Engine::Vector3 at) {
         player()->transform()->SetPosition(at);
@@ -51,6 +58,7 @@ protected:
 TEST_F(CafeMachinesTest, CustomersPlayTheArcadeMachinesWhichWearAndThePlayerRepairsThem) {
     for (const char* zone : {"Console Room Zone", "VR Room Zone", "Arcade Room Zone"})
         Unlock(zone);
+    ChooseStyles();
     auto arcades = Machines<Ostrel::ArcadeMachine>("Arcade Room Zone", "Arcade Machine", 3);
     ASSERT_EQ(arcades.size(), 3u);
     Ostrel::ArcadeMachine* played = nullptr;
@@ -80,6 +88,7 @@ TEST_F(CafeMachinesTest, CustomersPlayTheArcadeMachinesWhichWearAndThePlayerRepa
 TEST_F(CafeMachinesTest, CustomersDetourToVendingMachinesAndToiletsWhichThePlayerRestocksAndCleans) {
     Unlock("Vending Room Zone");
     Unlock("Toilet Zone");
+    ChooseStyles();
     auto vending = Machines<Ostrel::VendingMachine>("Vending Room Zone", "Vending Machine", 2);
     auto toilets = Machines<Ostrel::Toilet>("Toilet Zone", "Toilet", 2);
     ASSERT_EQ(vending.size(), 2u);
@@ -122,6 +131,7 @@ TEST_F(CafeMachinesTest, CustomersDetourToVendingMachinesAndToiletsWhichThePlaye
 
 TEST_F(CafeMachinesTest, TheMiningRigsBillsLandOnTheirStackAndAreCollected) {
     Unlock("Mining Room Zone");
+    ChooseStyles();
     auto* stack = FindComponentUnder<Ostrel::MiningMoneyStack>("Mining Room Zone", "Mining Money Stack");
     ASSERT_NE(stack, nullptr);
     ASSERT_EQ(stack->miningRigs.size(), 3u);
@@ -135,6 +145,7 @@ TEST_F(CafeMachinesTest, TheMiningRigsBillsLandOnTheirStackAndAreCollected) {
 
 TEST_F(CafeMachinesTest, AConsoleCustomersDiscIsFetchedFromItsPickUpPointAndTheVisitEndsWithItsMoney) {
     Unlock("Console Room Zone");
+    ChooseStyles();
     auto* shelf = FindComponentUnder<Ostrel::CdSpawnerPoint>("Console Room Zone", "Disc Shelf");
     ASSERT_NE(shelf, nullptr);
     ASSERT_EQ(shelf->GameCount(), 3);
