@@ -140,6 +140,20 @@ protected:
         return "GAMECAFE_CONTENT_DIR=" + Quoted(dir / "content");
     }
 
+    // A lit surface: the colour darkened by its light, the same amount on every channel (between the
+    // ambient light alone and full light).
+    void ExpectShadeOf(const PngImage& image, int x, int y, Rgb base, const char* what) {
+        const Rgb got = image.At(x, y);
+        const double dot = got.r * base.r + got.g * base.g + got.b * base.b;
+        const double length = base.r * base.r + base.g * base.g + base.b * base.b;
+        const double k = length > 0 ? dot / length : 0;
+        const Rgb shaded{static_cast<int>(base.r * k + 0.5), static_cast<int>(base.g * k + 0.5),
+                         static_cast<int>(base.b * k + 0.5)};
+        EXPECT_TRUE((length == 0 || (k >= 0.4 && k <= 1.01)) && DesktopTest::ColourDistance(got, shaded) <= 4)
+            << what << " at (" << x << ", " << y << "): got " << got.r << "," << got.g << "," << got.b
+            << ", not a shade of " << base.r << "," << base.g << "," << base.b;
+    }
+
     void ExpectColour(const PngImage& image, int x, int y, Rgb expected, const char* what,
                       int tolerance = 3) {
         const Rgb got = image.At(x, y);
@@ -171,17 +185,18 @@ TEST_F(DesktopHostTest, DrawsTheSceneThroughItsCameraWithTheInterfaceOnTop) {
         int x, y;
         Rgb colour;
         const char* what;
+        bool lit = false; // a surface in the world, shaded by the light
     };
     const Sample samples[] = {
         {10, 300, kBackground, "the background beside the floor"},
-        {366, 336, red, "the box's middle"},
-        {318 + 3, 288 + 3, red, "just inside the box's corner"},
-        {174, 624, blue, "the cylinder's middle"},
-        {174 + 45, 624, blue, "just inside the cylinder's rim"},
-        {174 + 42, 624 + 42, floor, "beside the cylinder, inside its bounding square"},
-        {126, 240, floor, "where the inactive object's box would be"},
-        {414, 768, floor, "where the disabled renderer's box would be"},
-        {126, 384, black, "two boxes in one place: the higher draw order"},
+        {366, 336, red, "the box's middle", true},
+        {318 + 3, 288 + 3, red, "just inside the box's corner", true},
+        {174, 624, blue, "the cylinder's middle", true},
+        {174 + 45, 624, blue, "just inside the cylinder's rim", true},
+        {174 + 42, 624 + 42, floor, "beside the cylinder, inside its bounding square", true},
+        {126, 240, floor, "where the inactive object's box would be", true},
+        {414, 768, floor, "where the disabled renderer's box would be", true},
+        {126, 384, black, "two boxes in one place: the higher draw order", true},
         {70, 925, {255, 255, 0}, "the filled half of the progress bar"},
         {170, 925, kBackground, "the empty half of the progress bar"},
         {495, 865, {255, 0, 255}, "the countdown's first quarter"},
@@ -193,8 +208,15 @@ TEST_F(DesktopHostTest, DrawsTheSceneThroughItsCameraWithTheInterfaceOnTop) {
         {530, 600, kBackground, "a masked image outside its mask"},
         {10, 10, {64, 0, 64}, "the top bar"},
     };
-    for (const Sample& s : samples)
-        ExpectColour(image, s.x, s.y, s.colour, s.what);
+    for (const Sample& s : samples) {
+        if (s.lit)
+            ExpectShadeOf(image, s.x, s.y, s.colour, s.what);
+        else
+            ExpectColour(image, s.x, s.y, s.colour, s.what);
+    }
+    // Surfaces facing the light alike are shaded alike: the box's and the floor's tops.
+    const Rgb boxTop = image.At(366, 336), floorTop = image.At(126, 240);
+    EXPECT_NEAR(boxTop.r / 255.0, floorTop.r / 200.0, 0.03);
 
     // The balance text: white pixels in the middle of the top bar, none at its ends (centred).
     const Rgb bar{64, 0, 64};
@@ -218,7 +240,7 @@ TEST_F(DesktopHostTest, CutsAShapeThatReachesBehindThePerspectiveCamera) {
     ASSERT_EQ(DesktopTest::ReadPng(dir / "shot.png", image), "");
     const Rgb floor{200, 180, 140};
     for (auto [x, y] : {std::pair{270, 950}, {270, 480}, {270, 10}, {5, 480}, {535, 480}})
-        ExpectColour(image, x, y, floor, "the floor");
+        ExpectShadeOf(image, x, y, floor, "the floor");
 }
 
 TEST_F(DesktopHostTest, ShowsTheGamesFirstSceneWithTheDemoInput) {
@@ -240,7 +262,8 @@ TEST_F(DesktopHostTest, ShowsTheGamesFirstSceneWithTheDemoInput) {
 TEST_F(DesktopHostTest, ShowsTheCafeAndTheHudBalanceAfterTheStart) {
     REQUIRE_XVFB();
     const fs::path content = GAMECAFE_CONTENT_DIR;
-    ASSERT_EQ(RunHost("env -u GAMECAFE_CONTENT_DIR", 12, "--input " + Quoted(content / "demo" / "first-minutes.input")),
+    ASSERT_EQ(RunHost("env -u GAMECAFE_CONTENT_DIR", 12,
+                      "--input " + Quoted(content / "demo" / "first-minutes.input")),
               0)
         << output;
     PngImage image;
@@ -248,7 +271,8 @@ TEST_F(DesktopHostTest, ShowsTheCafeAndTheHudBalanceAfterTheStart) {
     auto shapes = output.find(" shapes");
     ASSERT_NE(shapes, std::string::npos) << output;
     auto start = output.rfind(' ', shapes - 1);
-    EXPECT_GE(std::stoi(output.substr(start + 1, shapes - start - 1)), 20) << "the cafe's objects: " << output;
+    EXPECT_GE(std::stoi(output.substr(start + 1, shapes - start - 1)), 20)
+        << "the cafe's objects: " << output;
     EXPECT_LT(DesktopTest::DominantColourShare(image), 0.9) << output;
     // The soft balance sits at the top right of the HUD, drawn over the backdrop.
     const auto backdrop = image.At(image.width - 8, 8);
