@@ -1,23 +1,9 @@
-// Runs the gamecafe executable's desktop host under Xvfb and reads its screenshot back. Skipped where the
-// build has no desktop host (the sanitizer presets) or the machine has no xvfb-run.
-#include "PngImage.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+// The desktop host's drawing, pixel by pixel, in scenes written by the test and in the game's own café.
+#include "DesktopFixture.h"
 
 namespace {
 
-using DesktopTest::PixelsUnlike;
-using DesktopTest::PngImage;
-using DesktopTest::Rgb;
-namespace fs = std::filesystem;
-
-constexpr Rgb kBackground{32, 36, 42}; // the host's clear colour
+using namespace DesktopTest;
 
 // The scene seen from straight above through an orthographic camera of size 10: on the 540x960 window that
 // is 48 pixels a unit, world (x, z) at pixel (270 + 48x, 480 - 48z).
@@ -74,101 +60,6 @@ constexpr const char* kScene = R"({"objects": [
       {"type": "Image", "fields": {"color": "#00ff00"}}]}]}
   ]}
 ]})";
-
-fs::path ExecutableDir() {
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path();
-}
-
-// The gamecafe executable of this build: $GAMECAFE_BIN, else where the build puts it next to the tests.
-fs::path GameBinary() {
-    if (const char* bin = std::getenv("GAMECAFE_BIN"); bin && *bin) return bin;
-    return ExecutableDir().parent_path() / "src" / "app" / "gamecafe";
-}
-
-int Shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
-class DesktopHostTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bin = GameBinary();
-        ASSERT_TRUE(fs::exists(bin)) << "gamecafe is not built at " << bin << " (set GAMECAFE_BIN)";
-        if (Shell(Quoted(bin) + " --has-desktop") != 0) GTEST_SKIP() << "this build has no desktop host";
-        hasXvfb = Shell("command -v xvfb-run >/dev/null && command -v xauth >/dev/null") == 0;
-        dir = fs::temp_directory_path() / ("gamecafe-desktop-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-
-    // Runs the desktop host under Xvfb for `seconds`, saving the screenshot; `env` goes before the command.
-    int RunHost(const std::string& env, double seconds, const std::string& extraArgs = "") {
-        // Xvfb servers of tests that run at once start their search for a free display apart.
-        const int display = 100 + static_cast<int>(::getpid() % 400);
-        std::ostringstream command, args;
-        command << env << " timeout 120 xvfb-run -a -n " << display << " -s '-screen 0 1280x1200x24'";
-        args << "--screenshot " << Quoted(dir / "shot.png") << " --seconds " << seconds << " " << extraArgs;
-        return RunGame(command.str(), args.str());
-    }
-
-    // Runs gamecafe after `prefix`, with its data in the test's folder, keeping what it printed in `output`.
-    int RunGame(const std::string& prefix, const std::string& args) {
-        const int code = Shell(prefix + " " + Quoted(bin) + " --data-dir " + Quoted(dir / "data") + " " +
-                               args + " > " + Quoted(dir / "out.txt") + " 2>&1");
-        std::ifstream in(dir / "out.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        output = text.str();
-        return code;
-    }
-
-    // Content of one scene, as the environment that points the game at it.
-    std::string WithScene(const char* scene) {
-        fs::create_directories(dir / "content" / "scenes");
-        std::ofstream(dir / "content" / "build.json") << R"({"scenes": ["Test"]})";
-        std::ofstream(dir / "content" / "scenes" / "Test.json") << scene;
-        return "GAMECAFE_CONTENT_DIR=" + Quoted(dir / "content");
-    }
-
-    // A lit surface: the colour darkened by its light, the same amount on every channel (between the
-    // ambient light alone and full light).
-    void ExpectShadeOf(const PngImage& image, int x, int y, Rgb base, const char* what) {
-        const Rgb got = image.At(x, y);
-        const double dot = got.r * base.r + got.g * base.g + got.b * base.b;
-        const double length = base.r * base.r + base.g * base.g + base.b * base.b;
-        const double k = length > 0 ? dot / length : 0;
-        const Rgb shaded{static_cast<int>(base.r * k + 0.5), static_cast<int>(base.g * k + 0.5),
-                         static_cast<int>(base.b * k + 0.5)};
-        EXPECT_TRUE((length == 0 || (k >= 0.4 && k <= 1.01)) && DesktopTest::ColourDistance(got, shaded) <= 4)
-            << what << " at (" << x << ", " << y << "): got " << got.r << "," << got.g << "," << got.b
-            << ", not a shade of " << base.r << "," << base.g << "," << base.b;
-    }
-
-    void ExpectColour(const PngImage& image, int x, int y, Rgb expected, const char* what,
-                      int tolerance = 3) {
-        const Rgb got = image.At(x, y);
-        EXPECT_LE(DesktopTest::ColourDistance(got, expected), tolerance)
-            << what << " at (" << x << ", " << y << "): got " << got.r << "," << got.g << "," << got.b
-            << ", expected " << expected.r << "," << expected.g << "," << expected.b;
-    }
-
-    fs::path bin, dir;
-    bool hasXvfb = false;
-    std::string output;
-};
-
-#define REQUIRE_XVFB()                                                                                       \
-    if (!hasXvfb) GTEST_SKIP() << "xvfb-run or xauth is missing (Debian packages xvfb, xauth)"
 
 TEST_F(DesktopHostTest, DrawsTheSceneThroughItsCameraWithTheInterfaceOnTop) {
     REQUIRE_XVFB();
