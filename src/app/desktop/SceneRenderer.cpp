@@ -25,13 +25,16 @@ layout(location = 2) in vec4 row0;
 layout(location = 3) in vec4 row1;
 layout(location = 4) in vec4 row2;
 layout(location = 5) in vec4 color;
+layout(location = 6) in vec3 normalScale;
 uniform mat4 viewProjection;
 out vec3 worldNormal;
 out vec4 surfaceColor;
 void main() {
     mat4 model = transpose(mat4(row0, row1, row2, vec4(0.0, 0.0, 0.0, 1.0)));
     gl_Position = viewProjection * (model * vec4(position, 1.0));
-    worldNormal = transpose(inverse(mat3(model))) * normal;
+    // The model matrix is a rotation times a scale s: normals go through the rotation and 1 / s, which is the
+    // model matrix applied to the normal divided by s squared.
+    worldNormal = mat3(model) * (normal * normalScale);
     surfaceColor = color;
 }
 )";
@@ -49,12 +52,19 @@ void main() {
 )";
 
 constexpr float kParticleAlpha = 0.7f; // an effect, seen through
+constexpr float kThinnest = 1e-4f;
 
 // The model matrix's rows for a unit mesh scaled to `scale`, moved by `offset` (both in the object's local
 // units before its own scale), then placed by the transform.
-void Place(const Engine::Transform& t, Vector3 scale, Vector3 offset, float rows[12]) {
+void Place(const Engine::Transform& t, Vector3 scale, Vector3 offset, float rows[12], float normalScale[3]) {
     const Engine::Quaternion q = t.rotation();
-    const Vector3 s = Vector3::Scale(scale, t.lossyScale());
+    Vector3 s = Vector3::Scale(scale, t.lossyScale());
+    for (int axis = 0; axis < 3; ++axis) {
+        // A flat axis (a plane sized 0 high) keeps a sliver of thickness, so that its normal has a direction.
+        float& side = (&s.x)[axis];
+        if (std::fabs(side) < kThinnest) side = std::copysign(kThinnest, side);
+        normalScale[axis] = 1.0f / (side * side);
+    }
     const Vector3 columns[3] = {q * Vector3::Right() * s.x, q * Vector3::Up() * s.y,
                                 q * Vector3::Forward() * s.z};
     const Vector3 origin = t.position() + q * Vector3::Scale(offset, t.lossyScale());
@@ -105,7 +115,7 @@ std::string SceneRenderer::Init() {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glGenBuffers(1, &instanceBuffer_);
-    for (GLuint a = 2; a <= 5; ++a) {
+    for (GLuint a = 2; a <= 6; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -121,9 +131,9 @@ int SceneRenderer::Gather() {
         if (c.a <= 0) continue;
         ++shown;
         const Engine::Transform& t = *r->transform();
-        Item item{r->drawOrder, MeshOf(r->shape), r->GetInstanceID(), {{}, {c.r, c.g, c.b, c.a}}};
+        Item item{r->drawOrder, MeshOf(r->shape), r->GetInstanceID(), {{}, {c.r, c.g, c.b, c.a}, {}}};
         if (r->shape != Shape::Capsule) {
-            Place(t, r->size, {}, item.instance.rows);
+            Place(t, r->size, {}, item.instance.rows, item.instance.normalScale);
             items_.push_back(item);
             continue;
         }
@@ -132,12 +142,13 @@ int SceneRenderer::Gather() {
         const float radius = std::min(hx, hz), straight = std::max(hy, radius) - radius;
         item.mesh = UnitMesh::Sphere;
         for (float end : {-straight, straight}) {
-            Place(t, {r->size.x, radius * 2, r->size.z}, {0, end, 0}, item.instance.rows);
+            Place(t, {r->size.x, radius * 2, r->size.z}, {0, end, 0}, item.instance.rows,
+                  item.instance.normalScale);
             items_.push_back(item);
         }
         if (straight > 0) {
             item.mesh = UnitMesh::Cylinder;
-            Place(t, {r->size.x, straight * 2, r->size.z}, {}, item.instance.rows);
+            Place(t, {r->size.x, straight * 2, r->size.z}, {}, item.instance.rows, item.instance.normalScale);
             items_.push_back(item);
         }
     }
@@ -145,8 +156,10 @@ int SceneRenderer::Gather() {
         if (!p->IsAlive() || p->startSize <= 0) continue;
         ++shown;
         const Engine::Color c = p->startColor;
-        Item item{INT_MAX, UnitMesh::Sphere, p->GetInstanceID(), {{}, {c.r, c.g, c.b, c.a * kParticleAlpha}}};
-        Place(*p->transform(), Vector3::One() * p->startSize, {}, item.instance.rows);
+        Item item{
+            INT_MAX, UnitMesh::Sphere, p->GetInstanceID(), {{}, {c.r, c.g, c.b, c.a * kParticleAlpha}, {}}};
+        Place(*p->transform(), Vector3::One() * p->startSize, {}, item.instance.rows,
+              item.instance.normalScale);
         items_.push_back(item);
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -179,14 +192,21 @@ int SceneRenderer::Draw(const WorldView& view) {
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_POLYGON_OFFSET_FILL);
     for (size_t first = 0; first < items_.size();) {
         size_t end = first + 1;
+        bool seeThrough = items_[first].instance.color[3] < 1.0f;
         while (end < items_.size() && items_[end].order == items_[first].order &&
-               items_[end].mesh == items_[first].mesh)
+               items_[end].mesh == items_[first].mesh) {
+            seeThrough = seeThrough || items_[end].instance.color[3] < 1.0f;
             ++end;
+        }
+        // Blending only where something is see-through: the software renderer pays for it on every pixel.
+        if (seeThrough)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         // Negative offsets pull towards the camera; draw orders are small numbers, clamped so that an extreme
         // one does not push a surface through another.
         const float pull = -static_cast<float>(std::clamp(items_[first].order, -50, 50));
@@ -198,6 +218,8 @@ int SceneRenderer::Draw(const WorldView& view) {
                 reinterpret_cast<void*>(base + offsetof(Instance, rows) + row * 4 * sizeof(float)));
         glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + offsetof(Instance, color)));
+        glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, normalScale)));
         const MeshRange range = meshes_.range(items_[first].mesh);
         glDrawArraysInstanced(GL_TRIANGLES, range.first, range.count, static_cast<GLsizei>(end - first));
         first = end;

@@ -36,6 +36,7 @@ private:
     struct Instance {
         float rows[12]; // the first three rows of the model matrix
         float color[4];
+        float normalScale[3]; // 1 / scale squared on each local axis
     };
     struct Item {
         int order;

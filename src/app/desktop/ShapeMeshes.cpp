@@ -8,8 +8,8 @@ namespace App {
 namespace {
 
 using Engine::Vector3;
-constexpr int kSegments = 24; // around a cylinder or a sphere
-constexpr int kRings = 12;    // from pole to pole of a sphere
+constexpr int kSegments = 12; // around a cylinder or a sphere: characters are small on the screen
+constexpr int kRings = 6;     // from pole to pole of a sphere
 constexpr Vector3 kDown{0, -1, 0};
 
 // Appends a triangle whose face points along `outward`, swapping two corners when it would not.
