@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 namespace App {
 namespace {
@@ -58,22 +59,20 @@ constexpr float kThinnest = 1e-4f;
 // units before its own scale), then placed by the transform.
 void Place(const Engine::Transform& t, Vector3 scale, Vector3 offset, float rows[12], float normalScale[3]) {
     const Engine::Quaternion q = t.rotation();
-    Vector3 s = Vector3::Scale(scale, t.lossyScale());
-    for (int axis = 0; axis < 3; ++axis) {
-        // A flat axis (a plane sized 0 high) keeps a sliver of thickness, so that its normal has a direction.
-        float& side = (&s.x)[axis];
-        if (std::fabs(side) < kThinnest) side = std::copysign(kThinnest, side);
-        normalScale[axis] = 1.0f / (side * side);
-    }
-    const Vector3 columns[3] = {q * Vector3::Right() * s.x, q * Vector3::Up() * s.y,
-                                q * Vector3::Forward() * s.z};
-    const Vector3 origin = t.position() + q * Vector3::Scale(offset, t.lossyScale());
-    for (int row = 0; row < 3; ++row) {
-        rows[row * 4 + 0] = (&columns[0].x)[row];
-        rows[row * 4 + 1] = (&columns[1].x)[row];
-        rows[row * 4 + 2] = (&columns[2].x)[row];
-        rows[row * 4 + 3] = (&origin.x)[row];
-    }
+    // A flat axis (a plane sized 0 high) keeps a sliver of thickness, so that its normal has a direction.
+    auto thick = [](float side) {
+        return std::fabs(side) < kThinnest ? std::copysign(kThinnest, side) : side;
+    };
+    const Vector3 raw = Vector3::Scale(scale, t.lossyScale());
+    const Vector3 s{thick(raw.x), thick(raw.y), thick(raw.z)};
+    normalScale[0] = 1.0f / (s.x * s.x);
+    normalScale[1] = 1.0f / (s.y * s.y);
+    normalScale[2] = 1.0f / (s.z * s.z);
+    const Vector3 x = q * Vector3::Right() * s.x, y = q * Vector3::Up() * s.y,
+                  z = q * Vector3::Forward() * s.z;
+    const Vector3 o = t.position() + q * Vector3::Scale(offset, t.lossyScale());
+    const float m[12] = {x.x, y.x, z.x, o.x, x.y, y.y, z.y, o.y, x.z, y.z, z.z, o.z};
+    std::copy(std::begin(m), std::end(m), rows);
 }
 
 UnitMesh MeshOf(Shape shape) {

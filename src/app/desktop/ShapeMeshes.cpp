@@ -31,14 +31,16 @@ void Face(std::vector<MeshVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3
     Triangle(out, a, c, d, n, n, n);
 }
 
+// The unit vector along axis 0 (x), 1 (y) or 2 (z), times `length`.
+Vector3 Along(int axis, float length) {
+    return {axis == 0 ? length : 0.0f, axis == 1 ? length : 0.0f, axis == 2 ? length : 0.0f};
+}
+
 void Box(std::vector<MeshVertex>& out) {
     constexpr float h = 0.5f;
     for (int axis = 0; axis < 3; ++axis)
-        for (float side : {-h, h}) {
-            Vector3 n{}, u{}, v{};
-            (&n.x)[axis] = side * 2;
-            (&u.x)[(axis + 1) % 3] = h;
-            (&v.x)[(axis + 2) % 3] = h;
+        for (float side : {-1.0f, 1.0f}) {
+            const Vector3 n = Along(axis, side), u = Along((axis + 1) % 3, h), v = Along((axis + 2) % 3, h);
             const Vector3 centre = n * h;
             Face(out, centre - u - v, centre + u - v, centre + u + v, centre - u + v, n);
         }
@@ -61,7 +63,7 @@ void Cylinder(std::vector<MeshVertex>& out) {
     for (int i = 0; i < kSegments; ++i) {
         const Vector3 a0 = Around(i, r, -h), a1 = Around(i + 1, r, -h);
         const Vector3 b0 = Around(i, r, h), b1 = Around(i + 1, r, h);
-        const Vector3 n0{a0.x, 0, a0.z}, n1{a1.x, 0, a1.z};
+        const Vector3 n0{a0.x / r, 0, a0.z / r}, n1{a1.x / r, 0, a1.z / r};
         Triangle(out, a0, a1, b1, n0, n1, n1);
         Triangle(out, a0, b1, b0, n0, n1, n0);
         Triangle(out, {0, h, 0}, b0, b1, Vector3::Up(), Vector3::Up(), Vector3::Up());
