@@ -161,8 +161,13 @@ int SceneRenderer::Gather() {
               item.instance.normalScale);
         items_.push_back(item);
     }
+    // Solid things first, higher draw orders (what stands on the floors) before lower ones, so that the depth
+    // test throws away the hidden parts of the floors before they are shaded; see-through things last, in
+    // draw order, over what is behind them.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
+        const bool aClear = a.instance.color[3] < 1.0f, bClear = b.instance.color[3] < 1.0f;
+        if (aClear != bClear) return bClear;
+        if (a.order != b.order) return aClear ? a.order < b.order : a.order > b.order;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.id < b.id;
     });
@@ -195,12 +200,10 @@ int SceneRenderer::Draw(const WorldView& view) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     for (size_t first = 0; first < items_.size();) {
         size_t end = first + 1;
-        bool seeThrough = items_[first].instance.color[3] < 1.0f;
+        const bool seeThrough = items_[first].instance.color[3] < 1.0f;
         while (end < items_.size() && items_[end].order == items_[first].order &&
-               items_[end].mesh == items_[first].mesh) {
-            seeThrough = seeThrough || items_[end].instance.color[3] < 1.0f;
+               items_[end].mesh == items_[first].mesh && (items_[end].instance.color[3] < 1.0f) == seeThrough)
             ++end;
-        }
         // Blending only where something is see-through: the software renderer pays for it on every pixel.
         if (seeThrough)
             glEnable(GL_BLEND);
