@@ -2,6 +2,7 @@
 // size, and the view-projection matrix puts a world point on the same pixel as the engine's camera, so that
 // what the interface places over an object lands on it.
 #if GAMECAFE_TEST_DESKTOP
+#include "desktop/DesktopWindow.h"
 #include "desktop/ShapeMeshes.h"
 #include "desktop/WorldView.h"
 #include "support/EngineFixture.h"
@@ -112,6 +113,25 @@ TEST_F(WorldViewTest, NearerPointsGetSmallerDepths) {
     EXPECT_LT(depth(1), depth(10));
     EXPECT_LT(depth(10), depth(500));
     EXPECT_NEAR(depth(1000), 1.0f, 1e-3f); // the far plane
+}
+
+TEST(DesktopWindowSize, UprightAndAsLargeAsTheDisplayHolds) {
+    struct Case {
+        int usableWidth, usableHeight;
+        int width, height;
+    };
+    const Case cases[] = {
+        {1920, 1040, 540, 960}, // room enough: the default
+        {1280, 800, 423, 752},  // a laptop: as tall as fits under the title bar, still 9:16
+        {400, 1400, 400, 711},  // a narrow display: as wide as fits
+        {0, 0, 540, 960},       // no display size known: the default
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        App::DesktopWindow::FitToDisplay(c.usableWidth, c.usableHeight, w, h);
+        EXPECT_EQ(w, c.width) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(h, c.height) << c.usableWidth << "x" << c.usableHeight;
+    }
 }
 
 } // namespace
