@@ -1,0 +1,55 @@
+#pragma once
+// TutorialBase: one tutorial phase, a scene object with two flags in the key-value store (active, completed).
+// A completed phase removes its whole object when created, so it is gone from every later launch. Every read
+// and write of a flag goes to the store; the phase keeps no copy.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+#include <string>
+#include <string_view>
+
+namespace Ostrel::Tutorial {
+
+class TutorialBase : public Engine::Component {
+public:
+    // Editor-set: the place the phase points at; a phase may replace it when it gets its target.
+    Engine::Ref<Engine::Transform> TutorialPoint;
+
+    virtual std::string_view TutorialName() const = 0;
+    virtual std::string_view TutorialDescription() const = 0;
+    virtual std::string_view tutorialCompletedSaveKey() const = 0;
+    virtual std::string_view tutorialActiveSaveKey() const = 0;
+    // The phase's class name, as the manager's log lines name its kind.
+    virtual std::string_view KindName() const = 0;
+
+    virtual void StartTutorial();
+    virtual void CompleteTutorial();
+    virtual void UpdateTutorial() {}
+    virtual void ResetTutorial();
+
+    bool IsActive() const;
+    void SetIsActive(bool value);
+    bool IsCompleted() const;
+    void SetIsCompleted(bool value);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    // Moves the phase object to the point it now shows (and sets TutorialPoint).
+    void PointAt(Engine::Transform* point);
+    // The active flag left on by a game that was quit while the phase ran goes back to not started.
+    void ClearStaleActiveFlag();
+    // Undoes what the running phase changed in the world (joystick, registries, handlers). Every way out
+    // calls it: completion, a lost target, the phase's destruction.
+    virtual void RestoreWorld() {}
+    // Gives up the running phase when its target is gone: world restored, not completed, next phase runs.
+    void Skip();
+};
+
+// The two stored flags of a key-value store key: missing reads 0, true is stored as 1.
+bool ReadFlag(std::string_view key);
+void WriteFlag(std::string_view key, bool value);
+
+} // namespace Ostrel::Tutorial
