@@ -5,6 +5,7 @@
 
 #include "Currency/CurrencyManager.h"
 #include "Player/Player.h"
+#include "SaveUtility/SimpleSave.h"
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
@@ -21,14 +22,26 @@ constexpr double kFrame = 1.0 / 30.0;
 
 class CafeFixture : public TestSupport::EngineFixture {
 protected:
-    void StartGame() {
+    // A returning player's café unless `withTutorials`: the tutorial phases are stored as completed before
+    // the café loads, so they remove themselves and the second room's zone is not held back.
+    void StartGame(bool withTutorials = false) {
         ASSERT_NE(Engine::SceneManager::LoadSceneNow("Splash", Engine::LoadSceneMode::Single), nullptr);
         Engine::Log::SetEnabled(true); // the splash turns the log off; the tests want to see it
+        if (!withTutorials) MarkTutorialsCompleted();
         RunFor(8, kFrame);
         ASSERT_TRUE(Engine::UiDriver::Click("Start Button"));
         RunFor(0.5, kFrame);
         ASSERT_NE(player(), nullptr);
         ASSERT_NE(currencies(), nullptr);
+    }
+
+    static void MarkTutorialsCompleted() {
+        Ostrel::SaveUtility::SimpleSave* store = Ostrel::SaveUtility::SimpleSave::Instance();
+        ASSERT_NE(store, nullptr);
+        for (const char* stem : {"checkout-first-customer", "clean-pc-setup", "pickup-game", "deliver-cd",
+                                 "pickup-stocks", "restock-vending-machine", "collect-mining-money",
+                                 "unlock-second-room"})
+            store->SetData<int>(std::string(stem) + "-tutorial-completed", 1);
     }
 
     // From the spawn point to the cashier seat behind the counter.

@@ -9,6 +9,8 @@
 #include "Utils/CustomTimedWait.h"
 #include "Utils/RoutineManager.h"
 #include "WorkPlaces/PlayerCharacter.h"
+#include "Tutorial/PickupStocksTutorial.h"
+#include "Tutorial/TutorialManager.h"
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
@@ -52,7 +54,11 @@ void VendingMachine::UpdateStocksNumber(int v) {
     MachineIcons::Show(OutOfStockIcon.Get(), empty);
     MachineIcons::Show(StocksIcon_Dangerous.Get(), empty);
     if (empty) onOutOfStock_.Invoke(this);
-    // The restocking tutorial starts here once the tutorial phases exist (PickupStocksTutorial does not yet).
+    if (!empty) return;
+    if (Tutorial::PickupStocksTutorial* tutorial = Tutorial::StartablePhase<Tutorial::PickupStocksTutorial>()) {
+        tutorial->SetTargetUser(this);
+        Tutorial::TutorialManager::Instance()->StartTutorial<Tutorial::PickupStocksTutorial>();
+    }
 }
 
 // Each item in stock shows childCount / maxStocksNumber children, the first ones in order; a change touches

@@ -2,6 +2,8 @@
 
 #include "Counter/Counter.h"
 #include "Customer/Customer.h"
+#include "Tutorial/CheckoutFirstCustomerTutorial.h"
+#include "Tutorial/TutorialManager.h"
 
 #include "engine/content/TypeRegistry.h"
 
@@ -38,8 +40,13 @@ void CounterMoneyStack::ResetCounters() {
 }
 
 void CounterMoneyStack::Counter_OnCustomerCheckoutCompleted(Customer* customer) {
-    // The first-checkout tutorial's own revenue comes with the tutorial phases (CheckoutFirstCustomerTutorial
-    // does not exist yet).
+    // While the first-checkout phase waits or runs, a checkout pays the phase's revenue as one bill.
+    Tutorial::CheckoutFirstCustomerTutorial* tutorial = nullptr;
+    if (Tutorial::TutorialManager* manager = Tutorial::TutorialManager::Instance();
+        manager && manager->TryGetTutorial(tutorial) && !tutorial->IsCompleted()) {
+        if (customer && tutorial->RevenueForTutorial > 0) SpawnMoney(tutorial->RevenueForTutorial);
+        return;
+    }
     ICustomerTarget* target = customer ? customer->CustomerTarget.Get() : nullptr;
     if (!target) return;
     SpawnRevenue(target->TargetRevenue());

@@ -1,5 +1,6 @@
 #include "Tutorial/TutorialBase.h"
 
+#include "Camera/CameraManager.h"
 #include "SaveUtility/SimpleSave.h"
 #include "Tutorial/TutorialManager.h"
 
@@ -42,6 +43,28 @@ void TutorialBase::OnDestroy() {
     if (!manager || manager->ActiveTutorial() != this) return;
     RestoreWorld();
     manager->SkipTutorial(this);
+}
+
+bool TutorialBase::IsRunning() const {
+    const TutorialManager* manager = TutorialManager::Instance();
+    return manager && manager->ActiveTutorial() == this;
+}
+
+// Per frame only a pointer compare unless this phase runs.
+void TutorialBase::Update() {
+    if (IsRunning() && TargetLost()) Skip();
+}
+
+void TutorialBase::VisitPoint() const {
+    if (CameraManager* cameras = CameraManager::Instance())
+        if (Engine::Transform* point = TutorialPoint.Get())
+            cameras->AddToFocusList(point, kCameraVisitSeconds, {}, {}, {});
+}
+
+void TutorialBase::Finish() {
+    RestoreWorld();
+    CompleteTutorial();
+    if (TutorialManager* manager = TutorialManager::Instance()) manager->CompleteTutorial(this);
 }
 
 void TutorialBase::Skip() {

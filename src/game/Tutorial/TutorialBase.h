@@ -3,6 +3,7 @@
 // A completed phase removes its whole object when created, so it is gone from every later launch. Every read
 // and write of a flag goes to the store; the phase keeps no copy.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -34,13 +35,26 @@ public:
     void SetIsCompleted(bool value);
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
+
+    // The active flag left on by a game that was quit while the phase ran goes back to not started.
+    void ClearStaleActiveFlag();
+    // The manager runs this phase now.
+    bool IsRunning() const;
+
+    static constexpr Engine::Vector3 kParkedPosition{999, 999, 999};
+    static constexpr float kCameraVisitSeconds = 0.75f;
 
 protected:
     // Moves the phase object to the point it now shows (and sets TutorialPoint).
     void PointAt(Engine::Transform* point);
-    // The active flag left on by a game that was quit while the phase ran goes back to not started.
-    void ClearStaleActiveFlag();
+    // A camera visit to TutorialPoint, when there is a camera manager.
+    void VisitPoint() const;
+    // The base completion, then the manager's (which destroys the object and starts what is queued).
+    void Finish();
+    // True while the phase runs for a target that has been destroyed or whose room is hidden again.
+    virtual bool TargetLost() const { return false; }
     // Undoes what the running phase changed in the world (joystick, registries, handlers). Every way out
     // calls it: completion, a lost target, the phase's destruction.
     virtual void RestoreWorld() {}

@@ -1,6 +1,8 @@
 #include "Workstation/ConsoleSet.h"
 
 #include "WorkPlaces/PlayerCharacter.h"
+#include "Tutorial/PickupGameTutorial.h"
+#include "Tutorial/TutorialManager.h"
 
 #include "engine/async/Async.h"
 #include "engine/content/TypeRegistry.h"
@@ -23,7 +25,10 @@ void ConsoleSet::PrepareCustomerForOccupation(Customer* customer) {
     orderedGame_ = Engine::Random::Range(0, kGameCount);
     SetOrderIcon(orderedGame_, true);
     onGameOrdered_.Invoke(this, orderedGame_);
-    // The disc tutorial starts here once the tutorial phases exist (PickupGameTutorial does not yet).
+    if (Tutorial::PickupGameTutorial* tutorial = Tutorial::StartablePhase<Tutorial::PickupGameTutorial>()) {
+        tutorial->SetTargets(this, orderedGame_);
+        Tutorial::TutorialManager::Instance()->StartTutorial<Tutorial::PickupGameTutorial>();
+    }
 }
 
 Engine::Task<void> ConsoleSet::PreOccupationTasks() {

@@ -10,6 +10,8 @@
 #include "Utils/Logger.h"
 #include "WorkPlaces/CleaningJob.h"
 #include "Workstation/WorkstationLevel.h"
+#include "Tutorial/CleanPCSetupTutorial.h"
+#include "Tutorial/TutorialManager.h"
 
 #include "engine/async/Async.h"
 #include "engine/content/Assets.h"
@@ -239,7 +241,10 @@ Engine::Task<void> WorkstationBase::OccupyWorkstationByCustomer(Customer* custom
             animation->SetBool(customerAnimationName, false);
     assignedCustomer.Reset();
     SetUsageFeedback(false);
-    // The cleaning tutorial starts here once the tutorial phases exist (CleanPCSetupTutorial does not yet).
+    if (Tutorial::CleanPCSetupTutorial* tutorial = Tutorial::StartablePhase<Tutorial::CleanPCSetupTutorial>()) {
+        tutorial->SetCleanableTarget(this);
+        Tutorial::TutorialManager::Instance()->StartTutorial<Tutorial::CleanPCSetupTutorial>();
+    }
 }
 
 void WorkstationBase::PrepareCustomerForOccupation(Customer* customer) {
