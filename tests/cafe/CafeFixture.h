@@ -38,9 +38,9 @@ protected:
     static void MarkTutorialsCompleted() {
         Ostrel::SaveUtility::SimpleSave* store = Ostrel::SaveUtility::SimpleSave::Instance();
         ASSERT_NE(store, nullptr);
-        for (const char* stem : {"checkout-first-customer", "clean-pc-setup", "pickup-game", "deliver-cd",
-                                 "pickup-stocks", "restock-vending-machine", "collect-mining-money",
-                                 "unlock-second-room"})
+        for (const char* stem :
+             {"checkout-first-customer", "clean-pc-setup", "pickup-game", "deliver-cd", "pickup-stocks",
+              "restock-vending-machine", "collect-mining-money", "unlock-second-room"})
             store->SetData<int>(std::string(stem) + "-tutorial-completed", 1);
     }
 

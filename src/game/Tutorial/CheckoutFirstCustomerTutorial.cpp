@@ -51,7 +51,8 @@ void EndFollowing(FollowedCustomer& state) {
     if (state.leftStation) return;
     state.leftStation = true;
     if (Workstation::WorkstationBase* station = state.station.Get())
-        station->OnCustomerLeavesWorkstation = station->OnCustomerLeavesWorkstation - state.leaveStationHandler;
+        station->OnCustomerLeavesWorkstation =
+            station->OnCustomerLeavesWorkstation - state.leaveStationHandler;
     if (CameraManager* cameras = CameraManager::Instance()) cameras->FinishFollowCustomer();
     if (Player* player = Player::Instance()) player->ToggleJoystick(true);
 }
@@ -74,7 +75,9 @@ Engine::Task<void> WatchFollowedCustomer(std::shared_ptr<FollowedCustomer> state
 
 } // namespace
 
-void CheckoutFirstCustomerTutorial::Start() { StartCoroutine(RegisterThenStart(this)); }
+void CheckoutFirstCustomerTutorial::Start() {
+    StartCoroutine(RegisterThenStart(this));
+}
 
 void CheckoutFirstCustomerTutorial::StartTutorial() {
     TutorialBase::StartTutorial();
@@ -108,14 +111,16 @@ void CheckoutFirstCustomerTutorial::RestoreWorld() {
 void CheckoutFirstCustomerTutorial::HandleCustomerCheckoutCompleted(Customer* customer) {
     RestoreWorld();
     // A first customer bound for anything but a station completes the phase without the hand-over.
-    auto* station = customer ? dynamic_cast<Workstation::WorkstationBase*>(customer->CustomerTarget.Get()) : nullptr;
+    auto* station =
+        customer ? dynamic_cast<Workstation::WorkstationBase*>(customer->CustomerTarget.Get()) : nullptr;
     if (station) {
         auto state = std::make_shared<FollowedCustomer>();
         state->customer = customer;
         state->station = station;
         std::weak_ptr<FollowedCustomer> weak = state;
         state->leaveTargetSubscription = customer->OnCustomerLeaveTarget.Subscribe(customer, [state] {
-            if (Customer* c = state->customer.Get()) c->OnCustomerLeaveTarget.Unsubscribe(state->leaveTargetSubscription);
+            if (Customer* c = state->customer.Get())
+                c->OnCustomerLeaveTarget.Unsubscribe(state->leaveTargetSubscription);
             EndFollowing(*state);
             RestoreStation(*state);
             SetSpeed(state->customer.Get(), kNormalSpeed);
@@ -128,7 +133,8 @@ void CheckoutFirstCustomerTutorial::HandleCustomerCheckoutCompleted(Customer* cu
         state->leaveStationHandler = Callback<Customer*>::Handler(station, [weak](Customer*) {
             if (auto s = weak.lock()) EndFollowing(*s);
         });
-        station->OnCustomerLeavesWorkstation = station->OnCustomerLeavesWorkstation + state->leaveStationHandler;
+        station->OnCustomerLeavesWorkstation =
+            station->OnCustomerLeavesWorkstation + state->leaveStationHandler;
         WatchFollowedCustomer(state).Forget();
     }
     Finish();

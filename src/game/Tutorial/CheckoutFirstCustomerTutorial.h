@@ -17,8 +17,12 @@ public:
     static constexpr std::string_view kKind = "CheckoutFirstCustomerTutorial";
     std::string_view TutorialName() const override { return "Checkout First Customer"; }
     std::string_view TutorialDescription() const override { return "Get payment from first customer!"; }
-    std::string_view tutorialCompletedSaveKey() const override { return "checkout-first-customer-tutorial-completed"; }
-    std::string_view tutorialActiveSaveKey() const override { return "checkout-first-customer-tutorial-active"; }
+    std::string_view tutorialCompletedSaveKey() const override {
+        return "checkout-first-customer-tutorial-completed";
+    }
+    std::string_view tutorialActiveSaveKey() const override {
+        return "checkout-first-customer-tutorial-active";
+    }
     std::string_view KindName() const override { return kKind; }
 
     // Editor-set: the money the counter's stack pays, as one bill, for a checkout while this phase is

@@ -10,7 +10,9 @@
 
 namespace Ostrel::Tutorial {
 
-void CleanPCSetupTutorial::Start() { StartCoroutine(RegisterPhase<CleanPCSetupTutorial>(this, true)); }
+void CleanPCSetupTutorial::Start() {
+    StartCoroutine(RegisterPhase<CleanPCSetupTutorial>(this, true));
+}
 
 void CleanPCSetupTutorial::SetCleanableTarget(Workstation::WorkstationBase* newCleanableTarget) {
     cleanableTarget = newCleanableTarget;
@@ -57,8 +59,8 @@ void CleanPCSetupTutorial::HandleCleaningCompleted(ICleanable*, bool isCompleted
 }
 
 namespace {
-const auto g_registration = Engine::TypeRegistry::Component<CleanPCSetupTutorial>("CleanPCSetupTutorial")
-                                .Inherits<TutorialBase>();
+const auto g_registration =
+    Engine::TypeRegistry::Component<CleanPCSetupTutorial>("CleanPCSetupTutorial").Inherits<TutorialBase>();
 }
 
 } // namespace Ostrel::Tutorial

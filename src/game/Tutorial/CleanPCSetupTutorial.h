@@ -2,8 +2,8 @@
 // CleanPCSetupTutorial: started by the first station a customer leaves. The station is taken from the
 // cleaners until the player has cleaned it completely; that completion also marks the core tutorials done.
 #include "Tutorial/TutorialBase.h"
-#include "WorkPlaces/ICleanable.h"
 #include "WorkPlaces/Callback.h"
+#include "WorkPlaces/ICleanable.h"
 
 namespace Ostrel::Workstation {
 class WorkstationBase;
@@ -15,7 +15,9 @@ class CleanPCSetupTutorial : public TutorialBase {
 public:
     static constexpr std::string_view kKind = "CleanPCSetupTutorial";
     std::string_view TutorialName() const override { return "Clean PC Setup"; }
-    std::string_view TutorialDescription() const override { return "Clean the computer after each customer uses it."; }
+    std::string_view TutorialDescription() const override {
+        return "Clean the computer after each customer uses it.";
+    }
     std::string_view tutorialCompletedSaveKey() const override { return "clean-pc-setup-tutorial-completed"; }
     std::string_view tutorialActiveSaveKey() const override { return "clean-pc-setup-tutorial-active"; }
     std::string_view KindName() const override { return kKind; }

@@ -9,7 +9,9 @@
 
 namespace Ostrel::Tutorial {
 
-void DeliverGameTutorial::Start() { StartCoroutine(RegisterPhase<DeliverGameTutorial>(this, false)); }
+void DeliverGameTutorial::Start() {
+    StartCoroutine(RegisterPhase<DeliverGameTutorial>(this, false));
+}
 
 void DeliverGameTutorial::SetTargetUser(IUseGame* newTargetUser) {
     targetUser = newTargetUser;
@@ -26,7 +28,9 @@ void DeliverGameTutorial::StartTutorial() {
     listening_ = true;
 }
 
-void DeliverGameTutorial::OnGameDelivered(IUseGame*) { Finish(); }
+void DeliverGameTutorial::OnGameDelivered(IUseGame*) {
+    Finish();
+}
 
 void DeliverGameTutorial::RestoreWorld() {
     IUseGame* user = targetUser.Get();
@@ -36,7 +40,9 @@ void DeliverGameTutorial::RestoreWorld() {
     listening_ = false;
 }
 
-bool DeliverGameTutorial::TargetLost() const { return listening_ && PlaceGone(targetUser.Get()); }
+bool DeliverGameTutorial::TargetLost() const {
+    return listening_ && PlaceGone(targetUser.Get());
+}
 
 namespace {
 const auto g_registration =

@@ -8,7 +8,9 @@
 
 namespace Ostrel::Tutorial {
 
-void MiningTutorial::Start() { StartCoroutine(RegisterPhase<MiningTutorial>(this, false)); }
+void MiningTutorial::Start() {
+    StartCoroutine(RegisterPhase<MiningTutorial>(this, false));
+}
 
 void MiningTutorial::Update() {
     TutorialBase::Update();
@@ -16,15 +18,16 @@ void MiningTutorial::Update() {
     if (!stack || stack->GetMoneyCount() <= kBillsToStart || IsActive()) return;
     TutorialManager* manager = TutorialManager::Instance();
     MiningTutorial* registered = nullptr;
-    if (manager && manager->TryGetTutorial(registered) && registered == this) manager->StartTutorial<MiningTutorial>();
+    if (manager && manager->TryGetTutorial(registered) && registered == this)
+        manager->StartTutorial<MiningTutorial>();
 }
 
 void MiningTutorial::StartTutorial() {
     TutorialBase::StartTutorial();
     if (Engine::Transform* point = TutorialPoint.Get()) transform()->SetPosition(point->position());
     if (Player* player = Player::Instance()) {
-        collectSubscription_ =
-            player->OnPlayerCollectedMoney.Subscribe(this, [this](Money* m) { HandleOnPlayerCollectedMoney(m); });
+        collectSubscription_ = player->OnPlayerCollectedMoney.Subscribe(
+            this, [this](Money* m) { HandleOnPlayerCollectedMoney(m); });
         listening_ = true;
     }
     VisitPoint();
@@ -34,7 +37,8 @@ void MiningTutorial::HandleOnPlayerCollectedMoney(Money*) {
     const Player* player = Player::Instance();
     const Engine::Transform* point = TutorialPoint.Get();
     if (!player || !point) return;
-    if (Engine::Vector3::Distance(player->transform()->position(), point->position()) >= kCollectDistance) return;
+    if (Engine::Vector3::Distance(player->transform()->position(), point->position()) >= kCollectDistance)
+        return;
     Finish();
 }
 

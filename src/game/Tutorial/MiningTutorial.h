@@ -14,8 +14,12 @@ class MiningTutorial : public TutorialBase {
 public:
     static constexpr std::string_view kKind = "MiningTutorial";
     std::string_view TutorialName() const override { return "Collect Mining Money"; }
-    std::string_view TutorialDescription() const override { return "Collect the money, that virtual money miners generate!"; }
-    std::string_view tutorialCompletedSaveKey() const override { return "collect-mining-money-tutorial-completed"; }
+    std::string_view TutorialDescription() const override {
+        return "Collect the money, that virtual money miners generate!";
+    }
+    std::string_view tutorialCompletedSaveKey() const override {
+        return "collect-mining-money-tutorial-completed";
+    }
     std::string_view tutorialActiveSaveKey() const override { return "collect-mining-money-tutorial-active"; }
     std::string_view KindName() const override { return kKind; }
 

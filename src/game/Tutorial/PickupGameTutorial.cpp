@@ -14,13 +14,16 @@
 
 namespace Ostrel::Tutorial {
 
-void PickupGameTutorial::Start() { StartCoroutine(RegisterPhase<PickupGameTutorial>(this, false)); }
+void PickupGameTutorial::Start() {
+    StartCoroutine(RegisterPhase<PickupGameTutorial>(this, false));
+}
 
 void PickupGameTutorial::SetTargets(IUseGame* newTargetUser, int orderedGameIndex) {
     targetUser = newTargetUser;
     OrderedGameIndex = orderedGameIndex;
     if (newTargetUser)
-        if (CdSpawnerPoint* points = gameSpawpoints.Get()) PointAt(points->GetCdPointByIndex(orderedGameIndex));
+        if (CdSpawnerPoint* points = gameSpawpoints.Get())
+            PointAt(points->GetCdPointByIndex(orderedGameIndex));
 }
 
 void PickupGameTutorial::StartTutorial() {
@@ -43,11 +46,14 @@ void PickupGameTutorial::OnPlayerPickUpCollectable(CollectableObject* collectabl
 void PickupGameTutorial::RestoreWorld() {
     if (takenFromCarriers_) GiveBackToDiscCarriers(targetUser.Get());
     takenFromCarriers_ = false;
-    if (Player* player = Player::Instance()) player->OnPlayerPickUpCollectable.Unsubscribe(pickUpSubscription_);
+    if (Player* player = Player::Instance())
+        player->OnPlayerPickUpCollectable.Unsubscribe(pickUpSubscription_);
     pickUpSubscription_ = 0;
 }
 
-bool PickupGameTutorial::TargetLost() const { return OrderedGameIndex != -1 && PlaceGone(targetUser.Get()); }
+bool PickupGameTutorial::TargetLost() const {
+    return OrderedGameIndex != -1 && PlaceGone(targetUser.Get());
+}
 
 void PickupGameTutorial::OnPickupCompleted() {
     IUseGame* user = targetUser.Get();

@@ -15,7 +15,9 @@ class PickupGameTutorial : public TutorialBase {
 public:
     static constexpr std::string_view kKind = "PickupGameTutorial";
     std::string_view TutorialName() const override { return "Pickup Game"; }
-    std::string_view TutorialDescription() const override { return "Pickup the requested game from game point."; }
+    std::string_view TutorialDescription() const override {
+        return "Pickup the requested game from game point.";
+    }
     std::string_view tutorialCompletedSaveKey() const override { return "pickup-game-tutorial-completed"; }
     std::string_view tutorialActiveSaveKey() const override { return "pickup-game-tutorial-active"; }
     std::string_view KindName() const override { return kKind; }

@@ -13,7 +13,9 @@
 
 namespace Ostrel::Tutorial {
 
-void PickupStocksTutorial::Start() { StartCoroutine(RegisterPhase<PickupStocksTutorial>(this, false)); }
+void PickupStocksTutorial::Start() {
+    StartCoroutine(RegisterPhase<PickupStocksTutorial>(this, false));
+}
 
 void PickupStocksTutorial::SetTargetUser(IUseStock* newTargetUser) {
     targetUser = newTargetUser;
@@ -64,7 +66,9 @@ void PickupStocksTutorial::RestoreWorld() {
     joystickHidden_ = false;
 }
 
-bool PickupStocksTutorial::TargetLost() const { return listening_ && PlaceGone(targetUser.Get()); }
+bool PickupStocksTutorial::TargetLost() const {
+    return listening_ && PlaceGone(targetUser.Get());
+}
 
 namespace {
 const auto g_registration = Engine::TypeRegistry::Component<PickupStocksTutorial>("PickupStocksTutorial")

@@ -21,18 +21,22 @@ void RestockVendingMachineTutorial::StartTutorial() {
     TutorialBase::StartTutorial();
     IUseStock* user = targetUser.Get();
     if (!user) {
-        Logging::Logger::Log("Target stock user is not set, RestockVendingMachineTutorial couldn't be started.",
-                             Logging::LogLevel::Warning, this);
+        Logging::Logger::Log(
+            "Target stock user is not set, RestockVendingMachineTutorial couldn't be started.",
+            Logging::LogLevel::Warning, this);
         return;
     }
     VisitPoint();
-    handler_ = Callback<IUseStock*, bool>::Handler(this, [this](IUseStock* u, bool full) { OnStockDelivered(u, full); });
+    handler_ = Callback<IUseStock*, bool>::Handler(
+        this, [this](IUseStock* u, bool full) { OnStockDelivered(u, full); });
     user->SetOnStockDelivered(user->OnStockDelivered() + handler_);
     listening_ = true;
 }
 
 // Any delivery counts, whether it filled the machine or not.
-void RestockVendingMachineTutorial::OnStockDelivered(IUseStock*, bool) { Finish(); }
+void RestockVendingMachineTutorial::OnStockDelivered(IUseStock*, bool) {
+    Finish();
+}
 
 void RestockVendingMachineTutorial::RestoreWorld() {
     IUseStock* user = targetUser.Get();
@@ -40,7 +44,9 @@ void RestockVendingMachineTutorial::RestoreWorld() {
     listening_ = false;
 }
 
-bool RestockVendingMachineTutorial::TargetLost() const { return listening_ && PlaceGone(targetUser.Get()); }
+bool RestockVendingMachineTutorial::TargetLost() const {
+    return listening_ && PlaceGone(targetUser.Get());
+}
 
 namespace {
 const auto g_registration =

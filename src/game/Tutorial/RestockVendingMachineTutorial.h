@@ -11,9 +11,15 @@ class RestockVendingMachineTutorial : public TutorialBase {
 public:
     static constexpr std::string_view kKind = "RestockVendingMachineTutorial";
     std::string_view TutorialName() const override { return "Restock Machines"; }
-    std::string_view TutorialDescription() const override { return "Drop stocks to the machines to restock."; }
-    std::string_view tutorialCompletedSaveKey() const override { return "restock-vending-machine-tutorial-completed"; }
-    std::string_view tutorialActiveSaveKey() const override { return "restock-vending-machine-tutorial-active"; }
+    std::string_view TutorialDescription() const override {
+        return "Drop stocks to the machines to restock.";
+    }
+    std::string_view tutorialCompletedSaveKey() const override {
+        return "restock-vending-machine-tutorial-completed";
+    }
+    std::string_view tutorialActiveSaveKey() const override {
+        return "restock-vending-machine-tutorial-active";
+    }
     std::string_view KindName() const override { return kKind; }
 
     Engine::Ref<IUseStock> targetUser;

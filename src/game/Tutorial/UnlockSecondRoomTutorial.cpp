@@ -71,10 +71,11 @@ void UnlockSecondRoomTutorial::OnDestroy() {
 }
 
 namespace {
-const auto g_registration = Engine::TypeRegistry::Component<UnlockSecondRoomTutorial>("UnlockSecondRoomTutorial")
-                                .Inherits<TutorialBase>()
-                                .Field("targetSoftCurrencyBalance", &UnlockSecondRoomTutorial::targetSoftCurrencyBalance)
-                                .Field("secondRoomZone", &UnlockSecondRoomTutorial::secondRoomZone);
+const auto g_registration =
+    Engine::TypeRegistry::Component<UnlockSecondRoomTutorial>("UnlockSecondRoomTutorial")
+        .Inherits<TutorialBase>()
+        .Field("targetSoftCurrencyBalance", &UnlockSecondRoomTutorial::targetSoftCurrencyBalance)
+        .Field("secondRoomZone", &UnlockSecondRoomTutorial::secondRoomZone);
 }
 
 } // namespace Ostrel::Tutorial

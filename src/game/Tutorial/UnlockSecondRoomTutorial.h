@@ -18,7 +18,9 @@ public:
     static constexpr std::string_view kKind = "UnlockSecondRoomTutorial";
     std::string_view TutorialName() const override { return "Unlock Second Room"; }
     std::string_view TutorialDescription() const override { return "Unlock new room, get more customers!"; }
-    std::string_view tutorialCompletedSaveKey() const override { return "unlock-second-room-tutorial-completed"; }
+    std::string_view tutorialCompletedSaveKey() const override {
+        return "unlock-second-room-tutorial-completed";
+    }
     std::string_view tutorialActiveSaveKey() const override { return "unlock-second-room-tutorial-active"; }
     std::string_view KindName() const override { return kKind; }
 
