@@ -50,6 +50,13 @@ at(8, "click Start Button")
 t = 9.0
 comment("Behind the counter (cashier seat at z -6.7).")
 walk(0, -6.7)
+comment("The tutorial: the first checkout, then the PC its customer used is cleaned (past each PC's cleaner spot).")
+t = 30.0
+for x, z in [(-5.4, -6.2), (-7.8, -6.2), (-10.2, -6.2), (-12.6, -6.2),
+             (-12.6, -3.2), (-10.2, -3.2), (-7.8, -3.2), (-5.4, -3.2)]:
+    walk(x, z)
+    stand(2)
+walk(0, -6.7)
 stand(1)
 at(t, "click Dev Panel Button")
 t += 0.5
