@@ -196,7 +196,7 @@ public:
         level = newLevel;
         MarkDirty();
     }
-    const std::optional<Ostrel::Workstation::WorkstationData>& Record() const { return data; }
+    const std::optional<Ostrel::Workstation::WorkstationData>& Record() const { return data(); }
     void EnableLogging() { isLoggingEnabled = true; }
 
 protected:
@@ -212,14 +212,14 @@ protected:
     void OnDataLoadFailed() override { ++loadFailed; }
     void DeserializeData() override {
         ++applied;
-        level = data->Level;
-        cleanliness = data->Cleanliness;
+        level = data()->Level;
+        cleanliness = data()->Cleanliness;
     }
     void SerializeData() override {
         ++serialized;
-        if (!data) data.emplace();
-        data->Level = level;
-        data->Cleanliness = cleanliness;
+        if (!data()) data().emplace();
+        data()->Level = level;
+        data()->Cleanliness = cleanliness;
     }
 
 private:
