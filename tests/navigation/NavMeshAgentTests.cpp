@@ -237,7 +237,7 @@ TEST_F(NavMeshAgentTest, AvoidancePriorityReadsBackAsSet) {
 }
 
 TEST_F(NavMeshAgentTest, ContentFilesDeclareFloorsObstaclesAndAgents) {
-    const Json scene = Json::parse(R"({ "objects": [
+    const ContentDocument scene = ContentDocument::Parse(R"({ "objects": [
         { "id": "floor", "name": "Cafe Floor",
           "components": [ { "type": "NavMeshSurface",
                             "fields": { "size": [12, 8], "cellSize": 0.2, "agentRadius": 0.4 } } ] },
@@ -249,7 +249,7 @@ TEST_F(NavMeshAgentTest, ContentFilesDeclareFloorsObstaclesAndAgents) {
                                         "stoppingDistance": 0.5, "radius": 0.4, "avoidancePriority": 7,
                                         "autoBraking": false, "updateRotation": false } } ] }
     ] })");
-    ContentLoader::LoadScene(scene, "Cafe.json", Runtime::Get().CreateScene("Cafe", -1));
+    ContentLoader::LoadScene(scene.Root(), "Cafe.json", Runtime::Get().CreateScene("Cafe", -1));
     auto* agent = Runtime::Get().FindFirstObjectByType<NavMeshAgent>();
     ASSERT_NE(agent, nullptr);
     EXPECT_EQ(agent->speed, 2.0f);
