@@ -37,7 +37,7 @@ protected:
         M* second = secondObject->AddComponent<M>();
         Ref<GameObject> objectRef(secondObject);
         Ref<M> componentRef(second);
-        Step();
+        Frame();
         EXPECT_TRUE(first->claimed);
         EXPECT_EQ(M::Instance(), first);
         return {second->claimed, static_cast<bool>(componentRef), static_cast<bool>(objectRef)};
@@ -73,7 +73,7 @@ TEST_F(SceneInstanceTest, TheSlotEmptiesWithItsHolderAndALaterManagerTakesIt) {
     M* second = GameObject::Create("Second")->AddComponent<M>();
     EXPECT_FALSE(second->claimed);
     Object::Destroy(firstObject);
-    Step();
+    Frame();
     EXPECT_EQ(M::Instance(), nullptr) << "a duplicate left alone does not inherit the slot";
     M* third = GameObject::Create("Third")->AddComponent<M>();
     EXPECT_TRUE(third->claimed);
