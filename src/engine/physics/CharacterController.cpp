@@ -117,7 +117,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     for (size_t i = 0; i < world.ColliderCount(); ++i) {
         const Collider* c = world.ColliderAt(i);
         if (!c || c == this || c->isTrigger || c->transform()->IsChildOf(t)) continue;
-        PhysicsShape s = c->WorldShape();
+        const PhysicsShape& s = c->CachedWorldShape();
         if (ShapeMath::BoundsOverlap(s.bounds, sweep)) obstacles_.push_back(s);
     }
 

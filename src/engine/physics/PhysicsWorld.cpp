@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 
 namespace Engine {
@@ -59,6 +59,8 @@ PhysicsWorld& PhysicsWorld::Get() {
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.worldIndex_ >= 0) return;
     collider.worldIndex_ = static_cast<int>(colliders_.size());
+    collider.fresh_ = true;
+    collider.shapeSlot_ = -1;
     colliders_.emplace_back(&collider);
 }
 
@@ -68,10 +70,14 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
     const size_t last = colliders_.size() - 1;
     if (static_cast<size_t>(index) != last) {
         colliders_[static_cast<size_t>(index)] = std::move(colliders_[last]);
-        if (Collider* moved = colliders_[static_cast<size_t>(index)].Get()) moved->worldIndex_ = index;
+        if (Collider* moved = colliders_[static_cast<size_t>(index)].Get()) {
+            moved->worldIndex_ = index;
+            moved->shapeSlot_ = -1;
+        }
     }
     colliders_.pop_back();
     collider.worldIndex_ = -1;
+    collider.shapeSlot_ = -1;
     if (collider.contactCount_ == 0) return;
 
     const bool tell = sendExits && !Application::IsQuitting();
@@ -169,24 +175,40 @@ void PhysicsWorld::ReadShapes() {
     bounds_.resize(n);
     trigger_.resize(n);
     moving_.resize(n);
+    listens_.resize(n);
     active_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const Collider* c = colliders_[i].Get();
+        Collider* c = colliders_[i].Get();
         if (!c) { // cannot happen while colliders leave in OnDisable; kept inert if it ever does
             bounds_[i] = Bounds{{}, {-1, -1, -1}};
-            trigger_[i] = moving_[i] = active_[i] = 0;
+            trigger_[i] = moving_[i] = listens_[i] = active_[i] = 0;
             continue;
         }
-        shapes_[i] = c->WorldShape();
-        bounds_[i] = shapes_[i].bounds;
-        bounds_[i].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
+        bool changed = false;
+        const PhysicsShape& shape = c->CachedWorldShape(changed);
+        if (changed || c->shapeSlot_ != static_cast<int>(i)) {
+            shapes_[i] = shape;
+            bounds_[i] = shape.bounds;
+            bounds_[i].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
+            c->shapeSlot_ = static_cast<int>(i);
+        }
         const Rigidbody* body = c->body_.Get();
+        const std::uint32_t hooks = c->gameObject()->overriddenHooks();
         trigger_[i] = c->isTrigger ? 1 : 0;
         moving_[i] = body && body->isActiveAndEnabled() && !body->IsPendingDestroy() && !body->isKinematic &&
                              !body->sleeping_
                          ? 1
                          : 0;
-        active_[i] = trigger_[i] | moving_[i];
+        listens_[i] = (hooks & kHooksTrigger) != 0 ? 1 : 0;
+        // Only what moved or changed since the last test makes new pairs; contacts between two colliders
+        // that stayed as they were go on as they are.
+        active_[i] = moving_[i] || changed || c->fresh_ || c->testedTrigger_ != c->isTrigger ||
+                             c->testedHooks_ != hooks
+                         ? 1
+                         : 0;
+        c->fresh_ = false;
+        c->testedTrigger_ = c->isTrigger;
+        c->testedHooks_ = hooks;
     }
 }
 
@@ -198,6 +220,8 @@ void PhysicsWorld::FindPairs() {
         const Collider* cj = colliders_[static_cast<size_t>(j)].Get();
         if (!ci || !cj || ci->gameObject() == cj->gameObject()) return;
         if (trigger_[static_cast<size_t>(i)] || trigger_[static_cast<size_t>(j)]) {
+            // Nobody on either object hears trigger calls: the pair is neither tested nor sent.
+            if (!listens_[static_cast<size_t>(i)] && !listens_[static_cast<size_t>(j)]) return;
             if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)]))
                 return;
             const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
@@ -209,6 +233,7 @@ void PhysicsWorld::FindPairs() {
             candidates_.push_back(c);
             return;
         }
+        if (!moving_[static_cast<size_t>(i)] && !moving_[static_cast<size_t>(j)]) return;
         AddSolidPair(i, j);
     });
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
@@ -279,7 +304,11 @@ void PhysicsWorld::MergeContacts() {
         const bool takeNew = o == contacts_.size() ||
                              (n < candidates_.size() && before(candidates_[n].key, candidates_[n].kind,
                                                                contacts_[o].key, contacts_[o].kind));
-        if (takeOld) { // no longer touching
+        if (takeOld && Unchanged(contacts_[o])) { // neither side moved: goes on untested
+            Contact& kept = contacts_[o++];
+            nextContacts_.push_back(std::move(kept));
+            calls_.push_back({Phase::Stay, static_cast<int>(nextContacts_.size() - 1)});
+        } else if (takeOld) { // no longer touching
             Contact& ended = contacts_[o++];
             ended.alive = false;
             if (Collider* a = ended.a.Get()) --a->contactCount_;
@@ -314,6 +343,14 @@ void PhysicsWorld::MergeContacts() {
     nextContacts_.clear();
 }
 
+bool PhysicsWorld::Unchanged(const Contact& contact) const {
+    if (contact.kind != Kind::Trigger) return false; // a collision needs a moving body, which is tested
+    const Collider* a = contact.a.Get();
+    const Collider* b = contact.b.Get();
+    if (!a || !b || a->worldIndex_ < 0 || b->worldIndex_ < 0) return false;
+    return !active_[static_cast<size_t>(a->worldIndex_)] && !active_[static_cast<size_t>(b->worldIndex_)];
+}
+
 void PhysicsWorld::Dispatch() {
     // Calls may destroy or deactivate objects; a contact ended meanwhile gets no further enter or stay.
     for (size_t k = 0; k < calls_.size(); ++k) {
@@ -337,19 +374,26 @@ void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
         return; // this side never heard of the contact
     const bool trigger = contact.kind == Kind::Trigger;
     const int phaseIndex = static_cast<int>(phase);
+    static constexpr std::uint32_t kHooks[2][3] = {
+        {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit},
+        {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit}};
+    const std::uint32_t hook = kHooks[trigger ? 1 : 0][phaseIndex];
+    const char* hookName = HookName(trigger, phaseIndex);
 
     for (size_t k = 0;; ++k) {
         Collider* me = self.Get();
         Collider* them = other.Get();
         if (!me || !them) return;
         if (phase != Phase::Exit && !contact.alive) return;
-        const auto& components = me->gameObject()->components();
+        GameObject* object = me->gameObject();
+        if (!(object->overriddenHooks() & hook)) return; // nobody here hears it
+        const auto& components = object->components();
         if (k >= components.size()) return;
         Component* receiver = components[k].get();
-        if (receiver->IsDestroyed() || !receiver->enabled())
+        if (!(receiver->overriddenHooks() & hook) || receiver->IsDestroyed() || !receiver->enabled())
             continue; // a switched-off component hears nothing
-        try {
-            if (trigger) {
+        if (trigger) {
+            GuardedCall(receiver, hookName, [&] {
                 switch (phase) {
                 case Phase::Enter:
                     receiver->OnTriggerEnter(*them);
@@ -361,31 +405,28 @@ void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
                     receiver->OnTriggerExit(*them);
                     break;
                 }
-            } else {
-                Collision collision;
-                collision.collider = them;
-                collision.rigidbody = them->attachedRigidbody();
-                collision.point = contact.point;
-                collision.normal = toA ? contact.normal : -contact.normal;
-                collision.relativeVelocity = toA ? contact.relativeVelocity : -contact.relativeVelocity;
-                switch (phase) {
-                case Phase::Enter:
-                    receiver->OnCollisionEnter(collision);
-                    break;
-                case Phase::Stay:
-                    receiver->OnCollisionStay(collision);
-                    break;
-                case Phase::Exit:
-                    receiver->OnCollisionExit(collision);
-                    break;
-                }
-            }
-        } catch (const std::exception& e) {
-            Log::Error(receiver->TypeName() + "." + HookName(trigger, phaseIndex) + " failed: " + e.what(),
-                       receiver);
-        } catch (...) {
-            Log::Error(receiver->TypeName() + "." + HookName(trigger, phaseIndex) + " failed", receiver);
+            });
+            continue;
         }
+        Collision collision;
+        collision.collider = them;
+        collision.rigidbody = them->attachedRigidbody();
+        collision.point = contact.point;
+        collision.normal = toA ? contact.normal : -contact.normal;
+        collision.relativeVelocity = toA ? contact.relativeVelocity : -contact.relativeVelocity;
+        GuardedCall(receiver, hookName, [&] {
+            switch (phase) {
+            case Phase::Enter:
+                receiver->OnCollisionEnter(collision);
+                break;
+            case Phase::Stay:
+                receiver->OnCollisionStay(collision);
+                break;
+            case Phase::Exit:
+                receiver->OnCollisionExit(collision);
+                break;
+            }
+        });
     }
 }
 

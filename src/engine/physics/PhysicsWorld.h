@@ -77,6 +77,7 @@ private:
     void FindPairs();
     void AddSolidPair(int i, int j);
     void MergeContacts();
+    bool Unchanged(const Contact& contact) const;
     void Dispatch();
     void Deliver(Contact& contact, Phase phase, bool toA);
 
@@ -86,7 +87,7 @@ private:
     // Per-step state, kept between steps for its memory only.
     std::vector<PhysicsShape> shapes_;
     std::vector<Bounds> bounds_;
-    std::vector<std::uint8_t> trigger_, moving_, active_;
+    std::vector<std::uint8_t> trigger_, moving_, listens_, active_;
     SpatialGrid grid_;
     std::vector<Candidate> candidates_;
     std::vector<Contact> contacts_, nextContacts_, exited_;

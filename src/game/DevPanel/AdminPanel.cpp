@@ -35,6 +35,7 @@ void AdminPanel::OnMoneySpawnerButton() {
     }
     spawned->transform()->localPosition = Engine::Vector3::Zero();
     spawned->transform()->MarkChanged();
+    spawned->transform()->MarkChanged();
     bill->SetValue(MoneyAmountToSpawn);
 }
 
