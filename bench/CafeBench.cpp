@@ -3,6 +3,7 @@
 // simulated minute at that rate.
 #include "Counter/Counter.h"
 #include "Customer/Customer.h"
+#include "Money/Money.h"
 #include "Workstation/WorkstationBase.h"
 #include "Zone/Zone.h"
 
@@ -13,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiDriver.h"
 
 #include <benchmark/benchmark.h>
@@ -83,6 +85,22 @@ public:
     }
 
     static size_t Customers() { return Engine::FindObjectsByType<Ostrel::Customer>().size(); }
+    static size_t Bills() { return Engine::FindObjectsByType<Ostrel::Money>().size(); }
+
+    // The counts that make runs comparable: customers, stations in use, colliders, contacts, loose bills.
+    static void Report(benchmark::State& state) {
+        int stations = 0;
+        const int busy = BusyStations(stations);
+        state.counters["customers"] = static_cast<double>(Customers());
+        state.counters["stations"] = stations;
+        state.counters["busy_stations"] = busy;
+        state.counters["colliders"] = static_cast<double>(Engine::PhysicsWorld::Get().ColliderCount());
+        state.counters["contacts"] = static_cast<double>(Engine::PhysicsWorld::Get().ContactCount());
+        state.counters["bills"] = static_cast<double>(Bills());
+        // Seconds per simulated minute: the time per frame times the frames of a minute.
+        state.counters["sim_minute"] = benchmark::Counter(
+            1.0 / kFramesPerMinute, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
     static int BusyStations(int& stations) {
         int busy = 0;
         stations = 0;
@@ -106,15 +124,23 @@ void BM_BusyCafeFrame(benchmark::State& state) {
     }
     for (auto _ : state)
         cafe.Frame();
-    int stations = 0;
-    const int busy = BusyCafe::BusyStations(stations);
-    state.counters["customers"] = static_cast<double>(BusyCafe::Customers());
-    state.counters["stations"] = stations;
-    state.counters["busy_stations"] = busy;
-    // Seconds per simulated minute: the time per frame times the frames of a minute.
-    state.counters["sim_minute"] = benchmark::Counter(
-        1.0 / kFramesPerMinute, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    BusyCafe::Report(state);
 }
 BENCHMARK(BM_BusyCafeFrame)->Unit(benchmark::kMicrosecond);
+
+// The same café after 30 simulated minutes in which nobody picks up the tips: the loose bills pile up at the
+// stations, and the frame must not grow with them.
+void BM_BusyCafeFrameAfter30MinutesOfTips(benchmark::State& state) {
+    BusyCafe cafe;
+    if (!cafe.Fill()) {
+        state.SkipWithError("the default cafe did not start or no customer came");
+        return;
+    }
+    cafe.RunFor(30 * 60);
+    for (auto _ : state)
+        cafe.Frame();
+    BusyCafe::Report(state);
+}
+BENCHMARK(BM_BusyCafeFrameAfter30MinutesOfTips)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 } // namespace

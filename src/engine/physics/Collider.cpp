@@ -10,7 +10,8 @@ namespace Engine {
 namespace {
 const auto g_registration = TypeRegistry::Abstract<Collider>("Collider")
                                 .Field("isTrigger", &Collider::isTrigger)
-                                .Field("center", &Collider::center);
+                                .Field("center", &Collider::center)
+                                .Field("triggerFilterTag", &Collider::triggerFilterTag);
 }
 
 Collider::Collider() {

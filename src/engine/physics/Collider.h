@@ -9,6 +9,7 @@
 #include "engine/physics/Shape.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Engine {
 
@@ -18,6 +19,11 @@ class Collider : public Component {
 public:
     bool isTrigger = false;
     Vector3 center; // offset of the shape from the object's origin, in the object's local space
+    // When set, trigger contacts are made only with objects of this tag (a bill that only the player picks
+    // up is then neither tested against nor sent to the volumes it lies in). Solid contacts are not filtered.
+    // A contact that a new filter or tag leaves out ends at the next step; a pair that it lets in is tested
+    // once either side moves.
+    std::string triggerFilterTag;
 
     Collider();
 

@@ -31,6 +31,11 @@ std::uint64_t PairKey(const Collider& a, const Collider& b) {
            static_cast<std::uint32_t>(b.GetInstanceID());
 }
 
+// A trigger filter of `self` that lets `other` in.
+bool PassesFilter(const Collider& self, const Collider& other) {
+    return self.triggerFilterTag.empty() || other.gameObject()->tag == self.triggerFilterTag;
+}
+
 // Removes the part of the velocity that goes into the surface, then slows the sliding part.
 void StopAgainst(Rigidbody& body, Vector3 normal) {
     float into = Vector3::Dot(body.velocity, normal);
@@ -137,6 +142,7 @@ void PhysicsWorld::Reset() {
     exited_.clear();
     calls_.clear();
     candidates_.clear();
+    grid_ = SpatialGrid{};
     stepping_ = false;
     Physics::gravity = Physics::kDefaultGravity;
 }
@@ -220,8 +226,10 @@ void PhysicsWorld::FindPairs() {
         const Collider* cj = colliders_[static_cast<size_t>(j)].Get();
         if (!ci || !cj || ci->gameObject() == cj->gameObject()) return;
         if (trigger_[static_cast<size_t>(i)] || trigger_[static_cast<size_t>(j)]) {
-            // Nobody on either object hears trigger calls: the pair is neither tested nor sent.
+            // Nobody on either object hears trigger calls, or a filter leaves the other out: the pair is
+            // neither tested nor sent.
             if (!listens_[static_cast<size_t>(i)] && !listens_[static_cast<size_t>(j)]) return;
+            if (!PassesFilter(*ci, *cj) || !PassesFilter(*cj, *ci)) return;
             if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)]))
                 return;
             const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
@@ -348,6 +356,7 @@ bool PhysicsWorld::Unchanged(const Contact& contact) const {
     const Collider* a = contact.a.Get();
     const Collider* b = contact.b.Get();
     if (!a || !b || a->worldIndex_ < 0 || b->worldIndex_ < 0) return false;
+    if (!PassesFilter(*a, *b) || !PassesFilter(*b, *a)) return false;
     return !active_[static_cast<size_t>(a->worldIndex_)] && !active_[static_cast<size_t>(b->worldIndex_)];
 }
 

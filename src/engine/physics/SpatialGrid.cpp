@@ -26,19 +26,24 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     activeList_.clear();
     isLarge_.assign(n, 0);
 
-    footprints_.clear();
-    for (const Bounds& b : bounds) {
-        float f = 2.0f * std::fmax(b.extents.x, b.extents.z);
-        if (std::isfinite(f)) footprints_.push_back(f);
+    // The cell size only changes how fast the pairs are found, never which: it is measured again now and
+    // then, or when the number of colliders has changed much.
+    if (builds_++ % kCellSizeInterval == 0 || n > sizedFor_ * 2 || n * 2 < sizedFor_) {
+        sizedFor_ = n;
+        footprints_.clear();
+        for (const Bounds& b : bounds) {
+            float f = 2.0f * std::fmax(b.extents.x, b.extents.z);
+            if (std::isfinite(f)) footprints_.push_back(f);
+        }
+        float median = 1.0f;
+        if (!footprints_.empty()) {
+            auto mid = footprints_.begin() + static_cast<std::ptrdiff_t>(footprints_.size() / 2);
+            std::nth_element(footprints_.begin(), mid, footprints_.end());
+            median = *mid;
+        }
+        cellSize_ = std::clamp(2.0f * median, 0.5f, 1e6f);
+        inverseCell_ = 1.0f / cellSize_;
     }
-    float median = 1.0f;
-    if (!footprints_.empty()) {
-        auto mid = footprints_.begin() + static_cast<std::ptrdiff_t>(footprints_.size() / 2);
-        std::nth_element(footprints_.begin(), mid, footprints_.end());
-        median = *mid;
-    }
-    cellSize_ = std::clamp(2.0f * median, 0.5f, 1e6f);
-    inverseCell_ = 1.0f / cellSize_;
 
     for (size_t i = 0; i < n; ++i) {
         if (active[i]) activeList_.push_back(static_cast<std::int32_t>(i));
@@ -75,8 +80,11 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
         bucketStart_[b + 1] += bucketStart_[b];
     cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     sorted_.resize(entries_.size());
-    for (const Entry& e : entries_)
+    activeEntries_.clear();
+    for (const Entry& e : entries_) {
+        if (active[static_cast<size_t>(e.index)]) activeEntries_.push_back(cursor_[e.bucket]);
         sorted_[cursor_[e.bucket]++] = e;
+    }
 }
 
 } // namespace Engine
