@@ -24,7 +24,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
 
@@ -90,6 +90,7 @@ private:
     const Invokable* FindInvokable(const std::string& name) const;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // its object's, kept here as it is read on every frame
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;

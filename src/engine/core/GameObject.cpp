@@ -50,6 +50,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     ForgetLookups();
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     if (raw->name.empty()) raw->name = name;
     raw->hooks_ = OverriddenHooks(*raw);
     hooks_ |= raw->hooks_;

@@ -66,6 +66,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.worldIndex_ = static_cast<int>(colliders_.size());
     collider.fresh_ = true;
     collider.shapeSlot_ = -1;
+    collider.resting_ = false;
+    collider.stillSteps_ = 0;
     colliders_.emplace_back(&collider);
 }
 
@@ -78,8 +80,11 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
         if (Collider* moved = colliders_[static_cast<size_t>(index)].Get()) {
             moved->worldIndex_ = index;
             moved->shapeSlot_ = -1;
+            if (moved->resting_) stillDirty_ = true; // the grid of still colliders knows it by index
         }
     }
+    if (collider.resting_) stillDirty_ = true;
+    collider.resting_ = false;
     colliders_.pop_back();
     collider.worldIndex_ = -1;
     collider.shapeSlot_ = -1;
@@ -143,6 +148,12 @@ void PhysicsWorld::Reset() {
     calls_.clear();
     candidates_.clear();
     grid_ = SpatialGrid{};
+    stillGrid_ = SpatialGrid{};
+    resting_.clear();
+    moves_.clear();
+    stillDirty_ = true;
+    stillCount_ = stillStale_ = stillReady_ = 0;
+    steps_ = 0;
     stepping_ = false;
     Physics::gravity = Physics::kDefaultGravity;
 }
@@ -183,6 +194,9 @@ void PhysicsWorld::ReadShapes() {
     moving_.resize(n);
     listens_.resize(n);
     active_.resize(n);
+    resting_.resize(n);
+    moves_.resize(n);
+    stillReady_ = 0;
     for (size_t i = 0; i < n; ++i) {
         Collider* c = colliders_[i].Get();
         if (!c) { // cannot happen while colliders leave in OnDisable; kept inert if it ever does
@@ -215,35 +229,74 @@ void PhysicsWorld::ReadShapes() {
         c->fresh_ = false;
         c->testedTrigger_ = c->isTrigger;
         c->testedHooks_ = hooks;
+        if (active_[i]) {
+            c->stillSteps_ = 0;
+            if (c->resting_) { // leaves the still grid; its entry there is skipped until the next rebuild
+                c->resting_ = false;
+                resting_[i] = 0;
+                ++stillStale_;
+            }
+        } else if (!c->resting_ && ++c->stillSteps_ >= kRestSteps) {
+            c->stillSteps_ = kRestSteps;
+            ++stillReady_;
+        }
+        moves_[i] = c->resting_ ? 0 : 1;
     }
+    ++steps_;
+    if (stillDirty_ || stillReady_ >= std::max<size_t>(16, stillCount_ / 8) || stillStale_ > stillCount_ / 4 + 16 ||
+        (stillReady_ > 0 && steps_ % 64 == 0))
+        RebuildStill();
+}
+
+void PhysicsWorld::RebuildStill() {
+    stillCount_ = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i].Get();
+        const bool rest = c && !active_[i] && (c->resting_ || c->stillSteps_ >= kRestSteps);
+        if (c) c->resting_ = rest;
+        resting_[i] = rest ? 1 : 0;
+        moves_[i] = rest ? 0 : 1;
+        stillCount_ += rest ? 1 : 0;
+    }
+    stillGrid_.Build(bounds_, active_, &resting_);
+    stillDirty_ = false;
+    stillStale_ = 0;
+}
+
+void PhysicsWorld::ConsiderPair(int i, int j) {
+    const Collider* ci = colliders_[static_cast<size_t>(i)].Get();
+    const Collider* cj = colliders_[static_cast<size_t>(j)].Get();
+    if (!ci || !cj || ci->gameObject() == cj->gameObject()) return;
+    if (trigger_[static_cast<size_t>(i)] || trigger_[static_cast<size_t>(j)]) {
+        // Nobody on either object hears trigger calls, or a filter leaves the other out: the pair is
+        // neither tested nor sent.
+        if (!listens_[static_cast<size_t>(i)] && !listens_[static_cast<size_t>(j)]) return;
+        if (!PassesFilter(*ci, *cj) || !PassesFilter(*cj, *ci)) return;
+        if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)]))
+            return;
+        const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
+        Candidate c{};
+        c.kind = Kind::Trigger;
+        c.i = iFirst ? i : j;
+        c.j = iFirst ? j : i;
+        c.key = iFirst ? PairKey(*ci, *cj) : PairKey(*cj, *ci);
+        candidates_.push_back(c);
+        return;
+    }
+    if (!moving_[static_cast<size_t>(i)] && !moving_[static_cast<size_t>(j)]) return;
+    AddSolidPair(i, j);
 }
 
 void PhysicsWorld::FindPairs() {
     candidates_.clear();
-    grid_.Build(bounds_, active_);
-    grid_.ForEachPair([this](int i, int j) {
-        const Collider* ci = colliders_[static_cast<size_t>(i)].Get();
-        const Collider* cj = colliders_[static_cast<size_t>(j)].Get();
-        if (!ci || !cj || ci->gameObject() == cj->gameObject()) return;
-        if (trigger_[static_cast<size_t>(i)] || trigger_[static_cast<size_t>(j)]) {
-            // Nobody on either object hears trigger calls, or a filter leaves the other out: the pair is
-            // neither tested nor sent.
-            if (!listens_[static_cast<size_t>(i)] && !listens_[static_cast<size_t>(j)]) return;
-            if (!PassesFilter(*ci, *cj) || !PassesFilter(*cj, *ci)) return;
-            if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)]))
-                return;
-            const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
-            Candidate c{};
-            c.kind = Kind::Trigger;
-            c.i = iFirst ? i : j;
-            c.j = iFirst ? j : i;
-            c.key = iFirst ? PairKey(*ci, *cj) : PairKey(*cj, *ci);
-            candidates_.push_back(c);
-            return;
-        }
-        if (!moving_[static_cast<size_t>(i)] && !moving_[static_cast<size_t>(j)]) return;
-        AddSolidPair(i, j);
-    });
+    grid_.Build(bounds_, active_, &moves_);
+    grid_.ForEachPair([this](int i, int j) { ConsiderPair(i, j); });
+    for (size_t i = 0; i < active_.size(); ++i) {
+        if (!active_[i]) continue;
+        stillGrid_.ForEachNear(bounds_[i], [this, i](int j) {
+            if (resting_[static_cast<size_t>(j)]) ConsiderPair(static_cast<int>(i), j);
+        });
+    }
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
         return x.key != y.key ? x.key < y.key : x.kind < y.kind;
     });

@@ -6,10 +6,6 @@ namespace Engine {
 
 namespace {
 constexpr float kCoordinateLimit = 1e8f; // keeps cell coordinates inside the integer range
-
-std::uint32_t HashCell(std::int32_t x, std::int32_t z) {
-    return static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
-}
 } // namespace
 
 std::int32_t SpatialGrid::Cell(float v) const {
@@ -17,13 +13,15 @@ std::int32_t SpatialGrid::Cell(float v) const {
         std::floor(Mathf::Clamp(v, -kCoordinateLimit, kCoordinateLimit) * inverseCell_));
 }
 
-void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active) {
+void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
+                        const std::vector<std::uint8_t>* include) {
     bounds_ = &bounds;
     active_ = &active;
     const size_t n = bounds.size();
     entries_.clear();
     large_.clear();
     activeList_.clear();
+    members_.clear();
     isLarge_.assign(n, 0);
 
     // The cell size only changes how fast the pairs are found, never which: it is measured again now and
@@ -31,7 +29,9 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     if (builds_++ % kCellSizeInterval == 0 || n > sizedFor_ * 2 || n * 2 < sizedFor_) {
         sizedFor_ = n;
         footprints_.clear();
-        for (const Bounds& b : bounds) {
+        for (size_t i = 0; i < n; ++i) {
+            if (include && !(*include)[i]) continue;
+            const Bounds& b = bounds[i];
             float f = 2.0f * std::fmax(b.extents.x, b.extents.z);
             if (std::isfinite(f)) footprints_.push_back(f);
         }
@@ -46,6 +46,8 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     }
 
     for (size_t i = 0; i < n; ++i) {
+        if (include && !(*include)[i]) continue;
+        members_.push_back(static_cast<std::int32_t>(i));
         if (active[i]) activeList_.push_back(static_cast<std::int32_t>(i));
         const Bounds& b = bounds[i];
         const float x0f = b.center.x - b.extents.x, x1f = b.center.x + b.extents.x;
@@ -73,7 +75,7 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     const std::uint32_t mask = static_cast<std::uint32_t>(buckets - 1);
     bucketStart_.assign(buckets + 1, 0);
     for (Entry& e : entries_) {
-        e.bucket = HashCell(e.x, e.z) & mask;
+        e.bucket = BucketOf(e.x, e.z, mask);
         ++bucketStart_[e.bucket + 1];
     }
     for (size_t b = 0; b < buckets; ++b)

@@ -17,12 +17,17 @@ public:
     static constexpr int kMaxCells = 16;
     static constexpr unsigned kCellSizeInterval = 64; // builds between two measures of the cell size
 
-    // `active[i]`: collider i makes pairs on its own (a trigger or a moving body); a pair of two colliders
-    // that are both inactive is never reported. The vectors must stay unchanged until the pairs are walked.
-    void Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active);
+    // `active[i]`: collider i makes pairs on its own (it moved or changed); a pair of two colliders that
+    // are both inactive is never reported. With `include`, only the colliders it marks are in the grid.
+    // The vectors must stay unchanged until the pairs are walked.
+    void Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
+               const std::vector<std::uint8_t>* include = nullptr);
 
-    // Calls f(i, j) once for every pair whose bounds overlap and of which at least one is active.
+    // Calls f(i, j) once for every pair in the grid whose bounds overlap and of which at least one is active.
     template <class F> void ForEachPair(F&& f) const;
+    // Calls f(j) once for every collider j in the grid whose bounds overlap `query` (`bounds` may be another
+    // vector than the one built from, as long as the grid's own colliders keep theirs).
+    template <class F> void ForEachNear(const Bounds& query, F&& f) const;
 
     float CellSize() const { return cellSize_; }
 
@@ -33,6 +38,9 @@ private:
         std::uint32_t bucket;
     };
     std::int32_t Cell(float v) const;
+    static std::uint32_t BucketOf(std::int32_t x, std::int32_t z, std::uint32_t mask) {
+        return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & mask;
+    }
 
     const std::vector<Bounds>* bounds_ = nullptr;
     const std::vector<std::uint8_t>* active_ = nullptr;
@@ -43,7 +51,7 @@ private:
     std::vector<Entry> entries_, sorted_;
     std::vector<std::uint32_t> bucketStart_, cursor_; // bucket b holds sorted_[start[b], start[b + 1])
     std::vector<std::uint32_t> activeEntries_;        // where the active colliders' entries are in sorted_
-    std::vector<std::int32_t> large_, activeList_;
+    std::vector<std::int32_t> large_, activeList_, members_;
     std::vector<std::uint8_t> isLarge_;
 };
 
@@ -74,7 +82,6 @@ template <class F> void SpatialGrid::ForEachPair(F&& f) const {
                 f(i, j);
         }
     }
-    const int n = static_cast<int>(bounds.size());
     for (int l : large_) {
         auto consider = [&](int j) {
             if (j == l || (isLarge_[static_cast<size_t>(j)] && j < l)) return; // large pairs once
@@ -83,12 +90,45 @@ template <class F> void SpatialGrid::ForEachPair(F&& f) const {
                 f(l, j);
         };
         if (active[static_cast<size_t>(l)])
-            for (int j = 0; j < n; ++j)
+            for (int j : members_)
                 consider(j);
         else
             for (int j : activeList_)
                 consider(j);
     }
+}
+
+template <class F> void SpatialGrid::ForEachNear(const Bounds& query, F&& f) const {
+    const auto& bounds = *bounds_;
+    const float x0f = query.center.x - query.extents.x, x1f = query.center.x + query.extents.x;
+    const float z0f = query.center.z - query.extents.z, z1f = query.center.z + query.extents.z;
+    const std::int32_t x0 = Cell(x0f), x1 = Cell(x1f), z0 = Cell(z0f), z1 = Cell(z1f);
+    const bool wide = !std::isfinite(x0f) || !std::isfinite(x1f) || !std::isfinite(z0f) || !std::isfinite(z1f) ||
+                      static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells;
+    if (wide) { // a query wider than the cells allow looks at every collider of the grid once
+        for (int j : members_)
+            if (ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(j)])) f(j);
+        return;
+    }
+    for (int l : large_)
+        if (ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(l)])) f(l);
+    if (bucketStart_.size() < 2) return;
+    const std::uint32_t mask = static_cast<std::uint32_t>(bucketStart_.size() - 2);
+    for (std::int32_t x = x0; x <= x1; ++x)
+        for (std::int32_t z = z0; z <= z1; ++z) {
+            const std::uint32_t b = BucketOf(x, z, mask);
+            for (std::uint32_t p = bucketStart_[b]; p < bucketStart_[b + 1]; ++p) {
+                const Entry& e = sorted_[p];
+                if (e.x != x || e.z != z) continue;
+                const Bounds& c = bounds[static_cast<size_t>(e.index)];
+                if (!ShapeMath::BoundsOverlap(query, c)) continue;
+                // Once, in the cell holding the lowest corner of the overlap.
+                if (Cell(std::fmax(query.center.x - query.extents.x, c.center.x - c.extents.x)) != x ||
+                    Cell(std::fmax(query.center.z - query.extents.z, c.center.z - c.extents.z)) != z)
+                    continue;
+                f(e.index);
+            }
+        }
 }
 
 } // namespace Engine
