@@ -81,11 +81,28 @@ void BM_UiFrame500Widgets(benchmark::State& state) {
         UiDrawList::Build(items);
         benchmark::DoNotOptimize(items.data());
     }
+    state.counters["widgets"] = kWidgets;
     state.counters["drawn"] = static_cast<double>(items.size());
     Runtime::Get().Reset();
     Time::SetRealClock({});
 }
 BENCHMARK(BM_UiFrame500Widgets);
+
+// The draw list alone, over a tree that stays as it is between frames.
+void BM_UiDrawList500Widgets(benchmark::State& state) {
+    VirtualClock clock;
+    BuildTree(clock);
+    std::vector<UiDrawItem> items;
+    for (auto _ : state) {
+        UiDrawList::Build(items);
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.counters["widgets"] = kWidgets;
+    state.counters["drawn"] = static_cast<double>(items.size());
+    Runtime::Get().Reset();
+    Time::SetRealClock({});
+}
+BENCHMARK(BM_UiDrawList500Widgets);
 
 void BM_UiHitTest500Widgets(benchmark::State& state) {
     VirtualClock clock;
@@ -95,6 +112,7 @@ void BM_UiHitTest500Widgets(benchmark::State& state) {
         benchmark::DoNotOptimize(hit.gameObject);
     }
     if (!EventSystem::Raycast(button)) state.SkipWithError("the point hits no widget");
+    state.counters["widgets"] = kWidgets;
     Runtime::Get().Reset();
     Time::SetRealClock({});
 }

@@ -53,6 +53,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     raw->transform_ = transform_;
     if (raw->name.empty()) raw->name = name;
     raw->hooks_ = OverriddenHooks(*raw);
+    ++componentsVersion_;
     hooks_ |= raw->hooks_;
     components_.push_back(std::move(component));
     Runtime::Get().ComponentAttached(raw);

@@ -93,6 +93,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // The hooks that any of its components overrides (ComponentHook bits), kept as components come and go.
     std::uint32_t overriddenHooks() const { return hooks_; }
+    // Grows whenever a component is added or removed, for caches of what an object holds.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
     explicit GameObject(std::string objectName);
     ~GameObject() override;
@@ -117,6 +119,7 @@ private:
     bool awakened_ = false;
     bool pendingActivation_ = false; // built inside a scene or prefab load, not yet activated
     std::uint32_t hooks_ = 0;
+    std::uint32_t componentsVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -347,6 +347,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     go->ForgetLookups();
     go->RefreshHooks();
+    ++go->componentsVersion_;
 }
 
 void Runtime::DontDestroyOnLoad(Object* object) {
