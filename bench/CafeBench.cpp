@@ -112,8 +112,9 @@ public:
         state.counters["contacts"] = static_cast<double>(Engine::PhysicsWorld::Get().ContactCount());
         state.counters["bills"] = static_cast<double>(Bills());
         // Seconds per simulated minute: the time per frame times the frames of a minute.
-        state.counters["sim_minute"] = benchmark::Counter(
-            1.0 / kFramesPerMinute, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["sim_minute"] =
+            benchmark::Counter(1.0 / kFramesPerMinute,
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
     static int BusyStations(int& stations) {
         int busy = 0;
@@ -179,7 +180,8 @@ void BM_StartWithSaveToFirstCafeFrame(benchmark::State& state) {
             return;
         }
         frames = 0;
-        while (!(Engine::SceneManager::GetSceneByName("Cafe01") && Ostrel::Player::Instance()) && frames < 1000) {
+        while (!(Engine::SceneManager::GetSceneByName("Cafe01") && Ostrel::Player::Instance()) &&
+               frames < 1000) {
             cafe.Frame();
             ++frames;
         }

@@ -118,7 +118,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         const Collider* c = world.ColliderAt(i);
         if (!c || c == this || c->isTrigger) continue;
         const PhysicsShape& s = c->CachedWorldShape();
-        if (ShapeMath::BoundsOverlap(s.bounds, sweep) && !c->transform()->IsChildOf(t)) obstacles_.push_back(s);
+        if (ShapeMath::BoundsOverlap(s.bounds, sweep) && !c->transform()->IsChildOf(t))
+            obstacles_.push_back(s);
     }
 
     Vector3 position = start;

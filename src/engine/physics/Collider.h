@@ -64,9 +64,9 @@ private:
     bool fresh_ = true;
     bool testedTrigger_ = false;
     std::uint32_t testedHooks_ = 0;
-    int shapeSlot_ = -1; // the world's slot that holds a copy of the cached shape
-    bool resting_ = false;          // in the world's grid of still colliders
-    std::uint8_t stillSteps_ = 0;   // steps in a row without a change (saturates)
+    int shapeSlot_ = -1;          // the world's slot that holds a copy of the cached shape
+    bool resting_ = false;        // in the world's grid of still colliders
+    std::uint8_t stillSteps_ = 0; // steps in a row without a change (saturates)
     Ref<Rigidbody> body_;
     mutable PhysicsShape cachedShape_;
     mutable std::uint64_t cachedVersion_ = 0; // 0: nothing cached

@@ -243,8 +243,8 @@ void PhysicsWorld::ReadShapes() {
         moves_[i] = c->resting_ ? 0 : 1;
     }
     ++steps_;
-    if (stillDirty_ || stillReady_ >= std::max<size_t>(16, stillCount_ / 8) || stillStale_ > stillCount_ / 4 + 16 ||
-        (stillReady_ > 0 && steps_ % 64 == 0))
+    if (stillDirty_ || stillReady_ >= std::max<size_t>(16, stillCount_ / 8) ||
+        stillStale_ > stillCount_ / 4 + 16 || (stillReady_ > 0 && steps_ % 64 == 0))
         RebuildStill();
 }
 
@@ -272,8 +272,7 @@ void PhysicsWorld::ConsiderPair(int i, int j) {
         // neither tested nor sent.
         if (!listens_[static_cast<size_t>(i)] && !listens_[static_cast<size_t>(j)]) return;
         if (!PassesFilter(*ci, *cj) || !PassesFilter(*cj, *ci)) return;
-        if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)]))
-            return;
+        if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)])) return;
         const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
         Candidate c{};
         c.kind = Kind::Trigger;

@@ -1,8 +1,9 @@
 #pragma once
 // The broad phase: a uniform grid over the ground plane (x and z), rebuilt at every physics step by a
 // counting sort of cell hashes, so building and walking it grows linearly with the number of colliders.
-// The cell size follows the colliders (twice the median footprint, measured every kCellSizeInterval builds). A collider that would cover more than
-// kMaxCells cells (a floor, a long wall) is kept aside and tested against the others directly.
+// The cell size follows the colliders (twice the median footprint, measured every kCellSizeInterval builds).
+// A collider that would cover more than kMaxCells cells (a floor, a long wall) is kept aside and tested
+// against the others directly.
 #include "engine/math/Vector.h"
 #include "engine/physics/Shape.h"
 
@@ -103,7 +104,8 @@ template <class F> void SpatialGrid::ForEachNear(const Bounds& query, F&& f) con
     const float x0f = query.center.x - query.extents.x, x1f = query.center.x + query.extents.x;
     const float z0f = query.center.z - query.extents.z, z1f = query.center.z + query.extents.z;
     const std::int32_t x0 = Cell(x0f), x1 = Cell(x1f), z0 = Cell(z0f), z1 = Cell(z1f);
-    const bool wide = !std::isfinite(x0f) || !std::isfinite(x1f) || !std::isfinite(z0f) || !std::isfinite(z1f) ||
+    const bool wide = !std::isfinite(x0f) || !std::isfinite(x1f) || !std::isfinite(z0f) ||
+                      !std::isfinite(z1f) ||
                       static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells;
     if (wide) { // a query wider than the cells allow looks at every collider of the grid once
         for (int j : members_)

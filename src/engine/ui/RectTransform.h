@@ -107,8 +107,8 @@ private:
     // The world placement, kept until something it depends on changes.
     struct Placement {
         Vector3 corners[4];
-        Vector3 normal;       // the rectangle's facing
-        Vector3 axisX, axisY; // corner 0 to corners 3 and 1
+        Vector3 normal;            // the rectangle's facing
+        Vector3 axisX, axisY;      // corner 0 to corners 3 and 1
         float gramInverse[3] = {}; // inverse of the axes' Gram matrix (xx, xy, yy); zero when degenerate
         Rect rect;
         Rect worldRect;
