@@ -13,11 +13,7 @@
 namespace Ostrel::LevelSystem {
 
 void LevelManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Destroy(this);
-        return;
-    }
-    instance_ = this;
+    if (!instance_.Claim(this)) return;
     cafeManager = GetComponent<CafeSystem::CafeManager>();
     CafeSystem::CafeManager* cafe = cafeManager.Get();
     if (!cafe) return;
@@ -149,7 +145,8 @@ void LevelManager::LogError(const std::string& message) {
 
 namespace {
 const auto g_registration = Engine::TypeRegistry::Component<LevelManager>("LevelManager")
-                                .Field("isLoggingEnabled", &LevelManager::isLoggingEnabled);
+                                .Field("isLoggingEnabled", &LevelManager::isLoggingEnabled)
+                                .Field("ZoningSettings", &LevelManager::ZoningSettings);
 }
 
 } // namespace Ostrel::LevelSystem

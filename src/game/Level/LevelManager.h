@@ -6,7 +6,9 @@
 // and the panel is called once per completed level, in the order of completion, with that completion's level
 // and prize; the panel pays.
 #include "Cafe/CafeManager.h"
+#include "Level/ZoningSettingsSO.h"
 #include "Managers/ManagerBase.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -19,6 +21,8 @@ class LevelManager : public ManagerBase {
 public:
     // Editor-set: writes the information and error lines below.
     bool isLoggingEnabled = false;
+    // Editor-set: the café's look per level, read by the level visuals.
+    Engine::Ref<ZoningSettingsSO> ZoningSettings;
 
     Engine::Event<> OnLevelUpdated;
     Engine::Event<> OnExperienceUpdated;
@@ -66,7 +70,7 @@ private:
     void LogError(const std::string& message);
 
     bool followsLevelEvents_ = false;
-    static inline Engine::Ref<LevelManager> instance_;
+    static inline SceneInstance<LevelManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel::LevelSystem
