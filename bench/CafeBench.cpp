@@ -80,6 +80,15 @@ public:
         for (Ostrel::Zone* zone : Engine::FindObjectsByType<Ostrel::Zone>())
             zone->ChangeState("Unlocked");
         RunFor(3);
+        // Each room that waits for its style gets the first one, as a player choosing it (the panel pauses
+        // the game until then).
+        for (int rooms = 0; rooms < 16; ++rooms) {
+            Engine::GameObject* panel = Engine::GameObject::Find("Style Selection Panel");
+            if (!panel || !panel->activeInHierarchy()) break;
+            RunFor(1.5);
+            if (!Engine::UiDriver::Click("Style Select Button 1")) break;
+            RunFor(1);
+        }
         // Stations that never wear out, as if a cleaner kept up with them: they stay busy.
         for (auto* station : Engine::FindObjectsByType<Ostrel::Workstation::WorkstationBase>())
             station->customerLimitForCleanlinessDepletion = 0;

@@ -441,18 +441,27 @@ void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
     const std::uint32_t hook = kHooks[trigger ? 1 : 0][phaseIndex];
     const char* hookName = HookName(trigger, phaseIndex);
 
+    // A call may destroy, deactivate or add anything: what the loop holds is read again after each one.
+    Collider* me = nullptr;
+    Collider* them = nullptr;
+    const std::vector<std::unique_ptr<Component>>* components = nullptr;
+    bool fresh = true;
     for (size_t k = 0;; ++k) {
-        Collider* me = self.Get();
-        Collider* them = other.Get();
-        if (!me || !them) return;
-        if (phase != Phase::Exit && !contact.alive) return;
-        GameObject* object = me->gameObject();
-        if (!(object->overriddenHooks() & hook)) return; // nobody here hears it
-        const auto& components = object->components();
-        if (k >= components.size()) return;
-        Component* receiver = components[k].get();
+        if (fresh) {
+            me = self.Get();
+            them = other.Get();
+            if (!me || !them) return;
+            if (phase != Phase::Exit && !contact.alive) return;
+            GameObject* object = me->gameObject();
+            if (!(object->overriddenHooks() & hook)) return; // nobody here hears it
+            components = &object->components();
+            fresh = false;
+        }
+        if (k >= components->size()) return;
+        Component* receiver = (*components)[k].get();
         if (!(receiver->overriddenHooks() & hook) || receiver->IsDestroyed() || !receiver->enabled())
             continue; // a switched-off component hears nothing
+        fresh = true;
         if (trigger) {
             GuardedCall(receiver, hookName, [&] {
                 switch (phase) {
