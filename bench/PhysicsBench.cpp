@@ -81,8 +81,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["colliders"] = n;
     state.counters["contacts"] = static_cast<double>(world.ContactCount());
     // Seconds of step per collider: flat when the step grows linearly.
-    state.counters["per_collider"] = benchmark::Counter(
-        n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_collider"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Runtime::Get().Reset();
 }
 

@@ -13,10 +13,6 @@ using Strings = std::vector<std::string>;
 namespace PhysicsTests {
 namespace {
 
-long Count(const Strings& log, const std::string& line) {
-    return std::count(log.begin(), log.end(), line);
-}
-
 // A collider on an object without any contact hook.
 GameObject* Mute(const std::string& name, Vector3 position, Vector3 size, bool trigger) {
     auto* go = GameObject::Create(name);

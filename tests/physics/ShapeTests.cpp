@@ -175,13 +175,15 @@ TEST(ShapeMathTest, CapsuleAgainstATurnedBoxMeetsTheClosestPointOfItsAxis) {
         return static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
     };
     for (int n = 0; n < 200; ++n) {
-        const PhysicsShape box = PhysicsShape::Box({next(), next(), next()},
-                                                   Quaternion::Euler({next() * 180, next() * 180, next() * 180}),
-                                                   {0.3f + std::fabs(next()), 0.3f + std::fabs(next()), 0.3f + std::fabs(next())});
-        const PhysicsShape capsule = PhysicsShape::Capsule({next() * 3, next() * 3, next() * 3}, 0.4f, 1.5f + std::fabs(next()) * 2);
+        const PhysicsShape box = PhysicsShape::Box(
+            {next(), next(), next()}, Quaternion::Euler({next() * 180, next() * 180, next() * 180}),
+            {0.3f + std::fabs(next()), 0.3f + std::fabs(next()), 0.3f + std::fabs(next())});
+        const PhysicsShape capsule =
+            PhysicsShape::Capsule({next() * 3, next() * 3, next() * 3}, 0.4f, 1.5f + std::fabs(next()) * 2);
         float least = 1e9f;
         for (int k = 0; k <= 4000; ++k) {
-            const Vector3 p = Vector3::Lerp(capsule.SegmentBottom(), capsule.SegmentTop(), static_cast<float>(k) / 4000);
+            const Vector3 p =
+                Vector3::Lerp(capsule.SegmentBottom(), capsule.SegmentTop(), static_cast<float>(k) / 4000);
             least = std::min(least, Vector3::Distance(p, ShapeMath::ClosestPoint(box, p)));
         }
         if (least < 1e-3f) continue; // the axis itself reaches into the box: pushed out along a face instead

@@ -263,6 +263,18 @@ void PhysicsWorld::RebuildStill() {
     stillStale_ = 0;
 }
 
+// The pair's entry, with the collider of the lower instance id first.
+PhysicsWorld::Candidate PhysicsWorld::MakeCandidate(Kind kind, const Collider& ci, const Collider& cj, int i,
+                                                    int j) {
+    const bool iFirst = ci.GetInstanceID() < cj.GetInstanceID();
+    Candidate c{};
+    c.kind = kind;
+    c.i = iFirst ? i : j;
+    c.j = iFirst ? j : i;
+    c.key = iFirst ? PairKey(ci, cj) : PairKey(cj, ci);
+    return c;
+}
+
 void PhysicsWorld::ConsiderPair(int i, int j) {
     const Collider* ci = colliders_[static_cast<size_t>(i)].Get();
     const Collider* cj = colliders_[static_cast<size_t>(j)].Get();
@@ -273,13 +285,7 @@ void PhysicsWorld::ConsiderPair(int i, int j) {
         if (!listens_[static_cast<size_t>(i)] && !listens_[static_cast<size_t>(j)]) return;
         if (!PassesFilter(*ci, *cj) || !PassesFilter(*cj, *ci)) return;
         if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)])) return;
-        const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
-        Candidate c{};
-        c.kind = Kind::Trigger;
-        c.i = iFirst ? i : j;
-        c.j = iFirst ? j : i;
-        c.key = iFirst ? PairKey(*ci, *cj) : PairKey(*cj, *ci);
-        candidates_.push_back(c);
+        candidates_.push_back(MakeCandidate(Kind::Trigger, *ci, *cj, i, j));
         return;
     }
     if (!moving_[static_cast<size_t>(i)] && !moving_[static_cast<size_t>(j)]) return;
@@ -334,11 +340,7 @@ void PhysicsWorld::AddSolidPair(int i, int j) {
                                       : ShapeMath::ClosestPoint(shapes_[si], shapes_[sj].center);
 
     const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
-    Candidate c{};
-    c.kind = Kind::Collision;
-    c.i = iFirst ? i : j;
-    c.j = iFirst ? j : i;
-    c.key = iFirst ? PairKey(*ci, *cj) : PairKey(*cj, *ci);
+    Candidate c = MakeCandidate(Kind::Collision, *ci, *cj, i, j);
     c.point = point;
     c.normal = iFirst ? pen.normal : -pen.normal;
     c.relativeVelocity = iFirst ? relative : -relative;

@@ -79,6 +79,7 @@ private:
     void MergeContacts();
     bool Unchanged(const Contact& contact) const;
     void ConsiderPair(int i, int j);
+    static Candidate MakeCandidate(Kind kind, const Collider& ci, const Collider& cj, int i, int j);
     void RebuildStill();
     void Dispatch();
     void Deliver(Contact& contact, Phase phase, bool toA);
