@@ -18,6 +18,17 @@ protected:
     }
     // Proof of a write: a main file changed behind the layer's back keeps its bytes when nothing is written.
     void TamperMain(std::string_view hex) { WriteHex(MainFile(key), hex); }
+    // The one file moved aside from `path` ("<name>.unreadable-<time>"); an empty path when there is none.
+    fs::path Aside(const fs::path& path) const {
+        fs::path found;
+        for (const auto& entry : fs::directory_iterator(path.parent_path()))
+            if (entry.path().filename().string().rfind(path.filename().string() + ".unreadable-", 0) == 0) {
+                EXPECT_TRUE(found.empty()) << "two files moved aside from " << path;
+                found = entry.path();
+            }
+        EXPECT_FALSE(found.empty()) << "nothing moved aside from " << path;
+        return found;
+    }
 };
 
 TEST_F(SaveLoadTest, FirstSaveWritesExactlyTheRecordBytesAndNoBackup) {
@@ -113,6 +124,7 @@ struct LoadCase {
     std::optional<RoomData> expected;
     const char* line;      // a line the load writes, or nullptr
     const char* mainAfter; // nullptr: no main file afterwards
+    bool movedAside = false; // both copies unreadable: each is renamed "<name>.unreadable-<time>"
 };
 
 const LoadCase kLoadCases[] = {
@@ -126,11 +138,11 @@ const LoadCase kLoadCases[] = {
     {"main random bytes", "C1 17 E3 9A", "92 05 FF", RoomData{5, -1}, nullptr, "C1 17 E3 9A"},
     {"main of the wrong kind", "A3 61 62 63", "92 05 FF", RoomData{5, -1}, nullptr, "A3 61 62 63"},
     {"main empty", "", "92 05 FF", RoomData{5, -1}, nullptr, ""},
-    {"both corrupt", "92 CD", "A1", std::nullopt, "Both main and backup files corrupted", "92 CD"},
-    {"main corrupt, no backup", "92 CD", nullptr, std::nullopt, "Both main and backup files corrupted",
-     "92 CD"},
-    {"restored backup corrupt", nullptr, "92 CD", std::nullopt, "Both main and backup files corrupted",
-     "92 CD"},
+    {"both corrupt", "92 CD", "A1", std::nullopt, "Both main and backup files corrupted", nullptr, true},
+    {"main corrupt, no backup", "92 CD", nullptr, std::nullopt, "Both main and backup files corrupted", nullptr,
+     true},
+    {"restored backup corrupt", nullptr, "92 CD", std::nullopt, "Both main and backup files corrupted", nullptr,
+     true},
 };
 
 TEST_F(SaveLoadTest, LoadTakesTheMainFileThenTheBackupThenNothing) {
@@ -150,6 +162,16 @@ TEST_F(SaveLoadTest, LoadTakesTheMainFileThenTheBackupThenNothing) {
             EXPECT_EQ(loaded, c.expected);
             if (c.line) {
                 EXPECT_TRUE(LogContains(c.line));
+            }
+            if (c.movedAside) {
+                // Nothing readable is left where the next save writes; the bytes are kept beside it.
+                EXPECT_FALSE(fs::exists(MainFile(key)));
+                EXPECT_FALSE(fs::exists(BackupFile(key)));
+                const char* mainBytes = c.main ? c.main : c.backup; // a missing main was restored first
+                EXPECT_EQ(ReadHex(Aside(MainFile(key))), TestHex::Text(TestHex::Bytes(mainBytes)));
+                if (c.backup) EXPECT_EQ(ReadHex(Aside(BackupFile(key))), TestHex::Text(TestHex::Bytes(c.backup)));
+                EXPECT_TRUE(LogContains(Aside(MainFile(key)).string()));
+                continue;
             }
             if (c.mainAfter) {
                 EXPECT_EQ(ReadHex(MainFile(key)), c.mainAfter);
@@ -180,14 +202,68 @@ TEST_F(SaveLoadTest, BytesReadFromTheMainFileBecomeTheCacheEntry) {
     EXPECT_EQ(ReadHex(MainFile(key)), "92 09 FF");
 }
 
-TEST_F(SaveLoadTest, LoadFromTheBackupLeavesTheCacheEmptySoTheNextSaveWrites) {
-    WriteHex(MainFile(key), "92 CD");
-    WriteHex(BackupFile(key), "92 05 FF");
-    ASSERT_EQ(Await(SaveLoad::LoadDataAsync<RoomData>(key)), (RoomData{5, -1}));
+TEST_F(SaveLoadTest, SaveAfterALoadFromTheBackupWritesAndKeepsTheGoodBackup) {
+    for (const char* unreadable : {"92 CD", ""}) {
+        SCOPED_TRACE(unreadable);
+        WriteHex(MainFile(key), unreadable);
+        WriteHex(BackupFile(key), "92 05 FF");
+        SaveLoad::ClearCache();
+        ASSERT_EQ(Await(SaveLoad::LoadDataAsync<RoomData>(key)), (RoomData{5, -1}));
 
-    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{5, -1}));
-    EXPECT_EQ(ReadHex(MainFile(key)), "92 05 FF");
-    EXPECT_EQ(ReadHex(BackupFile(key)), "92 CD");
+        EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{5, -1}));
+        EXPECT_EQ(ReadHex(MainFile(key)), "92 05 FF");
+        EXPECT_EQ(ReadHex(BackupFile(key)), "92 05 FF");
+    }
+}
+
+TEST_F(SaveLoadTest, MainFileThatDoesNotDecodeNeverBecomesTheBackup) {
+    // No load in this run: the save itself sees that the main file is not one whole value.
+    WriteHex(MainFile(key), "92 02");
+    WriteHex(BackupFile(key), "92 01 FF");
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{3, -1}));
+    EXPECT_EQ(ReadHex(BackupFile(key)), "92 01 FF");
+    // A whole main file does.
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{4, -1}));
+    EXPECT_EQ(ReadHex(BackupFile(key)), "92 03 FF");
+}
+
+TEST_F(SaveLoadTest, MainFileRefusedByTheCallerIsUnreadableAndKeepsTheBackup) {
+    WriteHex(MainFile(key), "92 09 FF");
+    WriteHex(BackupFile(key), "92 05 FF");
+    auto refuseNine = [](const RoomData& room) { return room.RoomLevel != 9; };
+
+    EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key, refuseNine), (RoomData{5, -1}));
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{6, -1}));
+    EXPECT_EQ(ReadHex(BackupFile(key)), "92 05 FF");
+}
+
+TEST_F(SaveLoadTest, MainPathThatIsNotAFileFallsBackToTheBackupAndIsMovedAsideBySaving) {
+    fs::create_directories(MainFile(key));
+    WriteHex(BackupFile(key), "92 05 FF");
+
+    EXPECT_FALSE(SaveLoad::FileExists(key));
+    EXPECT_EQ(Await(SaveLoad::LoadDataAsync<RoomData>(key)), (RoomData{5, -1}));
+    EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key), (RoomData{5, -1}));
+    EXPECT_TRUE(fs::is_directory(MainFile(key))); // a load changes nothing
+
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{6, -1}));
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 06 FF");
+    EXPECT_EQ(ReadHex(BackupFile(key)), "92 05 FF");
+    EXPECT_TRUE(fs::is_directory(Aside(MainFile(key))));
+    EXPECT_EQ(CountLines("was not a file; moved aside to " + Aside(MainFile(key)).string()), 1);
+}
+
+TEST_F(SaveLoadTest, BothCopiesUnreadableAreReportedWithTheLayersLoggingOff) {
+    SaveLoad::SetLoggingEnabled(false);
+    WriteHex(MainFile(key), "92 CD");
+    WriteHex(BackupFile(key), "A1");
+    EXPECT_FALSE(SaveLoad::LoadDataSync<RoomData>(key).has_value());
+    ASSERT_EQ(CountLines("Both main and backup files corrupted for " + key), 1);
+    EXPECT_EQ(logLines.back().type, Engine::LogType::Error);
+    // The fresh record saved next overwrites nothing that was there.
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{0, -1}));
+    EXPECT_EQ(ReadHex(Aside(MainFile(key))), "92 CD");
+    EXPECT_EQ(ReadHex(Aside(BackupFile(key))), "A1");
 }
 
 TEST_F(SaveLoadTest, MissingDataFolderIsCreatedOnFirstUse) {
