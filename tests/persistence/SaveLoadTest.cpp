@@ -2,6 +2,10 @@
 // order of saves of one key.
 #include "persistence/PersistenceFixture.h"
 
+#include "engine/core/Failures.h"
+#include "engine/serialization/MessagePackWriter.h"
+
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace PersistenceTests {
@@ -371,6 +375,130 @@ TEST_F(SaveLoadTest, AsyncSavesOfOneKeyLandInTheOrderTheyWereMade) {
 
     EXPECT_EQ(ReadHex(MainFile(key)), "92 08 FF");
     EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key), (RoomData{8, -1}));
+}
+
+// ---- start-up recovery and groups -------------------------------------------------------------------------
+
+// A journal as a group commit writes it: an array of [key, bytes] pairs.
+std::vector<uint8_t> Journal(const std::vector<std::pair<std::string, std::string>>& entries) {
+    Engine::MessagePackWriter writer;
+    writer.WriteArrayHeader(static_cast<uint32_t>(entries.size()));
+    for (const auto& [entryKey, hex] : entries) {
+        writer.WriteArrayHeader(2);
+        writer.WriteString(entryKey);
+        writer.WriteBinary(TestHex::Bytes(hex));
+    }
+    return writer.TakeBytes();
+}
+
+class RecoveryTest : public SaveLoadTest {
+protected:
+    // The next launch: a data folder the layer has not set up yet, holding what the last run left.
+    fs::path NextFolder() const { return dataDir / ("next" + std::to_string(launch)) / "data"; }
+    void Launch() {
+        Engine::Application::SetPersistentDataPath(NextFolder().parent_path());
+        SaveLoad::DataFolderPath();
+    }
+    int launch = 1;
+};
+
+TEST_F(RecoveryTest, TemporariesOfKilledWritesAreRemovedAtStart) {
+    WriteHex(NextFolder() / "global-simple-save.msgpack.tmp-a8Zq01", "C4");
+    WriteHex(NextFolder() / (key + ".msgpack.tmp-XXXXXX"), "92");
+    WriteHex(NextFolder() / (key + ".msgpack"), "92 02 FF");
+    WriteHex(NextFolder() / "notes.tmp-1", "00"); // not a temporary of ours
+    Launch();
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(NextFolder()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{key + ".msgpack", "notes.tmp-1"}));
+}
+
+TEST_F(RecoveryTest, AJournalLeftByAKilledGroupCommitIsFinishedBeforeAnythingIsRead) {
+    const std::string other = "fedcba9876543210fedcba9876543210";
+    // Killed after the journal and the first file: the second file still holds the state before the group.
+    WriteHex(NextFolder() / (key + ".msgpack"), "92 03 FF");
+    WriteHex(NextFolder() / (other + ".msgpack"), "92 01 FF");
+    WriteBytes(NextFolder() / "group-save.journal", Journal({{key, "92 03 FF"}, {other, "92 04 FF"}}));
+    Launch();
+
+    EXPECT_FALSE(fs::exists(NextFolder() / "group-save.journal"));
+    EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(other), (RoomData{4, -1}));
+    EXPECT_EQ(ReadHex(NextFolder() / (other + ".msgpack.bak")), "92 01 FF");
+    EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key), (RoomData{3, -1}));
+    EXPECT_EQ(CountLines("Finished the interrupted group save of 2 files"), 1);
+}
+
+TEST_F(RecoveryTest, AnUnreadableJournalIsMovedAsideAndTheFilesStayAsTheyAre) {
+    std::vector<uint8_t> cut = Journal({{key, "92 03 FF"}});
+    cut.pop_back();
+    for (const std::vector<uint8_t>& journal : {cut, Journal({{"../escape", "92 03 FF"}})}) {
+        ++launch;
+        logLines.clear();
+        WriteHex(NextFolder() / (key + ".msgpack"), "92 01 FF");
+        WriteBytes(NextFolder() / "group-save.journal", journal);
+        Launch();
+
+        EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key), (RoomData{1, -1}));
+        EXPECT_FALSE(fs::exists(NextFolder() / "group-save.journal"));
+        EXPECT_FALSE(fs::exists(NextFolder().parent_path() / "escape.msgpack"));
+        EXPECT_EQ(CountLines("The journal of an interrupted group save is unreadable; moved aside to "), 1);
+    }
+}
+
+TEST_F(SaveLoadTest, GroupedSavesAreWrittenOnlyByTheCommitAndLeaveNoJournal) {
+    const std::string other = "fedcba9876543210fedcba9876543210";
+    ASSERT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+    {
+        SaveLoad::Group group;
+        EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{2, -1}));
+        EXPECT_TRUE(SaveLoad::TrySaveDataSync(other, RoomData{7, -1}));
+        EXPECT_TRUE(SaveLoad::TrySaveDataSync(other, RoomData{8, -1})); // the latest bytes of a key win
+        EXPECT_EQ(ReadHex(MainFile(key)), "92 01 FF");
+        EXPECT_FALSE(fs::exists(MainFile(other)));
+        EXPECT_EQ(group.Keys().size(), 2u);
+
+        EXPECT_TRUE(Await(group.CommitAsync()));
+    }
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 02 FF");
+    EXPECT_EQ(ReadHex(BackupFile(key)), "92 01 FF");
+    EXPECT_EQ(ReadHex(MainFile(other)), "92 08 FF");
+    EXPECT_FALSE(fs::exists(Folder() / "group-save.journal"));
+    EXPECT_TRUE(Temporaries().empty());
+    // After the group the layer saves single keys as before.
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{3, -1}));
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 03 FF");
+}
+
+TEST_F(SaveLoadTest, AGroupThatCannotWriteItsJournalWritesNothingAndIsReported) {
+    ASSERT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+    SaveLoad::Group group;
+    ASSERT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{2, -1}));
+    fs::create_directories(Folder() / "group-save.journal" / "in the way");
+
+    EXPECT_FALSE(group.CommitSync());
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 01 FF");
+    EXPECT_EQ(CountLines("Error writing file: "), 1);
+    EXPECT_TRUE(Engine::Failures::Has(Engine::FailureKind::DataFolder));
+}
+
+TEST_F(SaveLoadTest, HeldSavesWriteNothingUntilReleased) {
+    SaveLoad::HoldSaves(true);
+    EXPECT_FALSE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+    EXPECT_FALSE(Await(SaveLoad::TrySaveDataAsync(key, RoomData{1, -1})));
+    EXPECT_FALSE(fs::exists(MainFile(key)));
+    SaveLoad::HoldSaves(false);
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+}
+
+TEST_F(SaveLoadTest, FilesThatCannotBeWrittenAreReportedAsAFailureOfTheDataFolder) {
+    fs::remove_all(Folder());
+    EXPECT_FALSE(SaveLoad::TrySaveDataSync(key, RoomData{3, -1}));
+    std::optional<Engine::Failure> failure = Engine::Failures::First(Engine::FailureKind::DataFolder);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->text.find(MainFile(key).string()), std::string::npos) << failure->text;
 }
 
 } // namespace

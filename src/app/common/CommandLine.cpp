@@ -1,8 +1,12 @@
 #include "common/CommandLine.h"
 
+#include "common/ExitStatus.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace App {
 namespace {
@@ -31,7 +35,8 @@ std::string Usage() {
            "  --seed N          seed of the game's random source (default: from the clock)\n"
            "  --frame-dt F      headless frame length in seconds (default 0.016667, from 0.001 to 0.25)\n"
            "  --input FILE      a script of timed actions (see README)\n"
-           "  --screenshot FILE desktop: save the window as a PNG after --seconds and quit\n";
+           "  --screenshot FILE desktop: save the window as a PNG after --seconds and quit\n" +
+           ExitStatusHelp();
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -62,6 +67,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) {
                 r.error = "--data-dir takes a folder";
+                return r;
+            }
+            std::error_code ec;
+            if (std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
+                r.error = "--data-dir takes a folder; '" + o.dataDir + "' is not one";
                 return r;
             }
         } else if (a == "--seed") {

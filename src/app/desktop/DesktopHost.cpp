@@ -1,5 +1,6 @@
 #include "desktop/DesktopHost.h"
 
+#include "common/ExitStatus.h"
 #include "common/GameStart.h"
 #include "common/ScriptRunner.h"
 #include "desktop/DesktopInput.h"
@@ -11,12 +12,14 @@
 #include "desktop/WorldPainter.h"
 #include "desktop/WorldView.h"
 #include "engine/core/Application.h"
+#include "engine/core/Failures.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "headless/HeadlessHost.h"
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <ostream>
 
 namespace App {
@@ -47,7 +50,7 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
     const std::string font = texts.OpenFont();
     if (std::string error = StartGame(options); !error.empty()) {
         out << "gamecafe: " << error << "\n";
-        return 1;
+        return StatusOfFailures();
     }
     const bool screenshot = !options.screenshotFile.empty();
     double seconds = options.seconds; // not positive: until the window is closed
@@ -65,6 +68,7 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
     UiPainter ui(texts);
     FramePacer pacer(window.vsync() ? kFrameCapWithVsync : kFrameCap);
     int exitCode = 0;
+    size_t failuresShown = 0;
     bool screenshotTaken = false;
     long long frames = 0;
     double now = 0;
@@ -75,6 +79,12 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
         runner.ApplyDue(now, out);
         Engine::Runtime::Get().RunFrame();
         ++frames;
+        // A failure that costs progress is shown in the window's title until the game ends.
+        if (Engine::Failures::Count() != failuresShown) {
+            failuresShown = Engine::Failures::Count();
+            if (std::optional<std::string> notice = FailureNotice())
+                SDL_SetWindowTitle(SDL_RenderGetWindow(window.renderer()), ("Game Café: " + *notice).c_str());
+        }
 
         SDL_Renderer* renderer = window.renderer();
         SDL_SetRenderDrawColor(renderer, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
@@ -117,7 +127,8 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
                   "[desktop] done: %.1f s played in %lld frames, %zu objects at quit, data in %s\n", now,
                   frames, objects, Engine::Application::PersistentDataPath().string().c_str());
     out << line;
-    return exitCode;
+    if (std::optional<std::string> notice = FailureNotice()) std::cerr << "gamecafe: " << *notice << "\n";
+    return exitCode != 0 ? exitCode : StatusOfFailures();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "headless/HeadlessHost.h"
 
+#include "common/ExitStatus.h"
 #include "common/GameStart.h"
 #include "common/GameStatus.h"
 #include "common/ScriptRunner.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <ostream>
 
 namespace App {
@@ -18,7 +20,8 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     Engine::Time::SetRealClock(clock.Source());
     if (std::string error = StartGame(options); !error.empty()) {
         out << "gamecafe: " << error << "\n";
-        return 1;
+        std::cerr << "gamecafe: " << error << "\n";
+        return StatusOfFailures();
     }
     const double seconds = options.seconds > 0 ? options.seconds : 120.0;
     ScriptRunner runner(script);
@@ -48,7 +51,8 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
                   "[headless] done: %.1f s simulated in %lld frames (%.2f s real), %zu objects at quit, data in %s\n",
                   simulated, frames, real, objects, Engine::Application::PersistentDataPath().string().c_str());
     out << line << "[headless] at quit: " << finalStatus << "\n";
-    return 0;
+    if (std::optional<std::string> notice = FailureNotice()) std::cerr << "gamecafe: " << *notice << "\n";
+    return StatusOfFailures();
 }
 
 } // namespace App

@@ -1,5 +1,6 @@
 #include "engine/core/Failures.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -9,6 +10,7 @@ struct State {
     std::mutex mutex;
     std::vector<Failure> first; // at most one per kind
     std::optional<Failure> latest;
+    std::atomic<size_t> count{0};
 };
 State& S() {
     static State s;
@@ -24,6 +26,11 @@ void Report(FailureKind kind, std::string_view text) {
         known = known || f.kind == kind;
     if (!known) S().first.push_back(failure);
     S().latest = std::move(failure);
+    ++S().count;
+}
+
+size_t Count() {
+    return S().count.load();
 }
 
 bool Has(FailureKind kind) {
@@ -46,6 +53,7 @@ void Clear() {
     std::lock_guard lock(S().mutex);
     S().first.clear();
     S().latest.reset();
+    S().count = 0;
 }
 
 } // namespace Engine::Failures

@@ -190,8 +190,13 @@ void PaymentHandlerBase::SpawnEffectBill(float stepSeconds) {
     }
 }
 
+// The point's record, the balance it took and what the completion changes (a zone, a room level, the café's
+// experience and a level's prize) reach the disk as one group at the end of this frame.
 void PaymentHandlerBase::HandlePaymentCompletedFirstTime() {
-    TrySaveAsync(false).Forget();
+    if (SaveUtility::SaveManager* saves = SaveUtility::SaveManager::Instance())
+        saves->SaveTogether();
+    else
+        TrySaveAsync(false).Forget();
 }
 
 // ---- the ad offer ---------------------------------------------------------------------------------------
