@@ -291,7 +291,8 @@ TEST_F(SaveLoadTest, DataFolderThatCannotBeCreatedFailsSavesAndLoadsNothing) {
     EXPECT_FALSE(Await(SaveLoad::LoadDataAsync<RoomData>(key)).has_value());
 
     EXPECT_EQ(CountLines("Directory creation failed: "), 1);
-    EXPECT_EQ(CountLines("Error writing file: "), 2);
+    EXPECT_EQ(CountLines("Error writing file: "), 1); // the repeat of a failure is not an error again
+    EXPECT_EQ(CountLines("Error writing file again: "), 1);
 }
 
 TEST_F(SaveLoadTest, DataFolderRemovedDuringTheRunFailsSavesWithoutThrowing) {
@@ -300,7 +301,8 @@ TEST_F(SaveLoadTest, DataFolderRemovedDuringTheRunFailsSavesWithoutThrowing) {
 
     EXPECT_FALSE(SaveLoad::TrySaveDataSync(key, RoomData{3, -1}));
     EXPECT_FALSE(Await(SaveLoad::TrySaveDataAsync(key, RoomData{3, -1})));
-    EXPECT_EQ(CountLines("Error writing file: "), 2);
+    EXPECT_EQ(CountLines("Error writing file: "), 1); // the repeat of a failure is not an error again
+    EXPECT_EQ(CountLines("Error writing file again: "), 1);
     EXPECT_FALSE(SaveLoad::LoadDataSync<RoomData>(key).has_value());
 }
 

@@ -288,7 +288,8 @@ TEST_F(SaveTogetherTest, WhileTheGroupCannotBeWrittenNoItemReachesTheDiskOnItsOw
     EXPECT_TRUE(first->IsDirty());
     EXPECT_TRUE(second->IsDirty());
     EXPECT_TRUE(scheduler->IsGroupPending());
-    EXPECT_GE(CountLines("Error writing file: "), 2);
+    EXPECT_EQ(CountLines("Error writing file: "), 1);
+    EXPECT_GE(CountLines("Error writing file again: "), 1);
 
     fs::remove_all(JournalPath());
     RunSeconds(1.5);

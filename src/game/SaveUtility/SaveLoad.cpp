@@ -33,6 +33,8 @@ struct KeyState {
     uint64_t landedTicket = 0;           // under `lock`: the newest save whose bytes are the file
     // A load found the main file unreadable (or its content refused): it must not become the backup.
     std::atomic<bool> mainUnreadable{false};
+    // Under `lock`: the last write failed, so a repeat of the failure is not written out again.
+    bool writeFailing = false;
 };
 
 struct LayerState {
@@ -44,6 +46,7 @@ struct LayerState {
     std::atomic<bool> isLoggingEnabled{false};
     std::atomic<bool> savesHeld{false};
     std::timed_mutex groupLock; // one group commit at a time
+    bool journalFailing = false; // under groupLock: as KeyState::writeFailing
 };
 
 thread_local SaveLoad::Group* t_openGroup = nullptr;
@@ -157,7 +160,15 @@ struct SaveLoadJobs {
     static void Add(std::vector<Line>& lines, LogLevel level, std::string text) {
         lines.push_back({Route::Layer, level, std::move(text)});
     }
-    static void WriteFailed(std::vector<Line>& lines, const std::string& error) {
+    // The first failure of a run of failures is an error line and a failure of the data folder; the repeats
+    // (every pass tries again) are layer lines only.
+    static void WriteFailed(std::vector<Line>& lines, const std::string& error, bool& failing) {
+        const bool repeated = failing;
+        failing = true;
+        if (repeated) {
+            Add(lines, LogLevel::Warning, "Error writing file again: " + error);
+            return;
+        }
         Add(lines, LogLevel::Critical, "Error writing file: " + error);
         Engine::Failures::Report(Engine::FailureKind::DataFolder, "Error writing file: " + error);
     }
@@ -196,9 +207,10 @@ struct SaveLoadJobs {
                            std::vector<Line>& lines) {
         PrepareMain(mainPath, fileName, keyState.mainUnreadable, lines);
         if (Engine::FileStatus written = Engine::Files::WriteAllBytesAtomic(mainPath, bytes); !written) {
-            WriteFailed(lines, written.error);
+            WriteFailed(lines, written.error, keyState.writeFailing);
             return false;
         }
+        keyState.writeFailing = false;
         cache.Set(fileName, bytes);
         keyState.landedTicket = std::max(keyState.landedTicket, ticket);
         keyState.mainUnreadable = false;
@@ -341,9 +353,10 @@ struct SaveLoadJobs {
         const fs::path journal = folder / SaveLoad::JournalFileName;
         if (Engine::FileStatus written = Engine::Files::WriteAllBytesAtomic(journal, EncodeJournal(journalEntries));
             !written) {
-            WriteFailed(out.lines, written.error);
+            WriteFailed(out.lines, written.error, L().journalFailing);
             return out;
         }
+        L().journalFailing = false;
         std::shared_ptr<ConcurrentByteMap> cache = Cache();
         bool all = true;
         for (size_t i : live)
@@ -353,7 +366,7 @@ struct SaveLoadJobs {
         // With a file missing, the journal stays: the next launch, or the next commit, completes the group.
         if (!all) return out;
         if (Engine::FileStatus removed = Engine::Files::Delete(journal); !removed) {
-            WriteFailed(out.lines, removed.error);
+            WriteFailed(out.lines, removed.error, L().journalFailing);
             return out;
         }
         Add(out.lines, LogLevel::Info, "Group of " + std::to_string(live.size()) + " files saved together.");
@@ -412,6 +425,7 @@ fs::path SaveLoad::DataFolderPath() {
         L().folder = wanted;
         L().setUp = true;
         L().savesHeld = false;
+        L().journalFailing = false;
         if (EnsureDataDirectoryExists(wanted)) lines = SaveLoadJobs::Recover(wanted);
     }
     Emit(lines);
