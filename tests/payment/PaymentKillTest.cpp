@@ -143,7 +143,8 @@ OnDisk Read(const std::filesystem::path& folder, const std::string& pointKey, co
     if (auto bytes = SaveLoad::LoadDataSync<std::vector<uint8_t>>("global-simple-save")) {
         const auto options = Engine::MessagePackSerializer::DefaultOptions().WithCompression(
             Engine::MessagePackCompression::Lz4Block);
-        auto data = Engine::MessagePackSerializer::Deserialize<Ostrel::SaveUtility::SaveData>(*bytes, options);
+        auto data =
+            Engine::MessagePackSerializer::Deserialize<Ostrel::SaveUtility::SaveData>(*bytes, options);
         if (auto balance = data.Storage.Get("soft_currency"))
             disk.balance = Engine::MessagePackSerializer::Deserialize<int>(*balance, options);
     }
@@ -191,9 +192,8 @@ TEST(PaymentKillTest, NoKillAroundAPaymentLeavesATornUnlock) {
             ASSERT_TRUE(line.has_value()) << "the launch did not start paying";
             ASSERT_FALSE(pointKey.empty());
             // From the first payment step to several save intervals after the completion.
-            const auto killAt =
-                Clock::now() + std::chrono::milliseconds(
-                                   std::uniform_int_distribution<int>(0, completionMs > 0 ? completionMs * 3 : 600)(random));
+            const auto killAt = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(
+                                                   0, completionMs > 0 ? completionMs * 3 : 600)(random));
             while (Clock::now() < killAt) {
                 const double left = std::chrono::duration<double>(killAt - Clock::now()).count();
                 if (std::optional<std::string> next = saver.ReadLine(std::max(0.0, left))) {
@@ -221,9 +221,10 @@ TEST(PaymentKillTest, NoKillAroundAPaymentLeavesATornUnlock) {
                           << disk.required << ", level " << disk.level << ", experience " << disk.experience;
         }
     }
-    std::printf("[payment kill test] %d kills (%d after the completion), %d left the unlock on disk, %d torn; "
-                "a payment took up to %d ms\n",
-                kills, afterCompletion, paidOnDisk, torn, completionMs);
+    std::printf(
+        "[payment kill test] %d kills (%d after the completion), %d left the unlock on disk, %d torn; "
+        "a payment took up to %d ms\n",
+        kills, afterCompletion, paidOnDisk, torn, completionMs);
     EXPECT_EQ(torn, 0);
     std::filesystem::remove_all(root);
 }

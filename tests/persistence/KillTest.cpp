@@ -233,9 +233,10 @@ TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterv
     for (size_t i = 0; i < losses.size(); ++i)
         EXPECT_LE(losses[i], allowance()) << "launch " << i;
     // How far the disk lags the game: what a kill at the worst moment costs, against the save interval.
-    std::printf("[kill test] %d kills: the disk lagged the game by at most %d ms (save interval %d ms, a pass took "
-                "up to %d ms, allowance %d ms)\n",
-                kills, worstLossMs, kSaveIntervalMs, passMs, allowance());
+    std::printf(
+        "[kill test] %d kills: the disk lagged the game by at most %d ms (save interval %d ms, a pass took "
+        "up to %d ms, allowance %d ms)\n",
+        kills, worstLossMs, kSaveIntervalMs, passMs, allowance());
     fs::remove_all(root);
 }
 

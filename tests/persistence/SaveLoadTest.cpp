@@ -126,8 +126,8 @@ struct LoadCase {
     const char* main;   // nullptr: no main file
     const char* backup; // nullptr: no backup
     std::optional<RoomData> expected;
-    const char* line;      // a line the load writes, or nullptr
-    const char* mainAfter; // nullptr: no main file afterwards
+    const char* line;        // a line the load writes, or nullptr
+    const char* mainAfter;   // nullptr: no main file afterwards
     bool movedAside = false; // both copies unreadable: each is renamed "<name>.unreadable-<time>"
 };
 
@@ -143,10 +143,10 @@ const LoadCase kLoadCases[] = {
     {"main of the wrong kind", "A3 61 62 63", "92 05 FF", RoomData{5, -1}, nullptr, "A3 61 62 63"},
     {"main empty", "", "92 05 FF", RoomData{5, -1}, nullptr, ""},
     {"both corrupt", "92 CD", "A1", std::nullopt, "Both main and backup files corrupted", nullptr, true},
-    {"main corrupt, no backup", "92 CD", nullptr, std::nullopt, "Both main and backup files corrupted", nullptr,
-     true},
-    {"restored backup corrupt", nullptr, "92 CD", std::nullopt, "Both main and backup files corrupted", nullptr,
-     true},
+    {"main corrupt, no backup", "92 CD", nullptr, std::nullopt, "Both main and backup files corrupted",
+     nullptr, true},
+    {"restored backup corrupt", nullptr, "92 CD", std::nullopt, "Both main and backup files corrupted",
+     nullptr, true},
 };
 
 TEST_F(SaveLoadTest, LoadTakesTheMainFileThenTheBackupThenNothing) {
@@ -173,7 +173,8 @@ TEST_F(SaveLoadTest, LoadTakesTheMainFileThenTheBackupThenNothing) {
                 EXPECT_FALSE(fs::exists(BackupFile(key)));
                 const char* mainBytes = c.main ? c.main : c.backup; // a missing main was restored first
                 EXPECT_EQ(ReadHex(Aside(MainFile(key))), TestHex::Text(TestHex::Bytes(mainBytes)));
-                if (c.backup) EXPECT_EQ(ReadHex(Aside(BackupFile(key))), TestHex::Text(TestHex::Bytes(c.backup)));
+                if (c.backup)
+                    EXPECT_EQ(ReadHex(Aside(BackupFile(key))), TestHex::Text(TestHex::Bytes(c.backup)));
                 EXPECT_TRUE(LogContains(Aside(MainFile(key)).string()));
                 continue;
             }

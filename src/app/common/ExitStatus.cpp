@@ -11,7 +11,8 @@ struct Kind {
     const char* notice;
 };
 constexpr Kind kKinds[] = {
-    {Engine::FailureKind::DataFolder, DataFolderFailed, "the data folder cannot be used; progress is not saved: "},
+    {Engine::FailureKind::DataFolder, DataFolderFailed,
+     "the data folder cannot be used; progress is not saved: "},
     {Engine::FailureKind::Content, ContentFailed, "the game's content failed to load: "},
     {Engine::FailureKind::Save, FinalSaveFailed, "progress not saved: "},
 };

@@ -45,7 +45,7 @@ struct LayerState {
     std::shared_ptr<ConcurrentByteMap> lastCachedData = std::make_shared<ConcurrentByteMap>();
     std::atomic<bool> isLoggingEnabled{false};
     std::atomic<bool> savesHeld{false};
-    std::timed_mutex groupLock; // one group commit at a time
+    std::timed_mutex groupLock;  // one group commit at a time
     bool journalFailing = false; // under groupLock: as KeyState::writeFailing
 };
 
@@ -183,8 +183,8 @@ struct SaveLoadJobs {
         case Engine::PathKind::Other: {
             const fs::path aside = AsideNameFor(mainPath);
             if (Engine::Files::Rename(mainPath, aside))
-                Add(lines, LogLevel::Error, "The main file of " + fileName + " was not a file; moved aside to " +
-                                                aside.string());
+                Add(lines, LogLevel::Error,
+                    "The main file of " + fileName + " was not a file; moved aside to " + aside.string());
             return;
         }
         case Engine::PathKind::File:
@@ -196,7 +196,8 @@ struct SaveLoadJobs {
                 "The main file of " + fileName + " does not decode; its backup is kept as it is");
             return;
         }
-        if (Engine::FileStatus copied = Engine::Files::WriteAllBytesAtomic(BackupPathOf(mainPath), main.bytes);
+        if (Engine::FileStatus copied =
+                Engine::Files::WriteAllBytesAtomic(BackupPathOf(mainPath), main.bytes);
             !copied)
             Add(lines, LogLevel::Warning, "Failed to create backup: " + copied.error);
     }
@@ -309,7 +310,8 @@ struct SaveLoadJobs {
                 failed.push_back(renamed.error);
         }
         keyState->mainUnreadable = false;
-        std::string text = "Both main and backup files corrupted for " + fileName + "; starting from defaults";
+        std::string text =
+            "Both main and backup files corrupted for " + fileName + "; starting from defaults";
         for (size_t i = 0; i < moved.size(); ++i)
             text += (i == 0 ? "; moved aside: " : ", ") + moved[i];
         for (const std::string& error : failed)
@@ -327,7 +329,8 @@ struct SaveLoadJobs {
                                  "Group save timed out waiting for the group save in flight"});
             return out;
         }
-        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.key < b.key; });
         std::vector<std::shared_ptr<KeyState>> states;
         std::vector<std::unique_lock<std::timed_mutex>> locks;
         for (const Entry& entry : entries) {
@@ -351,7 +354,8 @@ struct SaveLoadJobs {
         for (size_t i : live)
             journalEntries.push_back(entries[i]);
         const fs::path journal = folder / SaveLoad::JournalFileName;
-        if (Engine::FileStatus written = Engine::Files::WriteAllBytesAtomic(journal, EncodeJournal(journalEntries));
+        if (Engine::FileStatus written =
+                Engine::Files::WriteAllBytesAtomic(journal, EncodeJournal(journalEntries));
             !written) {
             WriteFailed(out.lines, written.error, L().journalFailing);
             return out;
@@ -390,19 +394,21 @@ struct SaveLoadJobs {
                 const fs::path aside = AsideNameFor(journal);
                 Engine::Files::Rename(journal, aside);
                 Add(lines, LogLevel::Error,
-                    "The journal of an interrupted group save is unreadable; moved aside to " + aside.string());
+                    "The journal of an interrupted group save is unreadable; moved aside to " +
+                        aside.string());
             } else {
                 bool all = true;
                 for (const Entry& entry : *entries) {
                     KeyState scratch;
                     ConcurrentByteMap unused;
-                    all = WriteEntry(scratch, unused, entry.key, folder / (entry.key + ".msgpack"), entry.bytes, 0,
-                                     lines) &&
+                    all = WriteEntry(scratch, unused, entry.key, folder / (entry.key + ".msgpack"),
+                                     entry.bytes, 0, lines) &&
                           all;
                 }
                 if (all) Engine::Files::Delete(journal);
                 Add(lines, all ? LogLevel::Warning : LogLevel::Error,
-                    (all ? "Finished the interrupted group save of " : "Could not finish the interrupted group save of ") +
+                    (all ? "Finished the interrupted group save of "
+                         : "Could not finish the interrupted group save of ") +
                         std::to_string(entries->size()) + " files");
             }
         }
@@ -543,7 +549,8 @@ bool SaveLoad::Group::Add(const std::string& fileName, Bytes bytes, bool forceSa
         if (last && *last == bytes) return true;
     }
     const uint64_t ticket = KeyStateFor(fileName)->nextTicket++;
-    auto same = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == fileName; });
+    auto same =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == fileName; });
     if (same != entries_.end()) {
         same->bytes = std::move(bytes);
         same->ticket = ticket;

@@ -76,7 +76,8 @@ public:
     // (and accepted). A file holding nil loads as no value too.
     template <class T>
     static Engine::Task<std::optional<T>> LoadDataAsync(std::string fileName, Acceptor<T> accept = {});
-    template <class T> static std::optional<T> LoadDataSync(const std::string& fileName, Acceptor<T> accept = {});
+    template <class T>
+    static std::optional<T> LoadDataSync(const std::string& fileName, Acceptor<T> accept = {});
 
     // Saves that reach the disk together. While a group is open on a thread, TrySaveDataSync on that thread
     // adds its bytes to the group (true, nothing written yet) instead of writing; Commit writes them all.
@@ -147,7 +148,8 @@ private:
     template <class T>
     static std::optional<Bytes> PrepareSave(const std::string& fileName, const T& data, bool async);
     template <class T>
-    static std::optional<std::optional<T>> TryDecode(const std::optional<Bytes>& bytes, const Acceptor<T>& accept);
+    static std::optional<std::optional<T>> TryDecode(const std::optional<Bytes>& bytes,
+                                                     const Acceptor<T>& accept);
     static bool Refused(const std::string& fileName);
 
     static bool SaveBytesSync(const std::string& fileName, Bytes bytes, bool forceSave);
@@ -209,10 +211,11 @@ Engine::Task<bool> SaveLoad::TrySaveDataAsync(const std::string& fileName, const
     return SaveBytesAsync(fileName, std::move(*bytes), forceSave);
 }
 
-// No value when the bytes are absent, do not decode or are refused; otherwise the decoded value (itself absent
-// for nil).
+// No value when the bytes are absent, do not decode or are refused; otherwise the decoded value (itself
+// absent for nil).
 template <class T>
-std::optional<std::optional<T>> SaveLoad::TryDecode(const std::optional<Bytes>& bytes, const Acceptor<T>& accept) {
+std::optional<std::optional<T>> SaveLoad::TryDecode(const std::optional<Bytes>& bytes,
+                                                    const Acceptor<T>& accept) {
     if (!bytes) return std::nullopt;
     try {
         std::optional<T> value = Engine::MessagePackSerializer::Deserialize<std::optional<T>>(
