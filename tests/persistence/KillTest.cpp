@@ -55,8 +55,8 @@ protected:
     RoomData CreateDefaultData() override { return {}; }
     void OnDataLoaded() override {}
     void OnDataLoadFailed() override {}
-    void DeserializeData() override { progress = data->RoomLevel; }
-    void SerializeData() override { data = RoomData{progress, -1}; }
+    void DeserializeData() override { progress = data()->RoomLevel; }
+    void SerializeData() override { data() = RoomData{progress, -1}; }
 };
 
 // The saving run: loads, reports what it loaded, then changes everything every frame until it is killed.

@@ -32,9 +32,9 @@
 // which always reach the engine's error log; a file that cannot be written is also reported as a failure of
 // the data folder (Engine::Failures).
 #include "SaveUtility/ConcurrentByteMap.h"
+#include "SaveUtility/RecordBytes.h"
 #include "Utils/Logger.h"
 #include "engine/async/Task.h"
-#include "engine/serialization/MessagePackSerializer.h"
 
 #include <cstdint>
 #include <exception>
@@ -117,6 +117,18 @@ public:
     static void HoldSaves(bool held);
     static bool SavesHeld();
 
+    // The same saves and loads for a caller that encodes its own values. `encode` runs before the save
+    // returns; a throw from it counts as a value that cannot be serialised. `decode` is handed the main
+    // file's bytes, then the backup's, and says whether they hold a value; the load is true once it has.
+    using Encoder = std::function<Bytes()>;
+    using Decoder = std::function<bool(const Bytes&)>;
+    static bool TrySaveEncodedSync(const std::string& fileName, const Encoder& encode,
+                                   bool forceSave = false);
+    static Engine::Task<bool> TrySaveEncodedAsync(const std::string& fileName, const Encoder& encode,
+                                                  bool forceSave = false);
+    static Engine::Task<bool> LoadEncodedAsync(std::string fileName, Decoder decode);
+    static bool LoadEncodedSync(const std::string& fileName, const Decoder& decode);
+
     // False for an empty key; otherwise whether the main file exists (the backup is not considered).
     static bool FileExists(const std::string& fileName);
     static bool DeleteData(const std::string& fileName);
@@ -145,11 +157,8 @@ private:
         std::vector<Line> lines;
     };
 
-    template <class T>
-    static std::optional<Bytes> PrepareSave(const std::string& fileName, const T& data, bool async);
-    template <class T>
-    static std::optional<std::optional<T>> TryDecode(const std::optional<Bytes>& bytes,
-                                                     const Acceptor<T>& accept);
+    // The encoded bytes, or nothing (and the failure logged) when the key is empty or encoding throws.
+    static std::optional<Bytes> PrepareSave(const std::string& fileName, const Encoder& encode, bool async);
     static bool Refused(const std::string& fileName);
 
     static bool SaveBytesSync(const std::string& fileName, Bytes bytes, bool forceSave);
@@ -163,6 +172,7 @@ private:
     static Engine::Task<void> MoveAsideAsync(std::string fileName);
     static void MoveAsideSync(const std::string& fileName);
     static Group* OpenGroup();
+    template <class T> static Decoder DecoderOf(std::optional<T>& value, const Acceptor<T>& accept);
 
     static void Emit(const std::vector<Line>& lines);
     static void Log(std::string_view message, Logging::LogLevel level = Logging::LogLevel::Info);
@@ -172,99 +182,41 @@ private:
 // ---- templates ----
 
 template <class T>
-std::optional<SaveLoad::Bytes> SaveLoad::PrepareSave(const std::string& fileName, const T& data, bool async) {
-    try {
-        return Engine::MessagePackSerializer::Serialize(data,
-                                                        Engine::MessagePackSerializer::DefaultOptions());
-    } catch (const std::exception& error) {
-        if (async) Log("Saving started for " + fileName);
-        Log("Failed to serialize data for " + fileName + ": " + error.what(), Logging::LogLevel::Critical);
-        return std::nullopt;
-    }
-}
-
-template <class T>
 bool SaveLoad::TrySaveDataSync(const std::string& fileName, const T& data, bool forceSave) {
-    if (fileName.empty()) {
-        Log("Invalid filename", Logging::LogLevel::Critical);
-        return false;
-    }
-    DataFolderPath();
-    Group* group = OpenGroup();
-    if (!group && Refused(fileName)) return false;
-    std::optional<Bytes> bytes = PrepareSave(fileName, data, false);
-    if (!bytes) return false;
-    if (group) return group->Add(fileName, std::move(*bytes), forceSave);
-    return SaveBytesSync(fileName, std::move(*bytes), forceSave);
+    return TrySaveEncodedSync(
+        fileName, [&data] { return RecordBytes::Encode(data); }, forceSave);
 }
 
 template <class T>
 Engine::Task<bool> SaveLoad::TrySaveDataAsync(const std::string& fileName, const T& data, bool forceSave) {
-    if (fileName.empty()) {
-        Log("Invalid filename", Logging::LogLevel::Critical);
-        return Engine::FromResult(false);
-    }
-    DataFolderPath();
-    if (Refused(fileName)) return Engine::FromResult(false);
-    std::optional<Bytes> bytes = PrepareSave(fileName, data, true);
-    if (!bytes) return Engine::FromResult(false);
-    return SaveBytesAsync(fileName, std::move(*bytes), forceSave);
+    return TrySaveEncodedAsync(
+        fileName, [&data] { return RecordBytes::Encode(data); }, forceSave);
 }
 
-// No value when the bytes are absent, do not decode or are refused; otherwise the decoded value (itself
-// absent for nil).
+// The decoder of a record: it holds a value when it decodes (nil as no value) and the caller accepts it.
 template <class T>
-std::optional<std::optional<T>> SaveLoad::TryDecode(const std::optional<Bytes>& bytes,
-                                                    const Acceptor<T>& accept) {
-    if (!bytes) return std::nullopt;
-    try {
-        std::optional<T> value = Engine::MessagePackSerializer::Deserialize<std::optional<T>>(
-            *bytes, Engine::MessagePackSerializer::DefaultOptions());
-        if (value && accept && !accept(*value)) return std::nullopt;
-        return value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+SaveLoad::Decoder SaveLoad::DecoderOf(std::optional<T>& value, const Acceptor<T>& accept) {
+    return [&value, accept](const Bytes& bytes) {
+        if (!RecordBytes::DecodeInto(bytes, value)) return false;
+        if (value && accept && !accept(*value)) {
+            value.reset();
+            return false;
+        }
+        return true;
+    };
 }
 
 template <class T>
 Engine::Task<std::optional<T>> SaveLoad::LoadDataAsync(std::string fileName, Acceptor<T> accept) {
-    if (fileName.empty()) co_return std::nullopt;
-    DataFolderPath();
-    ReadStage stage = co_await ReadMainAsync(fileName);
-    Emit(stage.lines);
-    if (!stage.found) co_return std::nullopt;
-    if (std::optional<std::optional<T>> value = TryDecode<T>(stage.bytes, accept)) {
-        RememberLoadedBytes(fileName, *stage.bytes);
-        co_return std::move(*value);
-    }
-    MarkMainUnreadable(fileName);
-    std::optional<Bytes> backup = co_await TryLoadBackup(fileName);
-    if (std::optional<std::optional<T>> value = TryDecode<T>(backup, accept)) {
-        Log("The main file of " + fileName + " is unreadable; loaded its backup", Logging::LogLevel::Warning);
-        co_return std::move(*value);
-    }
-    co_await MoveAsideAsync(fileName);
-    co_return std::nullopt;
+    std::optional<T> value;
+    co_await LoadEncodedAsync(std::move(fileName), DecoderOf(value, accept));
+    co_return value;
 }
 
 template <class T> std::optional<T> SaveLoad::LoadDataSync(const std::string& fileName, Acceptor<T> accept) {
-    if (fileName.empty()) return std::nullopt;
-    DataFolderPath();
-    ReadStage stage = ReadMainSync(fileName);
-    Emit(stage.lines);
-    if (!stage.found) return std::nullopt;
-    if (std::optional<std::optional<T>> value = TryDecode<T>(stage.bytes, accept)) {
-        RememberLoadedBytes(fileName, *stage.bytes);
-        return std::move(*value);
-    }
-    MarkMainUnreadable(fileName);
-    if (std::optional<std::optional<T>> value = TryDecode<T>(TryLoadBackupSync(fileName), accept)) {
-        Log("The main file of " + fileName + " is unreadable; loaded its backup", Logging::LogLevel::Warning);
-        return std::move(*value);
-    }
-    MoveAsideSync(fileName);
-    return std::nullopt;
+    std::optional<T> value;
+    LoadEncodedSync(fileName, DecoderOf(value, accept));
+    return value;
 }
 
 } // namespace Ostrel::SaveUtility
