@@ -7,6 +7,7 @@
 #include "ObjectPooling/AdRewardPool.h"
 #include "ObjectPooling/PoolingManager.h"
 #include "PaymentHandler/PaymentHandlerManager.h"
+#include "SaveUtility/SaveManager.h"
 #include "Player/Player.h"
 #include "Utils/Helpers.h"
 
