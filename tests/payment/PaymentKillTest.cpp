@@ -111,7 +111,7 @@ protected:
 private:
     // One frame of 20 ms game time, without waiting for the disk: the file work runs beside the game.
     void Tick() {
-        Step(0.02);
+        TestSupport::EngineFixture::Frame(0.02);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 

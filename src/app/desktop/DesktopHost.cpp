@@ -75,7 +75,8 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
         if (Engine::Failures::Count() != failuresShown) {
             failuresShown = Engine::Failures::Count();
             if (std::optional<std::string> notice = FailureNotice())
-                SDL_SetWindowTitle(SDL_RenderGetWindow(window.renderer()), ("Game Café: " + *notice).c_str());
+                if (SDL_Window* shown = SDL_GL_GetCurrentWindow())
+                    SDL_SetWindowTitle(shown, ("Game Café: " + *notice).c_str());
         }
 
         const FrameCount count = picture.Draw(window.pixelWidth(), window.pixelHeight());
