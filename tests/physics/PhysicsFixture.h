@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,10 +52,15 @@ private:
     }
 };
 
+// How many times a line was recorded.
+inline long Count(const std::vector<std::string>& log, const std::string& line) {
+    return std::count(log.begin(), log.end(), line);
+}
+
 class PhysicsTest : public TestSupport::EngineFixture {
 public:
     // One frame that holds exactly one physics step.
-    void FixedStep() { Step(Engine::Time::kFixedDeltaTime); }
+    void FixedStep() { Frame(Engine::Time::kFixedDeltaTime); }
     void FixedSteps(int count) {
         for (int i = 0; i < count; ++i)
             FixedStep();

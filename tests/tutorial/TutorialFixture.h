@@ -41,7 +41,7 @@ protected:
         scene = Engine::Runtime::Get().CreateScene("Cafe", 1);
         store = Create("SimpleSave")->AddComponent<Ostrel::SaveUtility::SimpleSave>();
         manager = Create("TutorialManager")->AddComponent<Ostrel::Tutorial::TutorialManager>();
-        Step();
+        Frame();
     }
     void TearDown() override {
         Engine::Runtime::Get().Quit();
@@ -53,13 +53,6 @@ protected:
         return Engine::GameObject::CreateInScene(name, scene);
     }
     template <class T> T* MakePhase() { return Create(std::string(T::kKind))->template AddComponent<T>(); }
-
-    int CountLog(const std::string& text) const {
-        int n = 0;
-        for (const Engine::LogLine& line : logLines)
-            if (line.text.find(text) != std::string::npos) ++n;
-        return n;
-    }
 
     Engine::Scene* scene = nullptr;
     Ostrel::SaveUtility::SimpleSave* store = nullptr;

@@ -20,7 +20,7 @@ TEST_F(TutorialFixture, SecondPhaseQueuesOnceAndStartsWhenTheFirstCompletes) {
     manager->StartTutorial<Second>();
     manager->StartTutorial<Second>();
     manager->StartTutorial<First>(); // already the active one: nothing
-    EXPECT_EQ(CountLog("Tutorial of type SecondPhase is added to the queue."), 1);
+    EXPECT_EQ(CountLines("Tutorial of type SecondPhase is added to the queue."), 1);
     EXPECT_EQ(manager->QueuedCount(), 1u);
     EXPECT_EQ(manager->ActiveTutorial(), first);
     EXPECT_TRUE(first->IsActive());
@@ -35,7 +35,7 @@ TEST_F(TutorialFixture, SecondPhaseQueuesOnceAndStartsWhenTheFirstCompletes) {
     EXPECT_EQ(store->GetData<int>("one-active"), 0);
 
     Engine::Ref<First> gone(first);
-    Step();
+    Frame();
     EXPECT_EQ(gone.Get(), nullptr) << "a completed phase's object goes";
     First* none = nullptr;
     EXPECT_FALSE(manager->TryGetTutorial(none));
@@ -73,7 +73,7 @@ TEST_F(TutorialFixture, MisuseIsLoggedAndChangesNothing) {
 TEST_F(TutorialFixture, StoredFlagsCarryAPhaseAcrossLaunches) {
     store->SetData<int>("one-completed", 1);
     Engine::Ref<First> completed(MakePhase<First>());
-    Step();
+    Frame();
     EXPECT_EQ(completed.Get(), nullptr) << "a completed phase removes itself when created";
 
     store->SetData<int>("two-active", 1);
@@ -94,7 +94,7 @@ TEST_F(TutorialFixture, QueuedPhaseDestroyedBeforeItsTurnIsSkippedAndTheQueueWai
     manager->StartTutorial<First>();
     manager->StartTutorial<Second>();
     Engine::Object::Destroy(second->gameObject());
-    Step();
+    Frame();
     first->Finish();
     EXPECT_EQ(manager->ActiveTutorial(), nullptr);
     EXPECT_FALSE(manager->IsAnyTutorialActive());
@@ -111,7 +111,7 @@ TEST_F(TutorialFixture, ActivePhaseThatGoesAwayRestoresTheWorldAndLetsTheNextRun
     manager->StartTutorial<Second>();
 
     Engine::Object::Destroy(first->gameObject());
-    Step();
+    Frame();
     EXPECT_EQ(ended, 1) << "panel and trail hear that the phase ended";
     EXPECT_EQ(manager->ActiveTutorial(), second);
     EXPECT_EQ(store->GetData<int>("one-active"), 0);

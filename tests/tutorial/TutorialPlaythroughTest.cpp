@@ -58,12 +58,12 @@ protected:
         ZoneNamed(zoneName)->ChangeState("Unlocked");
         for (double t = 0; t < 8; t += 0.5) {
             Engine::UiDriver::Click("Style Select Button 1");
-            RunFor(0.5, kFrame);
+            RunSeconds(0.5, kFrame);
         }
     }
     void PutPlayer(Engine::Vector3 at) {
         player()->transform()->SetPosition(at);
-        RunFor(0.2, kFrame);
+        RunSeconds(0.2, kFrame);
     }
     void Relaunch() {
         Engine::Runtime::Get().Quit();
@@ -142,7 +142,7 @@ TEST_F(TutorialPlaythroughTest, ANewPlayerIsGuidedThroughEveryPhaseAndARelaunchS
     ASSERT_TRUE(RunUntil([] { return Running<PickupStocksTutorial>(); }, 2));
     EXPECT_EQ(Manager()->QueuedCount(), 1u) << "restocking waits behind it";
     PutPlayer(Active<PickupStocksTutorial>()->TutorialPoint->position());
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     EXPECT_FALSE(JoystickShown()) << "held at the storage until three boxes are carried";
     ASSERT_TRUE(RunUntil([] { return Running<RestockVendingMachineTutorial>(); }, 10));
     EXPECT_EQ(player()->CollectedObjects().size(), 3u);
@@ -167,7 +167,7 @@ TEST_F(TutorialPlaythroughTest, ANewPlayerIsGuidedThroughEveryPhaseAndARelaunchS
         EXPECT_TRUE(Completed(stem)) << stem;
 
     Relaunch();
-    RunFor(6, kFrame);
+    RunSeconds(6, kFrame);
     EXPECT_FALSE(Manager()->IsAnyTutorialActive());
     EXPECT_EQ(Engine::GameObject::Find("Checkout First Customer"), nullptr);
     EXPECT_EQ(Description(), "");

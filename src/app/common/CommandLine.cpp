@@ -1,8 +1,12 @@
 #include "common/CommandLine.h"
 
+#include "common/ExitStatus.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace App {
 namespace {
@@ -48,7 +52,8 @@ std::string Usage() {
            "  --input FILE      a script of timed actions (see README)\n"
            "  --screenshot FILE desktop: save the window as a PNG after --seconds and quit\n"
            "  --window-size WxH desktop: open the window at W x H pixels (default: portrait, fitted to the "
-           "display)\n";
+           "display)\n" +
+           ExitStatusHelp();
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -83,6 +88,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) {
                 r.error = "--data-dir takes a folder";
+                return r;
+            }
+            std::error_code ec;
+            if (std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
+                r.error = "--data-dir takes a folder; '" + o.dataDir + "' is not one";
                 return r;
             }
         } else if (a == "--seed") {

@@ -2,6 +2,7 @@
 
 #include "Player/Player.h"
 #include "common/EarningsByKind.h"
+#include "common/ExitStatus.h"
 #include "common/GameStart.h"
 #include "common/GameStatus.h"
 #include "common/ScriptRunner.h"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <ostream>
 
 namespace App {
@@ -38,7 +40,8 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     Engine::Time::SetRealClock(clock.Source());
     if (std::string error = StartGame(options); !error.empty()) {
         out << "gamecafe: " << error << "\n";
-        return 1;
+        std::cerr << "gamecafe: " << error << "\n";
+        return StatusOfFailures();
     }
     const double seconds = options.seconds > 0 ? options.seconds : 120.0;
     ScriptRunner runner(script);
@@ -80,7 +83,8 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     out << line << "[headless] at quit: " << finalStatus << "\n";
     out << "[headless] camera at quit: " << cameraPose << "\n";
     out << "[headless] earned by kind: " << earned << "\n";
-    return 0;
+    if (std::optional<std::string> notice = FailureNotice()) std::cerr << "gamecafe: " << *notice << "\n";
+    return StatusOfFailures();
 }
 
 } // namespace App

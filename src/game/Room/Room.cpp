@@ -153,19 +153,20 @@ void Room::PopIn() {
     const float height = t->localScale.y;
     t->localScale.y = 0;
     t->MarkChanged();
+    t->MarkChanged();
     Engine::Tweens::ScaleY(t, height, kPopInSeconds);
 }
 
 void Room::DeserializeData() {
-    if (!data) return;
-    roomLevel = data->RoomLevel;
-    roomStyleIndex = data->RoomStyleIndex;
+    if (!data()) return;
+    roomLevel = data()->RoomLevel;
+    roomStyleIndex = data()->RoomStyleIndex;
 }
 
 void Room::SerializeData() {
-    if (!data) data.emplace();
-    data->RoomLevel = roomLevel;
-    data->RoomStyleIndex = roomStyleIndex;
+    if (!data()) data().emplace();
+    data()->RoomLevel = roomLevel;
+    data()->RoomStyleIndex = roomStyleIndex;
 }
 
 namespace {

@@ -36,11 +36,7 @@ Ads::AdRewards::AdReward* RewardOf(Engine::Button* button) {
 } // namespace
 
 void StyleSelectionPanel::Awake() {
-    if (s_instance && s_instance.Get() != this) {
-        Destroy(this);
-        return;
-    }
-    s_instance = Engine::Ref<StyleSelectionPanel>(this);
+    if (!instance_.Claim(this)) return;
     IStyleSelectionQueue::SetInstance(this);
     if ((mainCamera = Engine::Camera::main())) {
         followCamera = mainCamera->GetComponent<CameraFollow>();
@@ -205,6 +201,7 @@ void StyleSelectionPanel::ScaleIn() {
     Engine::Transform* parent = panelParent.Get();
     if (!parent) return;
     parent->localScale = {0, 0, 0};
+    parent->MarkChanged();
     Engine::Tweens::Scale(parent, 1.0f, kScaleInDuration);
 }
 
