@@ -22,7 +22,7 @@ void PrintTo(const WindowSize& s, std::ostream* os) {
 
 class WindowSizesTest : public DesktopHostTest, public ::testing::WithParamInterface<WindowSize> {
 protected:
-    // Plays the café from a fresh data folder with the input, at the parameter's window size.
+    // Plays the café from the test's data folder with the input, at the parameter's window size.
     PngImage Play(double seconds, const char* input) {
         std::ofstream(dir / "walk.input") << input;
         const WindowSize size = GetParam();
@@ -65,6 +65,13 @@ TEST_P(WindowSizesTest, TheStartButtonFitsTheWindow) {
 
 TEST_P(WindowSizesTest, AfterWalkingThePlayerIsCentredAndTheHudAndPricesFit) {
     REQUIRE_XVFB();
+    // A player past the first tutorial phases, for whom the console room's payment point shows: the first
+    // minutes of the demo, played headless on the same data folder.
+    const std::filesystem::path demo =
+        std::filesystem::path(GAMECAFE_CONTENT_DIR) / "demo" / "first-minutes.input";
+    ASSERT_EQ(
+        RunGame("env -u GAMECAFE_CONTENT_DIR", "--headless --seconds 70 --seed 7 --input " + Quoted(demo)), 0)
+        << output;
     // Start, then walk to the right for two seconds (10 m) and stop.
     const PngImage image = Play(12, "7 click Start Button\n8 joystick 1 0\n10 joystick 0 0\n");
     if (HasFatalFailure()) return;

@@ -28,7 +28,9 @@ using Ostrel::RoomSystem::Room;
 
 class DefaultCafeTest : public EconomyFixture {
 protected:
+    // A returning player's café: the tutorial's gate does not hold the second room back.
     void LoadCafe() {
+        store->SetData<int>("unlock-second-room-tutorial-completed", 1);
         ASSERT_NE(Engine::SceneManager::LoadSceneNow("Cafe01", Engine::LoadSceneMode::Single), nullptr);
         Frames(5);
         zones.clear();
