@@ -39,6 +39,7 @@ void EmployeeMovement::EnableAgent() {
 }
 
 void EmployeeMovement::DisableAgent(bool animate) {
+    hasRequest_ = false;
     if (Engine::NavMeshAgent* a = agent.Get()) a->SetEnabled(false);
     OnAgentDisabled.Raise(animate);
 }
@@ -60,7 +61,14 @@ void EmployeeMovement::MoveTo(Engine::Vector3 position) {
         Engine::Log::Error("Agent is null or disabled", this);
         return;
     }
-    if (a->isOnNavMesh()) a->SetDestination(position);
+    // The kinds repeat their request every frame while they wait; the same request keeps the path it has.
+    if (hasRequest_ && Engine::Vector3::Distance(lastRequest_, position) < 1e-4f && a->destination() == lastSnapped_)
+        return;
+    if (a->isOnNavMesh() && a->SetDestination(position)) {
+        hasRequest_ = true;
+        lastRequest_ = position;
+        lastSnapped_ = a->destination();
+    }
 }
 
 bool EmployeeMovement::HasReachedTarget(float threshold) {
