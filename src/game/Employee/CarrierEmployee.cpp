@@ -18,9 +18,10 @@ namespace Ostrel {
 void CarrierEmployee::Awake() {
     EmployeeBase::Awake();
     waitPosition = transform()->position();
-    outOfStockHandler_ = Callback<IUseStock*>::Handler(this, [this](IUseStock* m) { HandleTargetOutOfStock(m); });
-    deliveredHandler_ =
-        Callback<IUseStock*, bool>::Handler(this, [this](IUseStock* m, bool full) { HandleStockDelivered(m, full); });
+    outOfStockHandler_ =
+        Callback<IUseStock*>::Handler(this, [this](IUseStock* m) { HandleTargetOutOfStock(m); });
+    deliveredHandler_ = Callback<IUseStock*, bool>::Handler(
+        this, [this](IUseStock* m, bool full) { HandleStockDelivered(m, full); });
     registryHandler_ = Callback<>::Handler(this, [this] { RefreshWorkTargets(); });
     Zone* zone = DependentZone.Get();
     if (!zone) {
@@ -29,7 +30,8 @@ void CarrierEmployee::Awake() {
                              Logging::LogLevel::Error, this);
         return;
     }
-    if (zone->State() == ZoneState::Unlocked) StartUp().Forget();
+    if (zone->State() == ZoneState::Unlocked)
+        StartUp().Forget();
     else
         zoneSubscription_ = zone->OnZoneSwitchedToUnlocked.Subscribe(this, [this] {
             if (!startUpBegun_) StartUp().Forget();
@@ -62,7 +64,8 @@ void CarrierEmployee::FillTheList() {
         machine->SetOnOutOfStock(machine->OnOutOfStock() + outOfStockHandler_);
     }
     for (const Engine::Ref<IUseStock>& ref : workTargets)
-        if (IUseStock* machine = ref.Get(); machine && machine->StocksAmount() <= 0) AddTargetToQueue(machine);
+        if (IUseStock* machine = ref.Get(); machine && machine->StocksAmount() <= 0)
+            AddTargetToQueue(machine);
 }
 
 void CarrierEmployee::DetachFromMachines() {
@@ -168,7 +171,8 @@ bool CarrierEmployee::IsAvailableToDeliverStock() const {
     for (const Engine::Ref<CollectableObject>& box : collected)
         if (box && box->ObjectType == CollectableObjectType::VendingMachineBox) holdsBox = true;
     Engine::Transform* at = target->WorkPosition();
-    return holdsBox && at && Engine::Vector3::Distance(transform()->position(), at->position()) <= kDeliveryReach;
+    return holdsBox && at &&
+           Engine::Vector3::Distance(transform()->position(), at->position()) <= kDeliveryReach;
 }
 
 void CarrierEmployee::HandleRestockingCompleted(IUseStock* machine) {
@@ -176,7 +180,8 @@ void CarrierEmployee::HandleRestockingCompleted(IUseStock* machine) {
     currentTarget.Reset();
     RemoveTargetFromQueue(machine);
     if (!HoldsStock())
-        if (EmployeeAnimation* animation = Animation()) animation->SetBool(EmployeeAnimationKeys::Carry, false);
+        if (EmployeeAnimation* animation = Animation())
+            animation->SetBool(EmployeeAnimationKeys::Carry, false);
 }
 
 bool CarrierEmployee::IsAvailableToCollectObject(int collectLimit) {
@@ -207,7 +212,8 @@ void CarrierEmployee::DropCollectableObject() {
         collected.erase(collected.begin());
     }
     if (collected.empty())
-        if (EmployeeAnimation* animation = Animation()) animation->SetBool(EmployeeAnimationKeys::Carry, false);
+        if (EmployeeAnimation* animation = Animation())
+            animation->SetBool(EmployeeAnimationKeys::Carry, false);
 }
 
 void CarrierEmployee::AddTargetToQueue(IUseStock* machine) {

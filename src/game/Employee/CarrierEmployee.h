@@ -1,8 +1,8 @@
 #pragma once
 // CarrierEmployee: keeps the vending machines of its WorkerID stocked once its zone is unlocked. It queues
-// machines that ran out, fetches a box at the registry's stock pick-up point, carries it to the machine at the
-// head of its queue (which refills itself when the carrier arrives), throws surplus boxes away at the trash
-// point and waits where it started when there is nothing to do.
+// machines that ran out, fetches a box at the registry's stock pick-up point, carries it to the machine at
+// the head of its queue (which refills itself when the carrier arrives), throws surplus boxes away at the
+// trash point and waits where it started when there is nothing to do.
 #include "Employee/EmployeeBase.h"
 #include "Employee/IQueueWorker.h"
 #include "WorkPlaces/CollectableObject.h"
@@ -28,14 +28,14 @@ class CarrierEmployee : public EmployeeBase,
 public:
     enum class CarrierState { Waiting = 0, GoingToPickup = 1, GoingToDrop = 2, GoingToTrash = 3 };
 
-    int workerId = 0;                                   // editor-set ("WorkerID")
+    int workerId = 0;                                      // editor-set ("WorkerID")
     Engine::Ref<Engine::Transform> collectedObjectsParent; // editor-set: where carried boxes hang
-    Engine::Ref<Zone> DependentZone;                    // editor-set, required: its unlocking starts the carrier
+    Engine::Ref<Zone> DependentZone; // editor-set, required: its unlocking starts the carrier
 
-    static constexpr float kStartDelay = 0.25f;      // after the zone is unlocked
-    static constexpr float kStandingSpeed = 0.1f;    // "MoveSpeed" at or below this is standing
-    static constexpr float kBoxFollowRate = 15;      // share of the way to its slot per second
-    static constexpr float kDeliveryReach = 1.5f;    // a machine is restocked only this near its work position
+    static constexpr float kStartDelay = 0.25f;   // after the zone is unlocked
+    static constexpr float kStandingSpeed = 0.1f; // "MoveSpeed" at or below this is standing
+    static constexpr float kBoxFollowRate = 15;   // share of the way to its slot per second
+    static constexpr float kDeliveryReach = 1.5f; // a machine is restocked only this near its work position
 
     // Most boxes it may hold at its level.
     int CarryCapacity() const;

@@ -18,9 +18,10 @@ namespace Ostrel {
 void CleanerEmployee::Awake() {
     EmployeeBase::Awake();
     waitPosition = transform()->position();
-    depletedHandler_ = Callback<ICleanable*>::Handler(this, [this](ICleanable* p) { HandleOnCleanlinessDepleted(p); });
-    completedHandler_ =
-        Callback<ICleanable*, bool>::Handler(this, [this](ICleanable* p, bool full) { HandleOnCleaningCompleted(p, full); });
+    depletedHandler_ =
+        Callback<ICleanable*>::Handler(this, [this](ICleanable* p) { HandleOnCleanlinessDepleted(p); });
+    completedHandler_ = Callback<ICleanable*, bool>::Handler(
+        this, [this](ICleanable* p, bool full) { HandleOnCleaningCompleted(p, full); });
     registryHandler_ = Callback<>::Handler(this, [this] { RefreshWorkTargets(); });
     Zone* zone = DependentZone.Get();
     if (!zone) {
@@ -29,7 +30,8 @@ void CleanerEmployee::Awake() {
                              Logging::LogLevel::Error, this);
         return;
     }
-    if (zone->State() == ZoneState::Unlocked) StartUp().Forget();
+    if (zone->State() == ZoneState::Unlocked)
+        StartUp().Forget();
     else
         zoneSubscription_ = zone->OnZoneSwitchedToUnlocked.Subscribe(this, [this] {
             if (!startUpBegun_) StartUp().Forget();
@@ -115,7 +117,8 @@ void CleanerEmployee::SetCurrentTarget() {
     if (nearest != dirty.end()) {
         currentTarget = *nearest;
         hasTarget_ = true;
-        if (Engine::Transform* at = (*nearest)->WorkPosition(); at && movement) movement->MoveTo(at->position());
+        if (Engine::Transform* at = (*nearest)->WorkPosition(); at && movement)
+            movement->MoveTo(at->position());
         return;
     }
     if (movement) movement->MoveTo(waitPosition);

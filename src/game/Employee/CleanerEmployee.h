@@ -18,7 +18,7 @@ namespace Ostrel {
 
 class CleanerEmployee : public EmployeeBase, public ICleaner, public IQueueWorker<ICleanable>, public IReady {
 public:
-    int workerId = 0;          // editor-set ("WorkerID")
+    int workerId = 0;                // editor-set ("WorkerID")
     Engine::Ref<Zone> DependentZone; // editor-set, required: its unlocking starts the cleaner
 
     // Within this much path of its target the cleaner may start cleaning.

@@ -62,7 +62,8 @@ void EmployeeMovement::MoveTo(Engine::Vector3 position) {
         return;
     }
     // The kinds repeat their request every frame while they wait; the same request keeps the path it has.
-    if (hasRequest_ && Engine::Vector3::Distance(lastRequest_, position) < 1e-4f && a->destination() == lastSnapped_)
+    if (hasRequest_ && Engine::Vector3::Distance(lastRequest_, position) < 1e-4f &&
+        a->destination() == lastSnapped_)
         return;
     if (a->isOnNavMesh() && a->SetDestination(position)) {
         hasRequest_ = true;

@@ -17,10 +17,11 @@ namespace Ostrel {
 void RepairerEmployee::Start() {
     waitPosition = transform()->position();
     needHandler_ = Callback<IRepairable*>::Handler(this, [this](IRepairable* m) { HandleRepairNeed(m); });
-    repairedHandler_ =
-        Callback<IRepairable*, bool>::Handler(this, [this](IRepairable* m, bool full) { HandleRepaired(m, full); });
+    repairedHandler_ = Callback<IRepairable*, bool>::Handler(
+        this, [this](IRepairable* m, bool full) { HandleRepaired(m, full); });
     registryHandler_ = Callback<>::Handler(this, [this] { UpdateWorkTargets(); });
-    if (RepairerManager* registry = RepairerManager::Instance()) registry->OnTargetsUpdated += registryHandler_;
+    if (RepairerManager* registry = RepairerManager::Instance())
+        registry->OnTargetsUpdated += registryHandler_;
     ShowTools(false);
     StartUp().Forget();
 }
@@ -121,8 +122,10 @@ void RepairerEmployee::SetCurrentTarget() {
         return;
     }
     Engine::Transform* drop = registry ? registry->ToolBoxDropPoint.Get() : nullptr;
-    if (hasToolBox && drop) WalkTo(drop->position(), Walk::ToDrop);
-    else WalkTo(waitPosition, Walk::ToWait);
+    if (hasToolBox && drop)
+        WalkTo(drop->position(), Walk::ToDrop);
+    else
+        WalkTo(waitPosition, Walk::ToWait);
     currentTarget.Reset();
     hasTarget_ = false;
 }
@@ -152,7 +155,8 @@ void RepairerEmployee::Update() {
             return;
         }
     }
-    if (walk_ == Walk::ToPickup && !hasToolBox && currentTarget && Arrived()) PickUpToolBox();
+    if (walk_ == Walk::ToPickup && !hasToolBox && currentTarget && Arrived())
+        PickUpToolBox();
     else if (walk_ == Walk::ToDrop && hasToolBox && Arrived()) {
         Engine::GameObject* dropped = nullptr;
         DropToolBox(dropped);
@@ -169,7 +173,8 @@ bool RepairerEmployee::IsAvailableToPickUpToolBox() const {
 bool RepairerEmployee::IsAvailableToDropToolBox() const {
     RepairerManager* registry = RepairerManager::Instance();
     Engine::Transform* point = registry ? registry->ToolBoxDropPoint.Get() : nullptr;
-    return hasToolBox && point && Engine::Vector3::Distance(transform()->position(), point->position()) < kToolBoxReach;
+    return hasToolBox && point &&
+           Engine::Vector3::Distance(transform()->position(), point->position()) < kToolBoxReach;
 }
 
 void RepairerEmployee::PickUpToolBox() {
@@ -213,7 +218,8 @@ void RepairerEmployee::HandleFocusTargetEnded(Engine::Transform* target) {
 }
 
 void RepairerEmployee::OnDestroy() {
-    if (RepairerManager* registry = RepairerManager::Instance()) registry->OnTargetsUpdated -= registryHandler_;
+    if (RepairerManager* registry = RepairerManager::Instance())
+        registry->OnTargetsUpdated -= registryHandler_;
     DetachFromMachines();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // RepairerEmployee: keeps the arcade machines of its WorkerID running. It queues machines whose maintenance
-// is low, fetches its toolbox at the registry's pick-up point, walks to the machine and stands in it while the
-// machine restores its maintenance at the repairer's speed, then takes the next machine, or drops the toolbox
-// off and goes back to where it started.
+// is low, fetches its toolbox at the registry's pick-up point, walks to the machine and stands in it while
+// the machine restores its maintenance at the repairer's speed, then takes the next machine, or drops the
+// toolbox off and goes back to where it started.
 #include "Employee/EmployeeBase.h"
 #include "Employee/IQueueWorker.h"
 #include "WorkPlaces/IRepairable.h"
@@ -19,7 +19,7 @@ namespace Ostrel {
 
 class RepairerEmployee : public EmployeeBase, public IRepairer, public IQueueWorker<IRepairable> {
 public:
-    int workerId = 0;                       // editor-set ("WorkerID")
+    int workerId = 0;                        // editor-set ("WorkerID")
     Engine::Ref<Engine::GameObject> toolbox; // editor-set: shown while carried
     Engine::Ref<Engine::GameObject> wrench;  // editor-set: shown with the toolbox
 

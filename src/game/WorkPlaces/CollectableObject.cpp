@@ -25,8 +25,8 @@ void CollectableObject::Update() {
 void CollectableObject::FollowStackSlot(Engine::Vector3 base, const Engine::Transform& carrier, size_t index,
                                         float fraction) {
     const Engine::Vector3 slot = base + Engine::Vector3::Up() * (static_cast<float>(index) * ObjectOffset) +
-                                 carrier.forward() * OffsetFromPlayer.z + carrier.right() * OffsetFromPlayer.x +
-                                 carrier.up() * OffsetFromPlayer.y;
+                                 carrier.forward() * OffsetFromPlayer.z +
+                                 carrier.right() * OffsetFromPlayer.x + carrier.up() * OffsetFromPlayer.y;
     Engine::Transform* self = transform();
     const Engine::Vector3 position = self->position();
     self->SetPosition(position + (slot - position) * fraction);

@@ -36,7 +36,8 @@ public:
 
     // One step of a carried item towards its slot `index` in its carrier's stack (rising from `base`),
     // covering `fraction` of the way and of the scale change, turned along the carrier's forward.
-    void FollowStackSlot(Engine::Vector3 base, const Engine::Transform& carrier, size_t index, float fraction);
+    void FollowStackSlot(Engine::Vector3 base, const Engine::Transform& carrier, size_t index,
+                         float fraction);
 
     void Update() override;
 };
