@@ -4,6 +4,7 @@
 #include "Customer/CustomerAnimationController.h"
 #include "CustomerManager/CustomerManager.h"
 #include "DailyQuest/QuestEvents.h"
+#include "Employee/CleanerManager.h"
 #include "Money/Money.h"
 #include "Money/MoneyManager.h"
 #include "Room/Room.h"
@@ -61,7 +62,7 @@ Engine::Task<void> WorkstationBase::StartUp() {
     else
         Logger::Log("CustomerManager is not found, workstation is not added to targets!", LogLevel::Error,
                     this);
-    // Registration with the cleaners' registry comes with the employees (CleanerManager does not exist yet).
+    if (CleanerManager* cleaners = CleanerManager::Instance()) cleaners->AddTarget(this);
 
     RefreshDirtinessVFX();
     isReady_ = true;
