@@ -26,6 +26,12 @@ void EmployeeMovement::RefreshMaxSpeed() {
 
 void EmployeeMovement::Update() {
     Engine::NavMeshAgent* a = agent.Get();
+    if (a && a->enabled() && hasPending_ && a->isOnNavMesh() && a->SetDestination(pending_)) {
+        hasPending_ = false;
+        hasRequest_ = true;
+        lastRequest_ = pending_;
+        lastSnapped_ = a->destination();
+    }
     if (a && a->enabled() && OnMoveUpdate.HasSubscribers()) OnMoveUpdate.Raise(a->velocity().Magnitude());
 }
 
@@ -65,11 +71,13 @@ void EmployeeMovement::MoveTo(Engine::Vector3 position) {
     if (hasRequest_ && Engine::Vector3::Distance(lastRequest_, position) < 1e-4f &&
         a->destination() == lastSnapped_)
         return;
-    if (a->isOnNavMesh() && a->SetDestination(position)) {
-        hasRequest_ = true;
-        lastRequest_ = position;
-        lastSnapped_ = a->destination();
-    }
+    // An agent that is not on the mesh yet (switched on this frame) walks once it is.
+    hasPending_ = !(a->isOnNavMesh() && a->SetDestination(position));
+    pending_ = position;
+    if (hasPending_) return;
+    hasRequest_ = true;
+    lastRequest_ = position;
+    lastSnapped_ = a->destination();
 }
 
 bool EmployeeMovement::HasReachedTarget(float threshold) {

@@ -47,6 +47,8 @@ private:
     bool initialized = false;
     Engine::SubscriptionId levelSubscription_ = 0;
     bool hasRequest_ = false;
+    bool hasPending_ = false;
+    Engine::Vector3 pending_;
     Engine::Vector3 lastRequest_;
     Engine::Vector3 lastSnapped_;
 };
