@@ -23,23 +23,10 @@ void CarrierEmployee::Awake() {
     deliveredHandler_ = Callback<IUseStock*, bool>::Handler(
         this, [this](IUseStock* m, bool full) { HandleStockDelivered(m, full); });
     registryHandler_ = Callback<>::Handler(this, [this] { RefreshWorkTargets(); });
-    Zone* zone = DependentZone.Get();
-    if (!zone) {
-        Logging::Logger::Log("Dependent zone is not assigned for carrier " + gameObject()->name +
-                                 "; it stays at its wait position.",
-                             Logging::LogLevel::Error, this);
-        return;
-    }
-    if (zone->State() == ZoneState::Unlocked)
-        StartUp().Forget();
-    else
-        zoneSubscription_ = zone->OnZoneSwitchedToUnlocked.Subscribe(this, [this] {
-            if (!startUpBegun_) StartUp().Forget();
-        });
+    StartWhenZoneUnlocked(DependentZone.Get(), [this] { StartUp().Forget(); });
 }
 
 Engine::Task<void> CarrierEmployee::StartUp() {
-    startUpBegun_ = true;
     co_await Engine::Async::Delay(kStartDelay);
     if (CarrierManager* registry = CarrierManager::Instance()) {
         registry->OnTargetsUpdated += registryHandler_;

@@ -88,9 +88,7 @@ private:
     Engine::Vector3 waitPosition;
     std::vector<Engine::Ref<IUseStock>> workTargets;
     CarrierState carrierState = CarrierState::Waiting;
-    bool startUpBegun_ = false;
     bool registrySubscribed_ = false;
-    Engine::SubscriptionId zoneSubscription_ = 0;
     Callback<IUseStock*>::Handler outOfStockHandler_;
     Callback<IUseStock*, bool>::Handler deliveredHandler_;
     Callback<>::Handler registryHandler_;

@@ -23,23 +23,10 @@ void CleanerEmployee::Awake() {
     completedHandler_ = Callback<ICleanable*, bool>::Handler(
         this, [this](ICleanable* p, bool full) { HandleOnCleaningCompleted(p, full); });
     registryHandler_ = Callback<>::Handler(this, [this] { RefreshWorkTargets(); });
-    Zone* zone = DependentZone.Get();
-    if (!zone) {
-        Logging::Logger::Log("Dependent zone is not assigned for cleaner " + gameObject()->name +
-                                 "; it stays at its wait position.",
-                             Logging::LogLevel::Error, this);
-        return;
-    }
-    if (zone->State() == ZoneState::Unlocked)
-        StartUp().Forget();
-    else
-        zoneSubscription_ = zone->OnZoneSwitchedToUnlocked.Subscribe(this, [this] {
-            if (!startUpBegun_) StartUp().Forget();
-        });
+    StartWhenZoneUnlocked(DependentZone.Get(), [this] { StartUp().Forget(); });
 }
 
 Engine::Task<void> CleanerEmployee::StartUp() {
-    startUpBegun_ = true;
     co_await Engine::Async::WaitUntil([this] {
         Zone* zone = DependentZone.Get();
         return zone && zone->State() == ZoneState::Unlocked;

@@ -65,9 +65,7 @@ private:
     std::vector<Engine::Ref<ICleanable>> workTargets;
     Engine::Vector3 waitPosition;
     bool isReady = false;
-    bool startUpBegun_ = false;
     bool registrySubscribed_ = false;
-    Engine::SubscriptionId zoneSubscription_ = 0;
     Callback<ICleanable*>::Handler depletedHandler_;
     Callback<ICleanable*, bool>::Handler completedHandler_;
     Callback<>::Handler registryHandler_;
