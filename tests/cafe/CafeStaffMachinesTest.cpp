@@ -31,7 +31,7 @@ protected:
     void ChooseStyles(double seconds = 8) {
         for (double t = 0; t < seconds; t += 0.5) {
             Engine::UiDriver::Click("Style Select Button 1");
-            RunFor(0.5, kFrame);
+            RunSeconds(0.5, kFrame);
         }
     }
 };
@@ -40,7 +40,7 @@ TEST_F(CafeStaffMachinesTest, TheDiscCarrierServesAConsoleOrder) {
     Unlock("Console Room Zone");
     ChooseStyles();
     Unlock("Disc Carrier Employee Zone");
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     auto* carrier =
         FindComponentUnder<Ostrel::CDCarrierEmployee>("Disc Carrier Employee Zone", "Disc Carrier");
     ASSERT_NE(carrier, nullptr);
@@ -50,7 +50,7 @@ TEST_F(CafeStaffMachinesTest, TheDiscCarrierServesAConsoleOrder) {
     ASSERT_TRUE(RunUntil([&] { return !carrier->CollectedObjects().empty(); }, 30)) << "fetched at the shelf";
     EXPECT_EQ(carrier->CollectedObjects().front()->Value, order->OrderedGame());
     ASSERT_TRUE(RunUntil([&] { return !order->IsGameOrdered(); }, 30)) << "taken by the set";
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     EXPECT_TRUE(carrier->CollectedObjects().empty());
 }
 
@@ -58,7 +58,7 @@ TEST_F(CafeStaffMachinesTest, TheCarrierRefillsAnEmptyVendingMachineWithAFetched
     Unlock("Vending Room Zone");
     ChooseStyles();
     Unlock("Carrier Employee Zone");
-    RunFor(1, kFrame);
+    RunSeconds(1, kFrame);
     auto* carrier = FindComponentUnder<Ostrel::CarrierEmployee>("Carrier Employee Zone", "Carrier");
     ASSERT_NE(carrier, nullptr);
     ASSERT_TRUE(carrier->IsReady());
@@ -69,7 +69,7 @@ TEST_F(CafeStaffMachinesTest, TheCarrierRefillsAnEmptyVendingMachineWithAFetched
     ASSERT_TRUE(RunUntil([&] { return !carrier->CollectedObjects().empty(); }, 30))
         << "a box from the pick-up point";
     ASSERT_TRUE(RunUntil([&] { return machine->StocksAmount() > 0; }, 30)) << "refilled";
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     EXPECT_TRUE(carrier->CollectedObjects().empty());
     EXPECT_EQ(carrier->CurrentTarget(), nullptr);
 }
@@ -80,10 +80,10 @@ TEST_F(CafeStaffMachinesTest, TheToiletCleanerRestoresADirtyToilet) {
     ChooseStyles();
     auto* toilet = FindComponentUnder<Ostrel::Toilet>("Toilet Zone", "Toilet 1");
     ASSERT_NE(toilet, nullptr);
-    RunFor(1, kFrame);
+    RunSeconds(1, kFrame);
     toilet->UpdateCleanliness(0.0f);
     Unlock("Cleaner Employee Zone");
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     auto* cleaner = FindComponentUnder<Ostrel::CleanerEmployee>("Cleaner Employee Zone", "Toilet Cleaner");
     ASSERT_NE(cleaner, nullptr);
     EXPECT_EQ(cleaner->CurrentTarget(), toilet);
@@ -98,7 +98,7 @@ TEST_F(CafeStaffMachinesTest, TheRepairerFetchesItsToolboxAndMendsAWornArcadeMac
     ASSERT_NE(arcade, nullptr);
     arcade->UpdateMaintenance(0.04f);
     Unlock("Repairer Employee Zone");
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     auto* repairer = FindComponentUnder<Ostrel::RepairerEmployee>("Repairer Employee Zone", "Repairer");
     ASSERT_NE(repairer, nullptr);
     EXPECT_EQ(repairer->CurrentTarget(), arcade);

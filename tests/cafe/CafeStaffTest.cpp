@@ -45,7 +45,7 @@ TEST_F(CafeStaffTest, TheStationCleanerRestoresADirtyStation) {
     EXPECT_FALSE(station->IsTargetAvailable());
 
     Unlock("Cleaner Employee Zone");
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     Ostrel::CleanerEmployee* cleaner = StationCleaner();
     ASSERT_NE(cleaner, nullptr);
     ASSERT_TRUE(cleaner->IsReady());
@@ -66,11 +66,11 @@ TEST_F(CafeStaffTest, ACashierTakesTheCounterAndCustomersAreCheckedOutWithoutThe
     EXPECT_EQ(counter->CurrentCashier(), nullptr);
     int checkouts = 0;
     counter->OnCustomerCheckoutCompleted.Subscribe(counter, [&](Ostrel::Customer*) { ++checkouts; });
-    RunFor(10, kFrame);
+    RunSeconds(10, kFrame);
     EXPECT_EQ(checkouts, 0); // nobody at the counter
 
     Unlock("Cashier Employee Zone");
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     auto* cashier = dynamic_cast<Ostrel::CashierEmployee*>(counter->CurrentCashier());
     ASSERT_NE(cashier, nullptr);
     EXPECT_EQ(cashier->gameObject()->name, "Cashier 1");
@@ -90,7 +90,7 @@ TEST_F(CafeStaffTest, AnUpgradedCleanerStopsForItsCameraVisitAndWalksOnFaster) {
     ASSERT_TRUE(RunUntil([&] { return station->IsReady(); }, 5));
     station->SetCleanliness(0.0f);
     Unlock("Cleaner Employee Zone");
-    RunFor(1.0, kFrame);
+    RunSeconds(1.0, kFrame);
     Ostrel::CleanerEmployee* cleaner = StationCleaner();
     ASSERT_NE(cleaner, nullptr);
     auto* agent = cleaner->GetComponent<Engine::NavMeshAgent>();
@@ -104,7 +104,7 @@ TEST_F(CafeStaffTest, AnUpgradedCleanerStopsForItsCameraVisitAndWalksOnFaster) {
     EXPECT_EQ(cleaner->CurrentLevel(), 1);
     EXPECT_TRUE(cleaner->Movement()->AgentIsLocked);
     EXPECT_FALSE(agent->enabled());
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     EXPECT_TRUE(cleaner->Movement()->AgentIsLocked); // the camera is on its way or holding
     ASSERT_TRUE(RunUntil([&] { return !cleaner->Movement()->AgentIsLocked; }, 5));
     EXPECT_GT(cleaner->Movement()->MaxSpeed, before);

@@ -36,11 +36,7 @@ template <class P> P* Closest(const std::vector<Engine::Ref<P>>& list, const Eng
 } // namespace
 
 void CdDelivererManager::Awake() {
-    if (s_instance && s_instance.Get() != this) {
-        Engine::Object::Destroy(this);
-        return;
-    }
-    s_instance = Engine::Ref<CdDelivererManager>(this);
+    instance_.Claim(this);
 }
 
 void CdDelivererManager::AddCdSpawnPoint(CdSpawnerPoint* point) {

@@ -2,6 +2,7 @@
 // CdDelivererManager: the registry of console and VR sets for the disc carriers, with the disc spawner points
 // and trash bins of the café (each registers itself once, before its first frame).
 #include "Employee/GenericEmployeeManager.h"
+#include "Utils/SceneInstance.h"
 #include "WorkPlaces/ICdDeliverer.h"
 #include "WorkPlaces/IUseGame.h"
 
@@ -24,7 +25,7 @@ public:
     std::vector<Engine::Ref<Trash>> trashes;
 
     // The live registry; a second one removes its own component.
-    static CdDelivererManager* Instance() { return s_instance.Get(); }
+    static CdDelivererManager* Instance() { return instance_.Get(); }
 
     // Appended unless already listed; no event.
     void AddCdSpawnPoint(CdSpawnerPoint* point);
@@ -36,7 +37,7 @@ public:
     void Awake() override;
 
 private:
-    static inline Engine::Ref<CdDelivererManager> s_instance;
+    static inline SceneInstance<CdDelivererManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel
