@@ -1,11 +1,33 @@
 #include "Ads/AdReward.h"
 
+#include "Ads/AdsManager.h"
+#include "Ads/GamePause.h"
+
 #include "engine/content/TypeRegistry.h"
 
 namespace Ostrel::Ads::AdRewards {
 
+void AdReward::HandleRewardedAdFailed() {
+    OnRewardFailed.Raise();
+    ResumeGameFromPopup();
+}
+
+void AdReward::HandleRewardedAdSuccessful() {
+    OnRewardGranted.Raise();
+}
+
+void AdReward::OnGetWithVideoButtonClick() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->AcceptRewardedVideoAd(this);
+}
+
+void AdReward::OnDeclineButtonClick() {
+    OnRewardFailed.Raise();
+}
+
 namespace {
-const auto g_registration = Engine::TypeRegistry::Component<AdReward>("AdReward");
+const auto g_registration = Engine::TypeRegistry::Component<AdReward>("AdReward")
+                                .Field("HardCurrencyPrice", &AdReward::HardCurrencyPrice)
+                                .Field("Reward", &AdReward::Reward);
 }
 
 } // namespace Ostrel::Ads::AdRewards

@@ -12,6 +12,8 @@ public:
 
     // Camera visits may run from now on.
     void EnableCameraFocus() { isFocusEnabled = true; }
+    // No new camera visit starts until EnableCameraFocus (the level-up panel holds them while it is open).
+    void DisableCameraFocus() { isFocusEnabled = false; }
     bool IsCameraFocusEnabled() const { return isFocusEnabled; }
 
     void Awake() override;

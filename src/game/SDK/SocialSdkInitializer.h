@@ -1,0 +1,22 @@
+#pragma once
+// SocialSdkInitializer: starts the social-network app-events SDK and activates the app at start and on every
+// resume. The first one survives scene loads; a later one removes its object.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Ostrel::SDK {
+
+class SocialSdkInitializer : public Engine::Component {
+public:
+    static SocialSdkInitializer* Instance() { return instance.Get(); }
+
+    SocialSdkInitializer() { SetReceivesUpdates(false); }
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+private:
+    static inline Engine::Ref<SocialSdkInitializer> instance;
+};
+
+} // namespace Ostrel::SDK
