@@ -43,10 +43,11 @@ TEST(InputScript, ParsesTimedActionsAndSkipsComments) {
                                    "2.5 drag 0 150 20 Joystick Panel\n"
                                    "3 focus lost\n"
                                    "3 pause on\n"
+                                   "4 ad rewarded skipped\n"
                                    "9 quit\n",
                                    "demo.txt");
     ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.actions.size(), 7u);
+    ASSERT_EQ(r.actions.size(), 8u);
     EXPECT_EQ(r.actions[0].kind, App::ScriptAction::Kind::Joystick);
     EXPECT_FLOAT_EQ(r.actions[0].y, -1);
     EXPECT_EQ(r.actions[1].name, "Horizontal");
@@ -56,7 +57,10 @@ TEST(InputScript, ParsesTimedActionsAndSkipsComments) {
     EXPECT_EQ(r.actions[3].frames, 20);
     EXPECT_FALSE(r.actions[4].flag);
     EXPECT_TRUE(r.actions[5].flag);
-    EXPECT_DOUBLE_EQ(r.actions[6].time, 9);
+    EXPECT_EQ(r.actions[6].kind, App::ScriptAction::Kind::Ad);
+    EXPECT_EQ(r.actions[6].name, "rewarded");
+    EXPECT_EQ(r.actions[6].outcome, "skipped");
+    EXPECT_DOUBLE_EQ(r.actions[7].time, 9);
 }
 
 TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
@@ -66,7 +70,11 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
     };
     const Case cases[] = {
         {"soon quit", "s.txt:1: expected a time in seconds, found 'soon'"},
-        {"1 dance", "s.txt:1: unknown action 'dance' (joystick, axis, click, drag, focus, pause, quit)"},
+        {"1 dance", "s.txt:1: unknown action 'dance' (joystick, axis, click, drag, focus, pause, ad, quit)"},
+        {"1 ad video watched", "s.txt:1: ad formats are banner, interstitial and rewarded"},
+        {"1 ad rewarded maybe", "s.txt:1: ad outcomes are watched, skipped, load-fails and show-fails"},
+        {"1 ad rewarded", "s.txt:1: ad takes a format and an outcome"},
+        {"1 ad rewarded watched twice", "s.txt:1: unexpected 'twice' after the action"},
         {"1 drag 0 10 0 Panel", "s.txt:1: drag frames go from 1 to 600"},
         {"1 drag 0 10 5", "s.txt:1: drag takes dx dy frames and a panel name"},
         {"1 joystick 2 0", "s.txt:1: joystick values go from -1 to 1"},

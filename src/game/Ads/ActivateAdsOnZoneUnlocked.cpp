@@ -13,8 +13,8 @@ void ActivateAdsOnZoneUnlocked::Start() {
         Destroy(this);
         return;
     }
-    Zone* zone = GetComponent<Zone>();
-    targetZone = Engine::Ref<Zone>(zone);
+    if (!targetZone) targetZone = Engine::Ref<Zone>(GetComponent<Zone>());
+    Zone* zone = targetZone.Get();
     if (!zone) return;
     if (zone->State() == ZoneState::Unlocked)
         SetAdsActivated();
@@ -27,7 +27,8 @@ void ActivateAdsOnZoneUnlocked::SetAdsActivated() {
 }
 
 namespace {
-const auto g_registration = Engine::TypeRegistry::Component<ActivateAdsOnZoneUnlocked>("ActivateAdsOnZoneUnlocked");
+const auto g_registration = Engine::TypeRegistry::Component<ActivateAdsOnZoneUnlocked>("ActivateAdsOnZoneUnlocked")
+                                .Field("targetZone", &ActivateAdsOnZoneUnlocked::targetZone);
 }
 
 } // namespace Ostrel::Ads

@@ -1,6 +1,6 @@
 #pragma once
-// ActivateAdsOnZoneUnlocked: on the zone that switches ads on. When ads are already on (a later run) it
-// removes itself; otherwise it switches them on once its zone is, or becomes, unlocked.
+// ActivateAdsOnZoneUnlocked: switches ads on once its zone is, or becomes, unlocked. When ads are already on
+// (a later run) it removes itself. The zone is the editor-set one, else the Zone on its own object.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -12,6 +12,7 @@ namespace Ostrel::Ads {
 
 class ActivateAdsOnZoneUnlocked : public Engine::Component {
 public:
+    // Editor-set; may be left out when the component sits on the zone.
     Engine::Ref<Zone> targetZone;
 
     ActivateAdsOnZoneUnlocked() { SetReceivesUpdates(false); }
