@@ -1,0 +1,251 @@
+// Ads in the default café, played from the start: the level-up panel and its doubled prize, a world reward
+// placed near the player and taken for a video, the payment point's offer to finish a price, and the
+// watch-to-earn button.
+#include "CafeFixture.h"
+
+#include "Ads/AdRewardManager.h"
+#include "Ads/AdRewardWorldPopup.h"
+#include "Ads/AdsManager.h"
+#include "Ads/HoverboardReward.h"
+#include "Ads/LevelUpPanel.h"
+#include "Ads/MoneySuitcaseReward.h"
+#include "Camera/CameraManager.h"
+#include "GameShell/GameManager.h"
+#include "Level/LevelManager.h"
+#include "ObjectPooling/AdRewardPool.h"
+#include "ObjectPooling/PoolingManager.h"
+#include "PaymentHandler/ZonePaymentHandler.h"
+#include "Zone/Zone.h"
+
+#include "engine/services/Ads.h"
+#include "engine/services/AdsScript.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+
+namespace CafeTests {
+namespace {
+
+using Engine::AdFormat;
+using Ostrel::GameManager;
+using Ostrel::LevelSystem::LevelManager;
+
+class AdsCafeTest : public CafeFixture {
+protected:
+    void SetUp() override {
+        CafeFixture::SetUp();
+        StartGame();
+        levels = LevelManager::Instance();
+        ASSERT_NE(levels, nullptr);
+        ASSERT_NE(Ostrel::Ads::AdsManager::Instance(), nullptr);
+        ASSERT_TRUE(RunUntil([] { return Ostrel::Ads::AdsManager::Instance()->IsRewardedVideoReady(); }, 2));
+    }
+    static bool Shown(const std::string& objectName) {
+        Engine::GameObject* go = Engine::GameObject::Find(objectName);
+        return go && go->activeInHierarchy();
+    }
+    static std::string Text(const std::string& objectName) {
+        Engine::GameObject* go = Engine::GameObject::Find(objectName);
+        Engine::TextLabel* label = go ? go->GetComponent<Engine::TextLabel>() : nullptr;
+        return label ? label->text : "(none)";
+    }
+    static GameManager::GameStates State() { return GameManager::Instance()->GameState(); }
+    static bool CameraVisits() { return Ostrel::CameraManager::Instance()->IsCameraFocusEnabled(); }
+    int Soft() const { return currencies()->GetSoftCurrencyBalance(); }
+    int Hard() const { return currencies()->GetHardCurrencyBalance(); }
+    // Lets the stand-in video play to its end (or as scripted) and its callbacks arrive.
+    void PlayVideo() {
+        ASSERT_TRUE(RunUntil([] { return Engine::Ads::IsShowingAd(); }, 1));
+        Step(kFrame);
+        EXPECT_TRUE(Shown("Stand-In Ad Screen")) << "the stand-in ad is a panel of the interface";
+        RunUntil([] { return !Engine::Ads::IsShowingAd(); }, Engine::AdsScript::kDefaultRewardedSeconds + 1);
+        RunFor(1.5, kFrame);
+    }
+    LevelManager* levels = nullptr;
+};
+
+TEST_F(AdsCafeTest, ALevelUpOpensThePanelAndPaysItsPrizeOrTwiceItAfterAWatchedVideo) {
+    // Level 1 -> 2 (prize 100): claimed plain.
+    levels->AddExperience(50);
+    Step(kFrame);
+    ASSERT_TRUE(Shown("Level Up Panel Content"));
+    EXPECT_EQ(Text("New Level Text"), "2");
+    EXPECT_EQ(Text("Level Prize Text"), "100");
+    EXPECT_FALSE(CameraVisits()) << "camera visits wait while the panel is open";
+    const int before = Soft();
+    ASSERT_TRUE(Engine::UiDriver::Click("Claim Prize Button"));
+    EXPECT_EQ(Soft(), before + 100);
+    EXPECT_FALSE(Shown("Level Up Panel Content"));
+    EXPECT_TRUE(CameraVisits());
+
+    // Level 2 -> 3 (prize 150): doubled for a watched video, paid once the video has been earned.
+    levels->AddExperience(80);
+    Step(kFrame);
+    ASSERT_TRUE(Shown("Level Up Panel Content"));
+    EXPECT_EQ(Text("Level Prize Text"), "150");
+    ASSERT_TRUE(Engine::UiDriver::Click("Double Prize Button"));
+    EXPECT_EQ(Soft(), before + 100) << "nothing before the video";
+    PlayVideo();
+    EXPECT_EQ(Soft(), before + 100 + 300);
+    EXPECT_FALSE(Shown("Level Up Panel Content"));
+
+    // A video closed early pays nothing and brings the same offer back; the plain prize can still be taken.
+    levels->AddExperience(110); // level 3 -> 4, prize 250
+    Step(kFrame);
+    Engine::AdsScript::CloseEarly(AdFormat::Rewarded, 1);
+    ASSERT_TRUE(Engine::UiDriver::Click("Double Prize Button"));
+    PlayVideo();
+    EXPECT_EQ(Soft(), before + 400);
+    ASSERT_TRUE(Shown("Level Up Panel Content"));
+    EXPECT_EQ(Text("Level Prize Text"), "250");
+    ASSERT_TRUE(Engine::UiDriver::Click("Claim Prize Button"));
+    EXPECT_EQ(Soft(), before + 650);
+}
+
+TEST_F(AdsCafeTest, LevelsCompletedInARowAreEachShownAndPaidOnceInOrder) {
+    levels->AddExperience(240); // levels 2, 3 and 4 at once: prizes 100, 150 and 250
+    Step(kFrame);
+    const int before = Soft();
+    const char* expected[][2] = {{"2", "100"}, {"3", "150"}, {"4", "250"}};
+    int paid = 0;
+    for (auto& [level, prize] : expected) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(Shown("Level Up Panel Content"));
+        EXPECT_EQ(Text("New Level Text"), level);
+        EXPECT_EQ(Text("Level Prize Text"), prize);
+        ASSERT_TRUE(Engine::UiDriver::Click("Claim Prize Button"));
+        paid += std::stoi(prize);
+        EXPECT_EQ(Soft(), before + paid);
+    }
+    EXPECT_FALSE(Shown("Level Up Panel Content"));
+    EXPECT_FALSE(Engine::UiDriver::Click("Claim Prize Button")) << "no fourth prize";
+    EXPECT_EQ(Soft(), before + 500);
+}
+
+TEST_F(AdsCafeTest, AWorldRewardAppearsNearThePlayerAndGrantsItsEffectForAVideo) {
+    auto* manager = Ostrel::Ads::AdRewards::AdRewardManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(RunUntil([manager] { return !manager->spawnedAdRewards.empty(); }, 50));
+    EXPECT_GE(Engine::Time::GameTime(), manager->rewardedAdSpawnInterval);
+    auto* reward = dynamic_cast<Ostrel::Ads::AdRewards::SpawnableAdReward*>(manager->spawnedAdRewards[0].Get());
+    ASSERT_NE(reward, nullptr);
+    const Engine::Vector3 offset = reward->transform()->position() - player()->transform()->position();
+    const float distance = Engine::Vector2{offset.x, offset.z}.Magnitude();
+    EXPECT_GE(distance, 1.2f - 0.01f);
+    EXPECT_LE(distance, 4.0f + 0.01f);
+    EXPECT_FALSE(Shown("Reward Popup")) << "the player has not come to it";
+
+    // The player comes to it and stands still: the popup opens and pauses the game.
+    reward->transform()->SetPosition(player()->transform()->position());
+    RunFor(0.5, kFrame);
+    ASSERT_TRUE(Shown("Reward Popup"));
+    EXPECT_EQ(State(), GameManager::GameStates::Paused);
+    const bool suitcase = dynamic_cast<Ostrel::Ads::AdRewards::MoneySuitcaseReward*>(reward) != nullptr;
+    // Half the largest price still open, to the nearest hundred.
+    const int amount = levels->CalculateMoneyRewardForLevel();
+    if (suitcase) {
+        EXPECT_EQ(reward->Reward, amount);
+        EXPECT_EQ(Text("Reward Amount Text"), "+$" + std::to_string(amount));
+    }
+    const int soft = Soft();
+    ASSERT_TRUE(Engine::UiDriver::Click("Watch Video Button"));
+    EXPECT_EQ(State(), GameManager::GameStates::Started);
+    PlayVideo();
+    RunFor(2, kFrame); // the suitcase's bills fly to the player standing by them
+
+    EXPECT_FALSE(reward->gameObject()->activeSelf()) << "back in the pool";
+    EXPECT_TRUE(manager->spawnedAdRewards.empty());
+    if (suitcase)
+        EXPECT_EQ(Soft(), soft + amount);
+    else
+        EXPECT_TRUE(player()->IsVehicleActive) << "the hoverboard ride";
+}
+
+class PaymentOfferTest : public AdsCafeTest {
+protected:
+    // The console room's point (price 150), reached with an empty balance: the offer shows.
+    void StandOnPointWithoutMoney() {
+        point = FindComponentUnder<Ostrel::ZonePaymentHandler>("Console Room Zone", "Zone Payment Point");
+        ASSERT_NE(point, nullptr);
+        currencies()->RemoveSoftCurrency(currencies()->GetSoftCurrencyBalance());
+        WalkToCounter();
+        Walk(1, 0, 1.1);
+        RunFor(0.5, kFrame);
+        offer = dynamic_cast<Ostrel::Ads::AdRewards::AdRewardWorldPopup*>(point->adRewardOffer.Get());
+        ASSERT_NE(offer, nullptr);
+        EXPECT_TRUE(offer->IsPopupActive);
+        EXPECT_EQ(offer->HardCurrencyPrice, 2) << "ceil(150 / 100)";
+        EXPECT_EQ(Text("Finish Price Text"), "2");
+    }
+    Ostrel::Zone* zone() const { return Engine::GameObject::Find("Console Room Zone")->GetComponent<Ostrel::Zone>(); }
+    Ostrel::ZonePaymentHandler* point = nullptr;
+    Ostrel::Ads::AdRewards::AdRewardWorldPopup* offer = nullptr;
+};
+
+TEST_F(PaymentOfferTest, APaymentPointsRemainderIsFinishedForHardCurrency) {
+    currencies()->AddHardCurrency(5);
+    StandOnPointWithoutMoney();
+    ASSERT_TRUE(Engine::UiDriver::Click("Finish With Gems Button"));
+    RunFor(0.5, kFrame);
+    EXPECT_EQ(zone()->State(), Ostrel::ZoneState::Unlocked);
+    EXPECT_EQ(Hard(), 3);
+    EXPECT_EQ(point->adRewardOffer.Get(), nullptr);
+    EXPECT_FALSE(offer->gameObject()->activeSelf()) << "the offer went back to the pool";
+}
+
+TEST_F(PaymentOfferTest, AnOfferShortOfHardCurrencyChargesNothingAndAVideoFinishesThePrice) {
+    StandOnPointWithoutMoney();
+    ASSERT_TRUE(Engine::UiDriver::Click("Finish With Gems Button"));
+    RunFor(0.5, kFrame);
+    EXPECT_EQ(zone()->State(), Ostrel::ZoneState::VisibleButLocked);
+    EXPECT_EQ(Hard(), 0);
+
+    // Leaving hands the offer back; coming again brings a new one, finished this time by a video.
+    Walk(-1, 0, 0.6);
+    EXPECT_EQ(point->adRewardOffer.Get(), nullptr);
+    Walk(1, 0, 0.6);
+    RunFor(0.5, kFrame);
+    offer = dynamic_cast<Ostrel::Ads::AdRewards::AdRewardWorldPopup*>(point->adRewardOffer.Get());
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(Engine::UiDriver::Click("Finish With Video Button"));
+    PlayVideo();
+    EXPECT_EQ(zone()->State(), Ostrel::ZoneState::Unlocked);
+    EXPECT_EQ(point->adRewardOffer.Get(), nullptr);
+}
+
+TEST_F(AdsCafeTest, TheWatchToEarnButtonPaysFiveGemsEveryTwoMinutesAndItsRewardGoesBackToThePool) {
+    Engine::Button* button = FindComponentUnder<Engine::Button>("Ads Canvas", "Watch To Earn Button");
+    ASSERT_NE(button, nullptr);
+    auto* pool = Ostrel::Pooling::PoolingManager::Instance()->GetPool<Ostrel::Pooling::AdRewardPool>();
+    auto idleWatchRewards = [pool] {
+        int n = 0;
+        for (auto& reward : pool->IdleRewards())
+            if (reward && reward->RewardType() == AdRewardType::WatchToEarnHCWatchPopUp) ++n;
+        return n;
+    };
+    ASSERT_EQ(idleWatchRewards(), 1);
+    EXPECT_FALSE(button->interactable) << "disabled for the first two minutes";
+    ASSERT_TRUE(RunUntil([button] { return button->interactable; }, 125));
+    EXPECT_NEAR(Engine::Time::GameTime(), 120, 11) << "two minutes after the button started";
+
+    // A video closed early pays nothing; the button stays claimable and the reward is back.
+    Engine::AdsScript::CloseEarly(AdFormat::Rewarded, 1);
+    ASSERT_TRUE(Engine::UiDriver::Click("Watch To Earn Button"));
+    PlayVideo();
+    EXPECT_EQ(Hard(), 0);
+    EXPECT_TRUE(button->interactable);
+    EXPECT_EQ(idleWatchRewards(), 1);
+
+    ASSERT_TRUE(RunUntil([] { return Ostrel::Ads::AdsManager::Instance()->IsRewardedVideoReady(); }, 2));
+    ASSERT_TRUE(Engine::UiDriver::Click("Watch To Earn Button"));
+    PlayVideo();
+    EXPECT_EQ(Hard(), 5);
+    EXPECT_FALSE(button->interactable) << "counting again";
+    EXPECT_EQ(idleWatchRewards(), 1) << "released rewards go back to the pool";
+    RunFor(110, kFrame);
+    EXPECT_FALSE(button->interactable);
+    RunFor(15, kFrame);
+    EXPECT_TRUE(button->interactable);
+}
+
+} // namespace
+} // namespace CafeTests
