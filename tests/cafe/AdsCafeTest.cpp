@@ -99,6 +99,20 @@ TEST_F(AdsCafeTest, ALevelUpOpensThePanelAndPaysItsPrizeOrTwiceItAfterAWatchedVi
     EXPECT_EQ(Text("Level Prize Text"), "250");
     ASSERT_TRUE(Engine::UiDriver::Click("Claim Prize Button"));
     EXPECT_EQ(Soft(), before + 650);
+
+    // No video ready (the loaded one was used and the next loads find no fill): the plain prize at once.
+    for (int i = 0; i < 5; ++i) Engine::AdsScript::NoFill(AdFormat::Rewarded);
+    Engine::AdsScript::CloseEarly(AdFormat::Rewarded);
+    Engine::Ads::Rewarded().Show();
+    RunFor(1, kFrame);
+    ASSERT_FALSE(Engine::Ads::IsShowingAd());
+    ASSERT_FALSE(Ostrel::Ads::AdsManager::Instance()->IsRewardedVideoReady());
+    levels->AddExperience(140); // level 4 -> 5, prize 350
+    Step(kFrame);
+    EXPECT_EQ(Text("Level Prize Text"), "350");
+    ASSERT_TRUE(Engine::UiDriver::Click("Double Prize Button"));
+    EXPECT_EQ(Soft(), before + 1000);
+    EXPECT_FALSE(Shown("Level Up Panel Content"));
 }
 
 TEST_F(AdsCafeTest, LevelsCompletedInARowAreEachShownAndPaidOnceInOrder) {
