@@ -174,6 +174,93 @@ TEST_F(AdsCafeTest, AWorldRewardAppearsNearThePlayerAndGrantsItsEffectForAVideo)
         EXPECT_TRUE(player()->IsVehicleActive) << "the hoverboard ride";
 }
 
+class WorldRewardTest : public AdsCafeTest {
+protected:
+    Ostrel::Pooling::AdRewardPool* pool() const {
+        return Ostrel::Pooling::PoolingManager::Instance()->GetPool<Ostrel::Pooling::AdRewardPool>();
+    }
+    // A reward of the type from the pool, placed away from the player.
+    Ostrel::Ads::AdRewards::SpawnableAdReward* Take(AdRewardType type) {
+        const Engine::Vector3 away = player()->transform()->position() + Engine::Vector3{3, 0, 0};
+        return dynamic_cast<Ostrel::Ads::AdRewards::SpawnableAdReward*>(
+            pool()->GetAdReward(type, {}, {}, away, {}, nullptr));
+    }
+    void PutOnPlayer(Ostrel::Ads::AdRewards::SpawnableAdReward* reward) {
+        reward->transform()->SetPosition(player()->transform()->position());
+    }
+};
+
+TEST_F(WorldRewardTest, AMovingPlayerNeverOpensARewardWhichGoesBackToThePoolWhenItsLifetimeIsOver) {
+    auto* reward = Take(AdRewardType::MoneySuitcase);
+    ASSERT_NE(reward, nullptr);
+    reward->SetLifetime(45);
+    reward->SetSpawnedTime(Engine::Time::GameTime());
+    Engine::Input::SetAxis("Horizontal", 1);
+    RunFor(0.3, kFrame); // under way
+    for (int i = 0; i < 20; ++i) {
+        PutOnPlayer(reward);
+        Step(kFrame);
+    }
+    EXPECT_FALSE(Shown("Reward Popup")) << "the player walks through it";
+    Engine::Input::SetAxis("Horizontal", 0);
+    RunFor(0.3, kFrame);
+    PutOnPlayer(reward);
+    RunFor(0.5, kFrame);
+    ASSERT_TRUE(Shown("Reward Popup")) << "stopping inside opens it";
+    EXPECT_EQ(State(), GameManager::GameStates::Paused);
+
+    // Left open, it still goes back once more than its lifetime has passed, and the game runs again.
+    ASSERT_TRUE(RunUntil([reward] { return !reward->gameObject()->activeSelf(); }, 50));
+    EXPECT_GT(Engine::Time::GameTime() - reward->SpawnedTime(), 45);
+    EXPECT_EQ(State(), GameManager::GameStates::Started);
+}
+
+TEST_F(WorldRewardTest, ADeclinedHoverboardStaysAndPayingItsPriceInGemsGrantsOneRide) {
+    auto* reward = Take(AdRewardType::Hoverboard);
+    ASSERT_NE(reward, nullptr);
+    PutOnPlayer(reward);
+    RunFor(0.5, kFrame);
+    ASSERT_TRUE(Shown("Reward Popup"));
+    EXPECT_EQ(Text("Gem Price Text"), "3");
+    ASSERT_TRUE(Engine::UiDriver::Click("Decline Reward Button"));
+    RunFor(1, kFrame);
+    EXPECT_FALSE(Shown("Reward Popup"));
+    EXPECT_EQ(State(), GameManager::GameStates::Started);
+    EXPECT_TRUE(reward->gameObject()->activeSelf()) << "a declined reward stays where it is";
+
+    // It opens again only after the player has left and come back.
+    reward->transform()->SetPosition(player()->transform()->position() + Engine::Vector3{3, 0, 0});
+    RunFor(0.3, kFrame);
+    EXPECT_FALSE(Shown("Reward Popup"));
+    currencies()->AddHardCurrency(5);
+    PutOnPlayer(reward);
+    RunFor(0.5, kFrame);
+    ASSERT_TRUE(Shown("Reward Popup"));
+    ASSERT_TRUE(Engine::UiDriver::Click("Pay Gems Button"));
+    RunFor(0.5, kFrame);
+    EXPECT_EQ(Hard(), 2) << "the price once";
+    EXPECT_TRUE(player()->IsVehicleActive);
+    EXPECT_FALSE(reward->gameObject()->activeSelf());
+    EXPECT_FALSE(Engine::UiDriver::Click("Pay Gems Button")) << "nothing more to pay for";
+    EXPECT_EQ(Hard(), 2);
+}
+
+TEST_F(WorldRewardTest, WhileThePlayerRidesNoHoverboardIsPlacedAndWithOnlyHoverboardsLeftNothingIs) {
+    auto* manager = Ostrel::Ads::AdRewards::AdRewardManager::Instance();
+    player()->SetTemporaryVehicleState(true, 600);
+    auto* suitcase = Take(AdRewardType::MoneySuitcase); // only the hoverboard is left idle
+    ASSERT_NE(suitcase, nullptr);
+    const Engine::Vector3 spot = player()->transform()->position() + Engine::Vector3{2, 0, 0};
+    EXPECT_EQ(manager->SpawnRandomSpawnableAdReward(spot), nullptr);
+    EXPECT_TRUE(LogContains("Couldn't spawn rewarded ad. Can't get ad reward from pool."));
+    EXPECT_NEAR(manager->lastSpawnedTime, Engine::Time::GameTime(), 0.01f) << "the next try a full interval later";
+
+    pool()->ReturnAdReward(suitcase);
+    auto* placed = manager->SpawnRandomSpawnableAdReward(spot);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->RewardType(), AdRewardType::MoneySuitcase);
+}
+
 class PaymentOfferTest : public AdsCafeTest {
 protected:
     // The console room's point (price 150), reached with an empty balance: the offer shows.
