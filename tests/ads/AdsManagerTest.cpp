@@ -1,5 +1,5 @@
-// The ad policy: when interstitials come and what they pay, the rewarded loader's back-off, ads switched on by
-// a zone for good, and the outcome of a rewarded video reaching its reward once.
+// The ad policy: when interstitials come and what they pay, the rewarded loader's back-off, ads switched on
+// by a zone for good, and the outcome of a rewarded video reaching its reward once.
 #include "AdsFixture.h"
 
 #include "Ads/ActivateAdsOnZoneUnlocked.h"
@@ -93,9 +93,8 @@ TEST_F(AdsManagerTest, TheIntervalIsTheRemoteValueAfterTwoSecondsAndStretchesByL
         int afterRemoteRead, afterCheck;
     };
     const Case cases[] = {
-        {"", 0, 60, 120},      {"45", 1, 45, 75},  {"45", 2, 45, 60},   {"45", 3, 45, 45},
-        {"90", 4, 90, 90},     {"abc", 0, 60, 120}, {"0", 1, 60, 90},   {"-30", 2, 60, 75},
-        {"12.5", 0, 60, 120},
+        {"", 0, 60, 120},    {"45", 1, 45, 75}, {"45", 2, 45, 60},  {"45", 3, 45, 45},    {"90", 4, 90, 90},
+        {"abc", 0, 60, 120}, {"0", 1, 60, 90},  {"-30", 2, 60, 75}, {"12.5", 0, 60, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("remote \"") + c.remote + "\", level index " + std::to_string(c.levelIndex));
@@ -122,7 +121,8 @@ TEST_F(AdsManagerTest, AnInterstitialThatFailsToOpenStillPaysButOneThatIsNotLoad
     ads->SetAdsActivated();
     AdsScript::FailOpen(AdFormat::Interstitial);
     // The new ad loaded after the failed show finds no fill, so it is not there when the next one is due.
-    for (int i = 0; i < 10; ++i) AdsScript::NoFill(AdFormat::Interstitial);
+    for (int i = 0; i < 10; ++i)
+        AdsScript::NoFill(AdFormat::Interstitial);
     ads->lastInterstitialTime = Engine::Time::GameTime() - 61;
     const int soft = Soft();
     ASSERT_TRUE(RunUntil([] { return CountAdCalls("OnAdOpenFailed", "interstitial") == 1; }, 5));
@@ -136,17 +136,20 @@ TEST_F(AdsManagerTest, AnInterstitialThatFailsToOpenStillPaysButOneThatIsNotLoad
     RunSeconds(3.5);
     EXPECT_TRUE(LogContains("There's a problem with Interstitials."));
     EXPECT_EQ(Soft(), soft + 50) << "no payment without an interstitial";
-    EXPECT_NEAR(ads->lastInterstitialTime, Engine::Time::GameTime() - 3.5f, 0.1f) << "next try a full interval later";
+    EXPECT_NEAR(ads->lastInterstitialTime, Engine::Time::GameTime() - 3.5f, 0.1f)
+        << "next try a full interval later";
 }
 
 TEST_F(AdsManagerTest, FailedRewardedLoadsAreRetriedAfterTwoFourEightUpToSixtyFourSeconds) {
-    for (int i = 0; i < 8; ++i) AdsScript::NoFill(AdFormat::Rewarded);
+    for (int i = 0; i < 8; ++i)
+        AdsScript::NoFill(AdFormat::Rewarded);
     StartAdService();
     std::vector<double> loads; // game time of each rewarded load call
     int seen = 0;
     while (loads.size() < 9 && clock.now < 400) {
         Frame();
-        for (int n = CountAdCalls("Load", "rewarded"); seen < n; ++seen) loads.push_back(Engine::Time::GameTime());
+        for (int n = CountAdCalls("Load", "rewarded"); seen < n; ++seen)
+            loads.push_back(Engine::Time::GameTime());
     }
     ASSERT_EQ(loads.size(), 9u);
     const double loadSeconds = AdsScript::kDefaultLoadSeconds;
@@ -259,7 +262,8 @@ TEST_F(AdsManagerTest, ACloseThatComesBeforeTheEarnedCallbackStillGrantsOnceAndA
 }
 
 TEST_F(AdsManagerTest, WithoutAReadyVideoARequestIsIgnored) {
-    for (int i = 0; i < 3; ++i) AdsScript::NoFill(AdFormat::Rewarded);
+    for (int i = 0; i < 3; ++i)
+        AdsScript::NoFill(AdFormat::Rewarded);
     StartAds();
     auto* reward = CreateObject("Reward")->AddComponent<CountingReward>();
     ASSERT_FALSE(ads->IsRewardedVideoReady());

@@ -51,7 +51,8 @@ TEST_F(AnalyticsFacadeTest, EventsSentBeforeTheSdkStartsAreDeliveredInOrderOnceI
     GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "game_ready");
     GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "player_snapshot", "balance_sc", 40);
     std::thread worker([] {
-        GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "Cafe", "payment_completed", "unlock_x");
+        GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "Cafe", "payment_completed",
+                                           "unlock_x");
     });
     worker.join();
     EXPECT_EQ(GameAnalytics::QueuedCount(), 3u);
@@ -82,15 +83,16 @@ TEST_F(AnalyticsFacadeTest, TheFacadeSendsAScoreAsAValueAndOtherwiseThreeParts) 
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->gameObject()->name, "[AnalyticsService]");
     EXPECT_TRUE(service->IsInitialized());
-    EXPECT_EQ(Engine::Analytics::Build(), Engine::Application::Version()) << "the build is set before the start";
+    EXPECT_EQ(Engine::Analytics::Build(), Engine::Application::Version())
+        << "the build is set before the start";
     EXPECT_TRUE(Engine::Analytics::IsInitialized());
     Engine::Analytics::Clear();
 
     const AnalyticsParameters scored{{"score", 5}, {"progression02", std::string("b")}};
     const AnalyticsParameters parts{{"progression02", std::string("b")}, {"progression03", std::string("c")}};
     const AnalyticsParameters missing{{"progression02", std::string("b")}};
-    const AnalyticsParameters notAnInteger{{"score", 2.5}, {"progression02", std::string("b")},
-                                           {"progression03", std::string("c")}};
+    const AnalyticsParameters notAnInteger{
+        {"score", 2.5}, {"progression02", std::string("b")}, {"progression03", std::string("c")}};
     service->TrackProgressionEvent(ProgressionStatus::Complete, "a", &scored);
     service->TrackProgressionEvent(ProgressionStatus::Start, "a", &parts);
     service->TrackProgressionEvent(ProgressionStatus::Fail, "a", &missing);
@@ -109,7 +111,8 @@ TEST_F(AnalyticsFacadeTest, TheFacadeSendsAScoreAsAValueAndOtherwiseThreeParts) 
     EXPECT_EQ(events[1].parts, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_FALSE(events[1].score.has_value());
     EXPECT_EQ(events[1].status, GAProgressionStatus::Start);
-    EXPECT_EQ(events[2].parts, (std::vector<std::string>{"d", "b", "c"})) << "a score that is not an integer is 0";
+    EXPECT_EQ(events[2].parts, (std::vector<std::string>{"d", "b", "c"}))
+        << "a score that is not an integer is 0";
     EXPECT_EQ(events[3].eventId, "design_a");
     EXPECT_EQ(events[3].value, 5.0);
     EXPECT_EQ(events[4].flowType, Engine::GAResourceFlowType::Sink);
@@ -119,16 +122,18 @@ TEST_F(AnalyticsFacadeTest, TheFacadeSendsAScoreAsAValueAndOtherwiseThreeParts) 
     EXPECT_TRUE(LogContains("no user properties"));
 }
 
-TEST_F(AnalyticsFacadeTest, ALaterProviderIsStoredWithoutBeingInitializedAgainAndASecondServiceRemovesItself) {
+TEST_F(AnalyticsFacadeTest,
+       ALaterProviderIsStoredWithoutBeingInitializedAgainAndASecondServiceRemovesItself) {
     struct Recording : Ostrel::Analytics::IAnalyticsProvider {
         int* initialized;
         int* events;
         Recording(int* i, int* e) : initialized(i), events(e) {}
         void Initialize() override { ++*initialized; }
         void TrackEvent(std::string_view, const AnalyticsParameters*) override { ++*events; }
-        void TrackProgressionEvent(ProgressionStatus, std::string_view, const AnalyticsParameters*) override {}
-        void TrackResourceEvent(Ostrel::Analytics::ResourceFlowType, std::string_view, float, std::string_view,
-                                std::string_view) override {}
+        void TrackProgressionEvent(ProgressionStatus, std::string_view, const AnalyticsParameters*) override {
+        }
+        void TrackResourceEvent(Ostrel::Analytics::ResourceFlowType, std::string_view, float,
+                                std::string_view, std::string_view) override {}
         void TrackError(Ostrel::Analytics::ErrorSeverity, std::string_view) override {}
         void SetUserProperty(std::string_view, std::string_view) override {}
     };
@@ -159,7 +164,8 @@ protected:
     }
     static int Count(const std::vector<Engine::ServiceCall>& calls, const std::string& name) {
         int n = 0;
-        for (const auto& c : calls) n += c.call == name && c.Accepted();
+        for (const auto& c : calls)
+            n += c.call == name && c.Accepted();
         return n;
     }
     std::unique_ptr<Ostrel::SDK::SDKConfigurations> configurations;
@@ -179,7 +185,8 @@ TEST_F(ServiceStartUpTest, TheSocialSdkActivatesTheAppAtStartAndOnResumeAndASeco
 
     Engine::Runtime::Get().SendApplicationPause(true);
     Engine::Runtime::Get().SendApplicationPause(false);
-    EXPECT_EQ(Count(Engine::SocialAppEvents::Calls(), "ActivateApp"), 2) << "once per resume, by the first one";
+    EXPECT_EQ(Count(Engine::SocialAppEvents::Calls(), "ActivateApp"), 2)
+        << "once per resume, by the first one";
     EXPECT_EQ(Count(Engine::SocialAppEvents::Calls(), "Initialize"), 1);
 }
 
@@ -191,7 +198,8 @@ TEST_F(ServiceStartUpTest, AttributionConnectsAtStartAndOnEveryResumeAndPushStar
     go->AddComponent<Ostrel::SDK::PushNotificationInitializer>()->sdkConfigurations =
         Engine::Ref<Ostrel::SDK::SDKConfigurations>(configurations.get());
     go->SetActive(true);
-    EXPECT_EQ(Ostrel::SDK::AttributionInitializer::AttributionInstance(), nullptr) << "before its first frame";
+    EXPECT_EQ(Ostrel::SDK::AttributionInitializer::AttributionInstance(), nullptr)
+        << "before its first frame";
     Frame();
     ASSERT_NE(Ostrel::SDK::AttributionInitializer::AttributionInstance(), nullptr);
     EXPECT_EQ(Ostrel::SDK::AttributionInitializer::AttributionInstance()->Key(), "android-key");

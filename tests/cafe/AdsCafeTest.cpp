@@ -101,7 +101,8 @@ TEST_F(AdsCafeTest, ALevelUpOpensThePanelAndPaysItsPrizeOrTwiceItAfterAWatchedVi
     EXPECT_EQ(Soft(), before + 650);
 
     // No video ready (the loaded one was used and the next loads find no fill): the plain prize at once.
-    for (int i = 0; i < 5; ++i) Engine::AdsScript::NoFill(AdFormat::Rewarded);
+    for (int i = 0; i < 5; ++i)
+        Engine::AdsScript::NoFill(AdFormat::Rewarded);
     Engine::AdsScript::CloseEarly(AdFormat::Rewarded);
     Engine::Ads::Rewarded().Show();
     RunFor(1, kFrame);
@@ -140,7 +141,8 @@ TEST_F(AdsCafeTest, AWorldRewardAppearsNearThePlayerAndGrantsItsEffectForAVideo)
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(RunUntil([manager] { return !manager->spawnedAdRewards.empty(); }, 50));
     EXPECT_GE(Engine::Time::GameTime(), manager->rewardedAdSpawnInterval);
-    auto* reward = dynamic_cast<Ostrel::Ads::AdRewards::SpawnableAdReward*>(manager->spawnedAdRewards[0].Get());
+    auto* reward =
+        dynamic_cast<Ostrel::Ads::AdRewards::SpawnableAdReward*>(manager->spawnedAdRewards[0].Get());
     ASSERT_NE(reward, nullptr);
     const Engine::Vector3 offset = reward->transform()->position() - player()->transform()->position();
     const float distance = Engine::Vector2{offset.x, offset.z}.Magnitude();
@@ -253,7 +255,8 @@ TEST_F(WorldRewardTest, WhileThePlayerRidesNoHoverboardIsPlacedAndWithOnlyHoverb
     const Engine::Vector3 spot = player()->transform()->position() + Engine::Vector3{2, 0, 0};
     EXPECT_EQ(manager->SpawnRandomSpawnableAdReward(spot), nullptr);
     EXPECT_TRUE(LogContains("Couldn't spawn rewarded ad. Can't get ad reward from pool."));
-    EXPECT_NEAR(manager->lastSpawnedTime, Engine::Time::GameTime(), 0.01f) << "the next try a full interval later";
+    EXPECT_NEAR(manager->lastSpawnedTime, Engine::Time::GameTime(), 0.01f)
+        << "the next try a full interval later";
 
     pool()->ReturnAdReward(suitcase);
     auto* placed = manager->SpawnRandomSpawnableAdReward(spot);
@@ -277,7 +280,9 @@ protected:
         EXPECT_EQ(offer->HardCurrencyPrice, 2) << "ceil(150 / 100)";
         EXPECT_EQ(Text("Finish Price Text"), "2");
     }
-    Ostrel::Zone* zone() const { return Engine::GameObject::Find("Console Room Zone")->GetComponent<Ostrel::Zone>(); }
+    Ostrel::Zone* zone() const {
+        return Engine::GameObject::Find("Console Room Zone")->GetComponent<Ostrel::Zone>();
+    }
     Ostrel::ZonePaymentHandler* point = nullptr;
     Ostrel::Ads::AdRewards::AdRewardWorldPopup* offer = nullptr;
 };

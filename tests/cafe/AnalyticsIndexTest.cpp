@@ -53,7 +53,8 @@ protected:
         currencies()->RemoveHardCurrency(1);
         Ostrel::LevelSystem::LevelManager::Instance()->AddExperience(50);
 
-        auto* zonePoint = FindComponentUnder<Ostrel::ZonePaymentHandler>("Console Room Zone", "Zone Payment Point");
+        auto* zonePoint =
+            FindComponentUnder<Ostrel::ZonePaymentHandler>("Console Room Zone", "Zone Payment Point");
         ASSERT_NE(zonePoint, nullptr);
         currencies()->AddSoftCurrency(zonePoint->GetRemainingPrice());
         zonePoint->Pay(zonePoint->GetRemainingPrice());
@@ -93,7 +94,8 @@ TEST_F(AnalyticsIndexTest, EveryEventOfTheIndexIsSentByItsSenderInItsCallForm) {
     PlayEverySender();
     const std::vector<Json> lines = ReadLines(dataDir / "analytics.jsonl");
     ASSERT_FALSE(lines.empty());
-    for (const Json& line : lines) EXPECT_FALSE(line.contains("rejected")) << line.dump();
+    for (const Json& line : lines)
+        EXPECT_FALSE(line.contains("rejected")) << line.dump();
 
     const std::string rewardedFailure = "The ad could not be displayed";
     struct Row {
@@ -107,7 +109,9 @@ TEST_F(AnalyticsIndexTest, EveryEventOfTheIndexIsSentByItsSenderInItsCallForm) {
         {"game manager", {{"kind", "progression"}, {"parts", {"game_ready"}}}, false},
         {"game manager", {{"kind", "progression"}, {"parts", {"player_snapshot", "offline_time"}}}, true},
         {"game manager", {{"kind", "progression"}, {"parts", {"player_snapshot", "player_level"}}}, true},
-        {"game manager", {{"kind", "progression"}, {"parts", {"player_snapshot", "player_level_experience"}}}, true},
+        {"game manager",
+         {{"kind", "progression"}, {"parts", {"player_snapshot", "player_level_experience"}}},
+         true},
         {"game manager", {{"kind", "progression"}, {"parts", {"player_snapshot", "balance_sc"}}}, true},
         {"game manager", {{"kind", "progression"}, {"parts", {"player_snapshot", "rv_count"}}}, true},
         {"currencies", {{"kind", "progression"}, {"parts", {"hc_earn", "balance_hc"}}}, true},
@@ -116,20 +120,32 @@ TEST_F(AnalyticsIndexTest, EveryEventOfTheIndexIsSentByItsSenderInItsCallForm) {
         {"currencies", {{"kind", "progression"}, {"parts", {"hc_spent", "amount_hc"}}}, true},
         {"levels", {{"kind", "progression"}, {"parts", {"level_1_completed"}}}, false},
         {"zone payment point",
-         {{"kind", "progression"}, {"parts", {"Game Cafe", "payment_completed", "unlock_console_room"}}}, false},
+         {{"kind", "progression"}, {"parts", {"Game Cafe", "payment_completed", "unlock_console_room"}}},
+         false},
         {"upgrade payment point",
-         {{"kind", "progression"}, {"parts", {"Game Cafe", "payment_completed", "upgrade_pc_room_to_level2"}}}, false},
+         {{"kind", "progression"},
+          {"parts", {"Game Cafe", "payment_completed", "upgrade_pc_room_to_level2"}}},
+         false},
         {"start button", {{"kind", "progression"}, {"parts", {"engagement_with_core_gameplay"}}}, false},
-        {"ads manager", {{"kind", "progression"}, {"parts", {"ad_interaction", "first_interstitial_ad"}}}, false},
+        {"ads manager",
+         {{"kind", "progression"}, {"parts", {"ad_interaction", "first_interstitial_ad"}}},
+         false},
         {"ads manager", {{"kind", "progression"}, {"parts", {"ad_interaction", "first_rewarded_ad"}}}, false},
         {"interstitial loader",
-         {{"kind", "ad"}, {"action", "Clicked"}, {"type", "Interstitial"}, {"placement", "interstitial"}}, false},
+         {{"kind", "ad"}, {"action", "Clicked"}, {"type", "Interstitial"}, {"placement", "interstitial"}},
+         false},
         {"interstitial loader",
-         {{"kind", "ad"}, {"action", "FailedShow"}, {"type", "Interstitial"}, {"placement", rewardedFailure}}, false},
+         {{"kind", "ad"}, {"action", "FailedShow"}, {"type", "Interstitial"}, {"placement", rewardedFailure}},
+         false},
         {"rewarded loader",
-         {{"kind", "ad"}, {"action", "FailedShow"}, {"type", "RewardedVideo"}, {"placement", rewardedFailure}}, false},
+         {{"kind", "ad"},
+          {"action", "FailedShow"},
+          {"type", "RewardedVideo"},
+          {"placement", rewardedFailure}},
+         false},
         {"rewarded loader",
-         {{"kind", "ad"}, {"action", "RewardReceived"}, {"type", "RewardedVideo"}, {"placement", "rewarded"}}, false},
+         {{"kind", "ad"}, {"action", "RewardReceived"}, {"type", "RewardedVideo"}, {"placement", "rewarded"}},
+         false},
         {"banner loader", {{"kind", "design"}, {"id", "banner_ad_revenue_USD"}, {"value", 0.0005}}, false},
         {"interstitial loader", {{"kind", "design"}, {"id", "int_ad_revenue_USD"}, {"value", 0.01}}, false},
         {"rewarded loader", {{"kind", "design"}, {"id", "rewarded_ad_revenue_USD"}, {"value", 0.02}}, false},
@@ -151,7 +167,8 @@ TEST_F(AnalyticsIndexTest, EveryEventOfTheIndexIsSentByItsSenderInItsCallForm) {
             if (row.expected["kind"] == "ad") {
                 // The SDK name is the ad's own description.
                 const std::string sdk = line["sdk"];
-                const std::string format = row.expected["type"] == "Interstitial" ? "interstitial" : "rewarded";
+                const std::string format =
+                    row.expected["type"] == "Interstitial" ? "interstitial" : "rewarded";
                 EXPECT_NE(sdk.find("\"format\":\"" + format + "\""), std::string::npos) << sdk;
             }
         }
@@ -164,7 +181,8 @@ TEST_F(AnalyticsIndexTest, EveryEventOfTheIndexIsSentByItsSenderInItsCallForm) {
         SCOPED_TRACE(name);
         bool sent = false;
         for (const Json& line : attribution)
-            sent = sent || (line["call"] == "SendEvent" && line.value("name", "") == name && !line.value("value", "").empty());
+            sent = sent || (line["call"] == "SendEvent" && line.value("name", "") == name &&
+                            !line.value("value", "").empty());
         EXPECT_TRUE(sent);
     }
 }

@@ -11,21 +11,30 @@
 namespace App {
 
 void ScriptRunner::ApplyDue(double now, std::ostream& out) {
-    while (next_ < actions_.size() && actions_[next_].time <= now + 1e-9) Apply(actions_[next_++], out);
+    while (next_ < actions_.size() && actions_[next_].time <= now + 1e-9)
+        Apply(actions_[next_++], out);
 }
 
 void ScriptRunner::Apply(const ScriptAction& a, std::ostream& out) {
     using K = ScriptAction::Kind;
     switch (a.kind) {
-    case K::Focus: Engine::Runtime::Get().SendApplicationFocus(a.flag); break;
-    case K::Pause: Engine::Runtime::Get().SendApplicationPause(a.flag); break;
-    case K::Quit: Engine::Application::Quit(); break;
+    case K::Focus:
+        Engine::Runtime::Get().SendApplicationFocus(a.flag);
+        break;
+    case K::Pause:
+        Engine::Runtime::Get().SendApplicationPause(a.flag);
+        break;
+    case K::Quit:
+        Engine::Application::Quit();
+        break;
     case K::Joystick:
         // The stick reads the engine's axes whenever it is not dragged.
         Engine::Input::SetAxis("Horizontal", a.x);
         Engine::Input::SetAxis("Vertical", a.y);
         break;
-    case K::Axis: Engine::Input::SetAxis(a.name, a.x); break;
+    case K::Axis:
+        Engine::Input::SetAxis(a.name, a.x);
+        break;
     case K::Drag:
         // From the panel's centre by (dx, dy) pixels, released at the end.
         if (!Engine::UiDriver::Drag(a.name, {0, 0}, {a.x, a.y}, a.frames))

@@ -12,9 +12,12 @@ namespace Engine {
 
 const char* AdStandInPanel::Title(AdFormat format) {
     switch (format) {
-    case AdFormat::Rewarded: return "Rewarded video";
-    case AdFormat::Interstitial: return "Interstitial";
-    case AdFormat::Banner: return "Sponsored page";
+    case AdFormat::Rewarded:
+        return "Rewarded video";
+    case AdFormat::Interstitial:
+        return "Interstitial";
+    case AdFormat::Banner:
+        return "Sponsored page";
     }
     return "Ad";
 }

@@ -27,8 +27,9 @@ void ActivateAdsOnZoneUnlocked::SetAdsActivated() {
 }
 
 namespace {
-const auto g_registration = Engine::TypeRegistry::Component<ActivateAdsOnZoneUnlocked>("ActivateAdsOnZoneUnlocked")
-                                .Field("targetZone", &ActivateAdsOnZoneUnlocked::targetZone);
+const auto g_registration =
+    Engine::TypeRegistry::Component<ActivateAdsOnZoneUnlocked>("ActivateAdsOnZoneUnlocked")
+        .Field("targetZone", &ActivateAdsOnZoneUnlocked::targetZone);
 }
 
 } // namespace Ostrel::Ads

@@ -46,7 +46,8 @@ void AdRewardManager::Update() {
     AdsManager* ads = AdsManager::Instance();
     GameManager* game = GameManager::Instance();
     if (!ads || !game || game->GameState() != GameManager::GameStates::Started) return;
-    if (Engine::Time::GameTime() - lastSpawnedTime < rewardedAdSpawnInterval || !ads->IsRewardedVideoReady()) return;
+    if (Engine::Time::GameTime() - lastSpawnedTime < rewardedAdSpawnInterval || !ads->IsRewardedVideoReady())
+        return;
     SpawnRandomCollectableRewardedAd();
 }
 
@@ -58,11 +59,12 @@ void AdRewardManager::SpawnRandomCollectableRewardedAd() {
     if (spot) SpawnRandomSpawnableAdReward(*spot);
 }
 
-std::optional<Engine::Vector3> AdRewardManager::FindRandomPointInsideRadiusOutsideColliders(Engine::Vector3 center,
-                                                                                           float radius) {
+std::optional<Engine::Vector3>
+AdRewardManager::FindRandomPointInsideRadiusOutsideColliders(Engine::Vector3 center, float radius) {
     for (int i = 0; i < kSpawnTries; ++i) {
         Engine::Vector2 circle = Engine::Random::InsideUnitCircle();
-        Engine::Vector2 direction = circle.Magnitude() > 0.00001f ? circle.Normalized() : Engine::Vector2{0, 0};
+        Engine::Vector2 direction =
+            circle.Magnitude() > 0.00001f ? circle.Normalized() : Engine::Vector2{0, 0};
         const float distance = Engine::Random::Range(0.3f * radius, radius);
         const Engine::Vector3 spot = center + Engine::Vector3{direction.x, 0, direction.y} * distance;
         if (!Engine::Physics::Linecast(center + kSightHeight, spot + kSightHeight,
@@ -86,7 +88,8 @@ AdReward* AdRewardManager::SpawnRandomSpawnableAdReward(Engine::Vector3 position
         }
     }
     if (!reward) {
-        Logging::Logger::Log("Couldn't spawn rewarded ad. Can't get ad reward from pool.", Logging::LogLevel::Warning);
+        Logging::Logger::Log("Couldn't spawn rewarded ad. Can't get ad reward from pool.",
+                             Logging::LogLevel::Warning);
         return nullptr;
     }
     if (auto* spawnable = dynamic_cast<SpawnableAdReward*>(reward)) {
@@ -103,7 +106,8 @@ AdReward* AdRewardManager::SpawnRandomSpawnableAdReward(Engine::Vector3 position
 }
 
 void AdRewardManager::ReturnAdRewardToPool(AdReward* reward) {
-    std::erase_if(spawnedAdRewards, [reward](const Engine::Ref<AdReward>& r) { return !r || r.Get() == reward; });
+    std::erase_if(spawnedAdRewards,
+                  [reward](const Engine::Ref<AdReward>& r) { return !r || r.Get() == reward; });
     if (Pooling::AdRewardPool* pool = Pool()) pool->ReturnAdReward(reward);
 }
 

@@ -38,7 +38,7 @@ public:
     // A spot between 0.3 r and r from `center` on the ground plane whose line from the center is clear; none
     // after kSpawnTries blocked tries.
     static std::optional<Engine::Vector3> FindRandomPointInsideRadiusOutsideColliders(Engine::Vector3 center,
-                                                                                     float radius);
+                                                                                      float radius);
 
 private:
     bool isDuplicate = false;

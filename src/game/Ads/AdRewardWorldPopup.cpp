@@ -43,14 +43,16 @@ void AdRewardWorldPopup::HidePopup(std::function<void()> onComplete) {
     if (!IsPopupActive) return;
     Engine::Transform* parent = popupParent.Get();
     if (!parent) {
-        Logging::Logger::Log("Can't hide popup, onComplete action is not invoked! Popup parent is not assigned.",
-                             Logging::LogLevel::Warning);
+        Logging::Logger::Log(
+            "Can't hide popup, onComplete action is not invoked! Popup parent is not assigned.",
+            Logging::LogLevel::Warning);
         return;
     }
     IsPopupActive = false;
     Engine::Tweens::Kill(parent);
     parent->localScale = {kShownScale, kShownScale, kShownScale};
-    Engine::Tween tween = Engine::Tweens::Scale(parent, 0.0f, kTweenSeconds).SetEase(Engine::Ease::InOutBounce);
+    Engine::Tween tween =
+        Engine::Tweens::Scale(parent, 0.0f, kTweenSeconds).SetEase(Engine::Ease::InOutBounce);
     if (onComplete) tween.OnComplete(std::move(onComplete));
 }
 

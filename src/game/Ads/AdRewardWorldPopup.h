@@ -1,6 +1,7 @@
 #pragma once
 // AdRewardWorldPopup: the offer over a payment point to finish its price for a video or hard currency. The
-// payment point takes it from the pool, listens for OnRewardGranted, and hands it back when the player leaves.
+// payment point takes it from the pool, listens for OnRewardGranted, and hands it back when the player
+// leaves.
 #include "Ads/AdReward.h"
 
 #include "engine/core/Ref.h"

@@ -91,9 +91,10 @@ void AdsManager::Initialize() {
 void AdsManager::SetupCallbacks() {
     Engine::InterstitialAd& interstitial = Engine::Ads::Interstitial();
     interstitial.OnAdClosed.Subscribe(this, [this](const Engine::AdInfo& ad) { InterstitialAdCallback(ad); });
-    interstitial.OnAdOpenFailed.Subscribe(this, [this](const Engine::AdInfo& ad, const Engine::AdError& error) {
-        InterstitialAdOpenFailedCallback(ad, error);
-    });
+    interstitial.OnAdOpenFailed.Subscribe(this,
+                                          [this](const Engine::AdInfo& ad, const Engine::AdError& error) {
+                                              InterstitialAdOpenFailedCallback(ad, error);
+                                          });
     Engine::RewardedAd& rewarded = Engine::Ads::Rewarded();
     rewarded.OnAdEarned.Subscribe(this, [this](const Engine::AdInfo& ad) { RewardedVideoAdCallback(ad); });
     rewarded.OnAdOpenFailed.Subscribe(this, [this](const Engine::AdInfo& ad, const Engine::AdError& error) {
@@ -129,10 +130,17 @@ void AdsManager::CheckInterstitialAdsInterval() {
     LevelSystem::LevelManager* levels = LevelSystem::LevelManager::Instance();
     if (!levels) return;
     switch (levels->GetCurrentLevel() - 1) {
-    case 0: interstitialAdInterval = defaultInterstitialAdInterval + 60; break;
-    case 1: interstitialAdInterval = defaultInterstitialAdInterval + 30; break;
-    case 2: interstitialAdInterval = defaultInterstitialAdInterval + 15; break;
-    default: break;
+    case 0:
+        interstitialAdInterval = defaultInterstitialAdInterval + 60;
+        break;
+    case 1:
+        interstitialAdInterval = defaultInterstitialAdInterval + 30;
+        break;
+    case 2:
+        interstitialAdInterval = defaultInterstitialAdInterval + 15;
+        break;
+    default:
+        break;
     }
 }
 
@@ -169,7 +177,9 @@ Engine::Task<void> AdsManager::StartInterstitialAd() {
     }
     if (Engine::Image* bar = adWarningProgressImage.Get()) {
         bar->SetFillAmount(0);
-        co_await Engine::Tweens::FillAmount(bar, 1, adWarningLifetime).SetEase(Engine::Ease::Linear).AwaitCompletion();
+        co_await Engine::Tweens::FillAmount(bar, 1, adWarningLifetime)
+            .SetEase(Engine::Ease::Linear)
+            .AwaitCompletion();
     } else {
         co_await Engine::Async::Delay(adWarningLifetime);
     }

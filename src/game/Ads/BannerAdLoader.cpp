@@ -10,7 +10,8 @@ namespace Ostrel::Ads {
 
 void BannerAdLoader::Initialize(AdsInitializer* owner) {
     initializer = Engine::Ref<AdsInitializer>(owner);
-    bannerAdView = Engine::Ads::CreateBanner(Engine::BannerSize::Standard, Engine::BannerPosition::BottomCenter);
+    bannerAdView =
+        Engine::Ads::CreateBanner(Engine::BannerSize::Standard, Engine::BannerPosition::BottomCenter);
     SetupEventCallbacks();
     LoadBannerAd();
     bannerAdView->Hide();
@@ -20,9 +21,9 @@ void BannerAdLoader::Initialize(AdsInitializer* owner) {
 
 void BannerAdLoader::SetupEventCallbacks() {
     // Loaded, failed to load, opened, failed to open and closed need nothing; only revenue is reported.
-    bannerAdView->OnAdPayRevenue.Subscribe(this, [this](const Engine::AdInfo& ad, const Engine::AdRevenue& r) {
-        OnBannerAdPayRevenueEvent(ad, r);
-    });
+    bannerAdView->OnAdPayRevenue.Subscribe(
+        this,
+        [this](const Engine::AdInfo& ad, const Engine::AdRevenue& r) { OnBannerAdPayRevenueEvent(ad, r); });
 }
 
 void BannerAdLoader::LoadBannerAd() {

@@ -29,11 +29,13 @@ void InterstitialAdLoader::Initialize(AdsInitializer* owner) {
 void InterstitialAdLoader::SetupEventCallbacks() {
     Engine::InterstitialAd& ad = Engine::Ads::Interstitial();
     ad.OnAdLoaded.Subscribe(this, [this](const Engine::AdInfo& a) { OnInterstitialAdLoadedEvent(a); });
-    ad.OnAdLoadFailed.Subscribe(
-        this, [this](const Engine::AdInfo& a, const Engine::AdError& e) { OnInterstitialAdLoadFailedEvent(a, e); });
+    ad.OnAdLoadFailed.Subscribe(this, [this](const Engine::AdInfo& a, const Engine::AdError& e) {
+        OnInterstitialAdLoadFailedEvent(a, e);
+    });
     ad.OnAdOpened.Subscribe(this, [this](const Engine::AdInfo& a) { OnInterstitialAdOpenedEvent(a); });
-    ad.OnAdOpenFailed.Subscribe(
-        this, [this](const Engine::AdInfo& a, const Engine::AdError& e) { OnInterstitialAdOpenFailedEvent(a, e); });
+    ad.OnAdOpenFailed.Subscribe(this, [this](const Engine::AdInfo& a, const Engine::AdError& e) {
+        OnInterstitialAdOpenFailedEvent(a, e);
+    });
     ad.OnAdClosed.Subscribe(this, [this](const Engine::AdInfo& a) { OnInterstitialAdClosedEvent(a); });
     ad.OnAdPayRevenue.Subscribe(this, [this](const Engine::AdInfo& a, const Engine::AdRevenue& r) {
         OnInterstitialAdPayRevenueEvent(a, r);
@@ -54,21 +56,23 @@ void InterstitialAdLoader::OnInterstitialAdLoadFailedEvent(const Engine::AdInfo&
 }
 
 void InterstitialAdLoader::OnInterstitialAdOpenedEvent(const Engine::AdInfo& ad) {
-    GameAnalytics::AddAdEvent(Engine::GAAdAction::Clicked, Engine::GAAdType::Interstitial, ad.JsonDescription(),
-                              "interstitial");
+    GameAnalytics::AddAdEvent(Engine::GAAdAction::Clicked, Engine::GAAdType::Interstitial,
+                              ad.JsonDescription(), "interstitial");
 }
 
-void InterstitialAdLoader::OnInterstitialAdOpenFailedEvent(const Engine::AdInfo& ad, const Engine::AdError& error) {
+void InterstitialAdLoader::OnInterstitialAdOpenFailedEvent(const Engine::AdInfo& ad,
+                                                           const Engine::AdError& error) {
     LoadInterstitialAd();
-    GameAnalytics::AddAdEvent(Engine::GAAdAction::FailedShow, Engine::GAAdType::Interstitial, ad.JsonDescription(),
-                              error.message);
+    GameAnalytics::AddAdEvent(Engine::GAAdAction::FailedShow, Engine::GAAdType::Interstitial,
+                              ad.JsonDescription(), error.message);
 }
 
 void InterstitialAdLoader::OnInterstitialAdClosedEvent(const Engine::AdInfo&) {
     LoadInterstitialAd();
 }
 
-void InterstitialAdLoader::OnInterstitialAdPayRevenueEvent(const Engine::AdInfo&, const Engine::AdRevenue& revenue) {
+void InterstitialAdLoader::OnInterstitialAdPayRevenueEvent(const Engine::AdInfo&,
+                                                           const Engine::AdRevenue& revenue) {
     ReportAdRevenue(kRevenueEventPrefix, revenue);
 }
 

@@ -64,13 +64,15 @@ void LevelUpPanel::Show(const Completion& completion) {
 
 void LevelUpPanel::Open(std::function<void()> onComplete, bool instant) {
     UIElement::Open(std::move(onComplete), instant);
-    if (Engine::GameObject* parent = panelParent.Get(); parent && !parent->activeSelf()) parent->SetActive(true);
+    if (Engine::GameObject* parent = panelParent.Get(); parent && !parent->activeSelf())
+        parent->SetActive(true);
     SetCameraVisits(false);
 }
 
 void LevelUpPanel::Hide(std::function<void()> onComplete, bool instant) {
     UIElement::Hide(std::move(onComplete), instant);
-    if (Engine::GameObject* parent = panelParent.Get(); parent && parent->activeSelf()) parent->SetActive(false);
+    if (Engine::GameObject* parent = panelParent.Get(); parent && parent->activeSelf())
+        parent->SetActive(false);
 }
 
 void LevelUpPanel::HandleHidePanelButton() {
@@ -86,7 +88,8 @@ void LevelUpPanel::HandleAcceptRewardedAdButton() {
 }
 
 void LevelUpPanel::HideLevelUpPanel(bool acceptedRewardedAd) {
-    if (Engine::GameObject* parent = panelParent.Get(); parent && parent->activeSelf()) parent->SetActive(false);
+    if (Engine::GameObject* parent = panelParent.Get(); parent && parent->activeSelf())
+        parent->SetActive(false);
     const int prize = current.prize;
     SetCameraVisits(true);
     AdsManager* ads = AdsManager::Instance();

@@ -63,8 +63,8 @@ void RewardAdLoader::OnRewardAdEarnedEvent(const Engine::AdInfo& ad) {
 
 void RewardAdLoader::OnRewardAdOpenFailedEvent(const Engine::AdInfo& ad, const Engine::AdError& error) {
     LoadRewardAd();
-    GameAnalytics::AddAdEvent(Engine::GAAdAction::FailedShow, Engine::GAAdType::RewardedVideo, ad.JsonDescription(),
-                              error.message);
+    GameAnalytics::AddAdEvent(Engine::GAAdAction::FailedShow, Engine::GAAdType::RewardedVideo,
+                              ad.JsonDescription(), error.message);
 }
 
 void RewardAdLoader::OnRewardAdClosedEvent(const Engine::AdInfo&) {

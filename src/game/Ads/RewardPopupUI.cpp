@@ -59,7 +59,8 @@ void RewardPopupUI::SetPriceTextColor(Engine::Color color) {
 
 void RewardPopupUI::ValidateRewardedVideo() {
     AdsManager* ads = AdsManager::Instance();
-    if (Engine::Button* video = GetWithVideoButton.Get()) video->interactable = ads && ads->IsRewardedVideoReady();
+    if (Engine::Button* video = GetWithVideoButton.Get())
+        video->interactable = ads && ads->IsRewardedVideoReady();
 }
 
 void RewardPopupUI::ShowPopup() {
@@ -112,8 +113,8 @@ const auto g_popup = Engine::TypeRegistry::Component<RewardPopupUI>("RewardPopup
 const auto g_money = Engine::TypeRegistry::Component<MoneyRewardPopupUI>("MoneyRewardPopupUI")
                          .Inherits<RewardPopupUI>()
                          .Field("moneyRewardText", &MoneyRewardPopupUI::moneyRewardText);
-const auto g_hoverboard =
-    Engine::TypeRegistry::Component<HoverboardRewardPopupUI>("HoverboardRewardPopupUI").Inherits<RewardPopupUI>();
+const auto g_hoverboard = Engine::TypeRegistry::Component<HoverboardRewardPopupUI>("HoverboardRewardPopupUI")
+                              .Inherits<RewardPopupUI>();
 const auto g_mining =
     Engine::TypeRegistry::Component<MiningRewardPopupUI>("MiningRewardPopupUI").Inherits<RewardPopupUI>();
 } // namespace

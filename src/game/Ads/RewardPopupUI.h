@@ -40,7 +40,8 @@ public:
     void Start() override;
     void OnDisable() override;
 
-    void Init(std::function<void()> onVideo, std::function<void()> onHardCurrency, std::function<void()> onDecline);
+    void Init(std::function<void()> onVideo, std::function<void()> onHardCurrency,
+              std::function<void()> onDecline);
     void SetHardCurrencyPrice(int price);
     virtual void ShowPopup();
     virtual void HidePopup(std::function<void()> onComplete = {});

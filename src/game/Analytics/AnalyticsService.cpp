@@ -43,7 +43,8 @@ void AnalyticsService::TrackEvent(std::string_view eventName, const AnalyticsPar
 }
 void AnalyticsService::TrackProgressionEvent(ProgressionStatus status, std::string_view progression,
                                              const AnalyticsParameters* parameters) {
-    if (isInitialized && analyticsProvider) analyticsProvider->TrackProgressionEvent(status, progression, parameters);
+    if (isInitialized && analyticsProvider)
+        analyticsProvider->TrackProgressionEvent(status, progression, parameters);
 }
 void AnalyticsService::TrackResourceEvent(ResourceFlowType flowType, std::string_view currency, float amount,
                                           std::string_view itemType, std::string_view itemId) {

@@ -43,7 +43,8 @@ void Send(std::function<void()> call) {
         S().queued.push_back(std::move(call));
 }
 
-const Engine::SystemRegistration g_reset(Engine::FramePhase::EndOfFrame, 1000, {}, &GameAnalytics::ResetForTests);
+const Engine::SystemRegistration g_reset(Engine::FramePhase::EndOfFrame, 1000, {},
+                                         &GameAnalytics::ResetForTests);
 
 } // namespace
 
@@ -62,7 +63,9 @@ void GameAnalytics::AddProgressionEvent(Status status, std::string_view part1) {
     Send([status, a = std::string(part1)] { Analytics::AddProgressionEvent(status, a); });
 }
 void GameAnalytics::AddProgressionEvent(Status status, std::string_view part1, std::string_view part2) {
-    Send([status, a = std::string(part1), b = std::string(part2)] { Analytics::AddProgressionEvent(status, a, b); });
+    Send([status, a = std::string(part1), b = std::string(part2)] {
+        Analytics::AddProgressionEvent(status, a, b);
+    });
 }
 void GameAnalytics::AddProgressionEvent(Status status, std::string_view part1, std::string_view part2,
                                         std::string_view part3) {
@@ -73,7 +76,8 @@ void GameAnalytics::AddProgressionEvent(Status status, std::string_view part1, s
 void GameAnalytics::AddProgressionEvent(Status status, std::string_view part1, int score) {
     Send([status, a = std::string(part1), score] { Analytics::AddProgressionEvent(status, a, score); });
 }
-void GameAnalytics::AddProgressionEvent(Status status, std::string_view part1, std::string_view part2, int score) {
+void GameAnalytics::AddProgressionEvent(Status status, std::string_view part1, std::string_view part2,
+                                        int score) {
     Send([status, a = std::string(part1), b = std::string(part2), score] {
         Analytics::AddProgressionEvent(status, a, b, score);
     });

@@ -30,10 +30,18 @@ void SdkAnalyticsProvider::Initialize() {
         // The provider lives as long as the service; the answer comes at once.
         Engine::Analytics::RequestTrackingAuthorization([this](Engine::GATrackingAuthorizationStatus status) {
             switch (status) {
-            case Engine::GATrackingAuthorizationStatus::NotDetermined: OnTrackingAuthorizationNotDetermined(); break;
-            case Engine::GATrackingAuthorizationStatus::Restricted: OnTrackingAuthorizationRestricted(); break;
-            case Engine::GATrackingAuthorizationStatus::Denied: OnTrackingAuthorizationDenied(); break;
-            case Engine::GATrackingAuthorizationStatus::Authorized: OnTrackingAuthorizationAuthorized(); break;
+            case Engine::GATrackingAuthorizationStatus::NotDetermined:
+                OnTrackingAuthorizationNotDetermined();
+                break;
+            case Engine::GATrackingAuthorizationStatus::Restricted:
+                OnTrackingAuthorizationRestricted();
+                break;
+            case Engine::GATrackingAuthorizationStatus::Denied:
+                OnTrackingAuthorizationDenied();
+                break;
+            case Engine::GATrackingAuthorizationStatus::Authorized:
+                OnTrackingAuthorizationAuthorized();
+                break;
             }
         });
     } else {
@@ -51,9 +59,12 @@ int SdkAnalyticsProvider::GetEventValue(const AnalyticsParameters* parameters) {
 
 Engine::GAProgressionStatus SdkAnalyticsProvider::MapProgressionStatus(ProgressionStatus status) {
     switch (status) {
-    case ProgressionStatus::Start: return Engine::GAProgressionStatus::Start;
-    case ProgressionStatus::Complete: return Engine::GAProgressionStatus::Complete;
-    case ProgressionStatus::Fail: return Engine::GAProgressionStatus::Fail;
+    case ProgressionStatus::Start:
+        return Engine::GAProgressionStatus::Start;
+    case ProgressionStatus::Complete:
+        return Engine::GAProgressionStatus::Complete;
+    case ProgressionStatus::Fail:
+        return Engine::GAProgressionStatus::Fail;
     }
     return Engine::GAProgressionStatus::Undefined;
 }
@@ -80,8 +91,9 @@ void SdkAnalyticsProvider::TrackProgressionEvent(ProgressionStatus status, std::
     GameAnalytics::AddProgressionEvent(sdkStatus, progression, *second, *third);
 }
 
-void SdkAnalyticsProvider::TrackResourceEvent(ResourceFlowType flowType, std::string_view currency, float amount,
-                                              std::string_view itemType, std::string_view itemId) {
+void SdkAnalyticsProvider::TrackResourceEvent(ResourceFlowType flowType, std::string_view currency,
+                                              float amount, std::string_view itemType,
+                                              std::string_view itemId) {
     const auto flow = flowType == ResourceFlowType::Source ? Engine::GAResourceFlowType::Source
                       : flowType == ResourceFlowType::Sink ? Engine::GAResourceFlowType::Sink
                                                            : Engine::GAResourceFlowType::Undefined;
@@ -89,9 +101,9 @@ void SdkAnalyticsProvider::TrackResourceEvent(ResourceFlowType flowType, std::st
 }
 
 void SdkAnalyticsProvider::TrackError(ErrorSeverity severity, std::string_view message) {
-    GameAnalytics::AddErrorEvent(
-        severity == ErrorSeverity::Critical ? Engine::GAErrorSeverity::Critical : Engine::GAErrorSeverity::Error,
-        message);
+    GameAnalytics::AddErrorEvent(severity == ErrorSeverity::Critical ? Engine::GAErrorSeverity::Critical
+                                                                     : Engine::GAErrorSeverity::Error,
+                                 message);
 }
 
 void SdkAnalyticsProvider::SetUserProperty(std::string_view propertyName, std::string_view value) {
