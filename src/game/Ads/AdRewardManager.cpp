@@ -30,16 +30,11 @@ constexpr Engine::Vector3 kSightHeight{0, 0.5f, 0};
 } // namespace
 
 void AdRewardManager::Awake() {
-    if (AdRewardManager* existing = instance.Get(); existing && existing != this) {
-        isDuplicate = true;
-        Destroy(this);
-        return;
-    }
-    instance = Engine::Ref<AdRewardManager>(this);
+    instance.Claim(this);
 }
 
 void AdRewardManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    instance.Release(this);
 }
 
 void AdRewardManager::Update() {

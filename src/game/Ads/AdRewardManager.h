@@ -2,6 +2,7 @@
 // AdRewardManager: while the game runs and a rewarded video is ready, places a random spawnable reward near
 // the player every rewardedAdSpawnInterval seconds, on a spot the player can see in a straight line.
 #include "Ads/AdReward.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -41,8 +42,7 @@ public:
                                                                                       float radius);
 
 private:
-    bool isDuplicate = false;
-    static inline Engine::Ref<AdRewardManager> instance;
+    static inline SceneInstance<AdRewardManager, DuplicateRule::DestroyComponent> instance;
 };
 
 } // namespace Ostrel::Ads::AdRewards

@@ -12,7 +12,7 @@
 namespace Ostrel::Ads {
 
 void AdsInitializer::Awake() {
-    if (!instance) instance = Engine::Ref<AdsInitializer>(this);
+    instance.Claim(this);
     DontDestroyOnLoad(gameObject());
     if (Engine::AdsConfiguration* configuration = adsConfiguration.Get())
         Engine::Ads::ApplyConfiguration(*configuration);
@@ -22,7 +22,7 @@ void AdsInitializer::Awake() {
 }
 
 void AdsInitializer::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    instance.Release(this);
 }
 
 void AdsInitializer::OnAdSdkInitialized(bool success, const Engine::AdError& error) {

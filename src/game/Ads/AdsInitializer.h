@@ -2,6 +2,8 @@
 // AdsInitializer: starts the ad SDK with its privacy settings and, once the SDK reports success, the banner,
 // interstitial and rewarded loaders on its own object. Holds the readiness flags and the banner's visibility.
 // The first one is Instance and survives scene loads; a later one neither replaces it nor is destroyed.
+#include "Utils/SceneInstance.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -44,7 +46,7 @@ public:
     void OnAdSdkInitialized(bool success, const Engine::AdError& error);
 
 private:
-    static inline Engine::Ref<AdsInitializer> instance;
+    static inline SceneInstance<AdsInitializer, DuplicateRule::KeepFirst> instance;
 };
 
 } // namespace Ostrel::Ads

@@ -49,12 +49,10 @@ AdsManager::AdsManager() {
 }
 
 void AdsManager::Awake() {
-    if (AdsManager* existing = instance.Get(); existing && existing != this) {
+    if (!instance.Claim(this)) {
         isDuplicate = true;
-        Destroy(this);
         return;
     }
-    instance = Engine::Ref<AdsManager>(this);
     adsActivated = ReadInt(kAdsActivatedKey) == 1;
 }
 
@@ -63,7 +61,7 @@ void AdsManager::Start() {
 }
 
 void AdsManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    instance.Release(this);
 }
 
 void AdsManager::SetAdsActivated() {

@@ -6,6 +6,7 @@
 // each reward is granted at most once, whatever order the SDK's earned and closed callbacks come in.
 #include "Ads/AdReward.h"
 #include "Managers/ManagerBase.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
@@ -91,7 +92,7 @@ private:
     // A rewarded video that closed before its earned callback: granted if earned follows within the grace.
     Engine::Ref<AdReward> closedRewardedAd;
     unsigned closeSerial = 0;
-    static inline Engine::Ref<AdsManager> instance;
+    static inline SceneInstance<AdsManager, DuplicateRule::DestroyComponent> instance;
 };
 
 } // namespace Ostrel::Ads

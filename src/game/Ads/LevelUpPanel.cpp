@@ -2,6 +2,7 @@
 
 #include "Ads/AdsManager.h"
 #include "Ads/LevelUpAdReward.h"
+#include "Camera/CameraFocus.h"
 #include "Camera/CameraManager.h"
 #include "Currency/CurrencyManager.h"
 
@@ -14,13 +15,10 @@
 namespace Ostrel::Ads::AdRewards {
 namespace {
 
+// Queued camera visits start only while the camera focus allows them.
 void SetCameraVisits(bool enabled) {
     CameraManager* cameras = CameraManager::Instance();
-    if (!cameras) return;
-    if (enabled)
-        cameras->EnableCameraFocus();
-    else
-        cameras->DisableCameraFocus();
+    if (CameraFocus* focus = cameras ? cameras->GetCameraFocus() : nullptr) focus->isFocusEnabled = enabled;
 }
 
 void PaySoftCurrency(int amount) {

@@ -9,7 +9,7 @@
 namespace Ostrel::Analytics {
 
 AnalyticsService* AnalyticsService::Instance() {
-    if (!instance) {
+    if (!instance.Get()) {
         auto* object = Engine::GameObject::Create(kObjectName);
         object->AddComponent<AnalyticsService>();
     }
@@ -17,17 +17,13 @@ AnalyticsService* AnalyticsService::Instance() {
 }
 
 void AnalyticsService::Awake() {
-    if (AnalyticsService* existing = instance.Get(); existing && existing != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = Engine::Ref<AnalyticsService>(this);
+    if (!instance.Claim(this)) return;
     DontDestroyOnLoad(gameObject());
     SetProvider(std::make_unique<SdkAnalyticsProvider>());
 }
 
 void AnalyticsService::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    instance.Release(this);
 }
 
 void AnalyticsService::SetProvider(std::unique_ptr<IAnalyticsProvider> provider) {

@@ -2,6 +2,7 @@
 // AnalyticsService: the process-wide analytics facade. It forwards every call to its provider once the first
 // provider has been initialised; a later provider replaces it without being initialised again.
 #include "Analytics/IAnalyticsProvider.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -36,7 +37,7 @@ public:
 private:
     std::unique_ptr<IAnalyticsProvider> analyticsProvider;
     bool isInitialized = false;
-    static inline Engine::Ref<AnalyticsService> instance;
+    static inline SceneInstance<AnalyticsService, DuplicateRule::DestroyGameObject> instance;
 };
 
 } // namespace Ostrel::Analytics

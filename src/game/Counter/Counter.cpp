@@ -1,5 +1,6 @@
 #include "Counter/Counter.h"
 
+#include "Camera/CameraManager.h"
 #include "Customer/Customer.h"
 #include "Customer/CustomerMovement.h"
 #include "CustomerManager/CustomerManager.h"
@@ -74,8 +75,9 @@ void Counter::Update() {
     CounterCustomerQueue* line = customerQueue.Get();
     Customer* customer = line ? line->GetFirstCustomerInQueue() : nullptr;
     if (!customer) return;
-    // The customer-follow camera freezes the checkout once the cameras exist (CameraManager has no
-    // IsCustomerFollowCameraActive yet).
+    // While the camera follows a customer the checkout is frozen: the timer neither grows nor resets.
+    if (CameraManager* cameras = CameraManager::Instance(); cameras && cameras->IsCustomerFollowCameraActive())
+        return;
     bool atDestination = false;
     if (CustomerMovement* movement = customer->CustomerMovement(); movement && movement->agent()) {
         const Engine::Vector3 position = customer->transform()->position();

@@ -10,11 +10,7 @@
 namespace Ostrel::CurrencySystem {
 
 void CurrencyManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Destroy(this);
-        return;
-    }
-    instance_ = this;
+    if (!instance_.Claim(this)) return;
     Initialize();
 }
 

@@ -10,6 +10,7 @@
 #include "Currency/HardCurrency.h"
 #include "Currency/SoftCurrency.h"
 #include "Managers/ManagerBase.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -69,7 +70,7 @@ private:
     std::shared_ptr<CurrencyTracker> softCurrencyTracker_;
     std::shared_ptr<CurrencyTracker> hardCurrencyTracker_;
 
-    static inline Engine::Ref<CurrencyManager> instance_;
+    static inline SceneInstance<CurrencyManager, DuplicateRule::DestroyComponent> instance_;
     static inline std::shared_ptr<CurrencySystem::SoftCurrency> softCurrency_;
     static inline std::shared_ptr<CurrencySystem::HardCurrency> hardCurrency_;
 };

@@ -7,6 +7,7 @@
 #include "CustomerManager/CustomerManager.h"
 #include "CustomerQueue/CounterCustomerQueue.h"
 #include "CustomerQueue/CustomerQueue.h"
+#include "Utils/Extensions.h"
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
@@ -111,8 +112,7 @@ void Customer::SetCustomerTargetBeforeLeaving(const std::vector<CustomerTargetTy
         Leave();
         return;
     }
-    ICustomerTarget* target =
-        targets[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(targets.size())))];
+    ICustomerTarget* target = Extensions::GetRandom(targets);
     CustomerTarget = target;
     CustomerState = CustomerStates::MovingToTarget;
     setBeforeLeaveTarget = true;

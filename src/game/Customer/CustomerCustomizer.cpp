@@ -1,5 +1,6 @@
 #include "Customer/CustomerCustomizer.h"
 
+#include "Utils/Extensions.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Random.h"
 
@@ -48,8 +49,7 @@ void CustomerCustomizer::ApplyRandomCustomization(const CustomerCustomizationDat
 void CustomerCustomizer::ActivateRandomMesh(const CustomerCustomizationData::Parts& parts,
                                             const CustomerCustomizationData& data) {
     if (parts.empty()) return;
-    Engine::SkinnedMeshRenderer* part =
-        parts[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(parts.size())))].Get();
+    Engine::SkinnedMeshRenderer* part = Extensions::GetRandom(parts).Get();
     // A palette left empty by the editor shows the part in its own material.
     Engine::Material* material = data.materials.empty()
                                      ? nullptr

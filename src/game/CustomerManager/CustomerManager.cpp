@@ -4,10 +4,10 @@
 #include "Customer/Customer.h"
 #include "CustomerQueue/CounterCustomerQueue.h"
 #include "GameShell/GameManager.h"
+#include "Utils/Extensions.h"
 #include "Utils/Logger.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -28,17 +28,13 @@ bool HasRoom(const Counter* counter) {
 } // namespace
 
 void CustomerManager::Awake() {
-    if (s_instance && s_instance.Get() != this) {
-        Destroy(this);
-        return;
-    }
-    s_instance = this;
+    if (!instance_.Claim(this)) return;
     RegisterInvokable("InitializationCheck", [this] { InitializationCheck(); });
     Invoke("InitializationCheck", kInitializationDelay);
 }
 
 void CustomerManager::OnDestroy() {
-    if (s_instance.Get() == this) s_instance.Reset();
+    instance_.Release(this);
 }
 
 void CustomerManager::InitializationCheck() {
@@ -150,8 +146,7 @@ ICustomerTarget* CustomerManager::GetRandomAvailableCustomerTarget(const Custome
     for (ICustomerTarget* target : candidates_)
         if (target->CustomerTargetType() == kind) candidatesOfKind_.push_back(target);
     if (candidatesOfKind_.empty()) return nullptr;
-    return candidatesOfKind_[static_cast<size_t>(
-        Engine::Random::Range(0, static_cast<int>(candidatesOfKind_.size())))];
+    return Extensions::GetRandom(candidatesOfKind_);
 }
 
 std::vector<ICustomerTarget*>
@@ -170,7 +165,7 @@ Counter* CustomerManager::GetRandomCounterForCustomer() const {
     for (const auto& entry : counters)
         if (HasRoom(entry.Get())) withRoom.push_back(entry.Get());
     if (withRoom.empty()) return nullptr;
-    return withRoom[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(withRoom.size())))];
+    return Extensions::GetRandom(withRoom);
 }
 
 bool CustomerManager::GetAvailableCounterForCashier(Counter*& counter) const {

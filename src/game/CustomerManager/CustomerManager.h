@@ -7,6 +7,7 @@
 #include "CustomerManager/CustomerTargetingSettings.h"
 #include "Managers/ManagerBase.h"
 #include "ObjectPooling/CustomerPool.h"
+#include "Utils/SceneInstance.h"
 #include "WorkPlaces/ICustomerTarget.h"
 
 #include "engine/core/Ref.h"
@@ -27,7 +28,7 @@ public:
     Engine::Ref<CustomerTargetingSettings> customerTargetingSettings;
 
     // The first manager created; a later one destroys itself.
-    static CustomerManager* Instance() { return s_instance.Get(); }
+    static CustomerManager* Instance() { return instance_.Get(); }
 
     // Spawns one customer per slot of every registered counter line, once, provided counters and customer
     // targets have registered; without them the manager stays idle for the rest of the scene.
@@ -83,7 +84,7 @@ private:
     std::vector<CustomerTargetType> candidateTypes_;
     std::vector<ICustomerTarget*> candidatesOfKind_;
 
-    static inline Engine::Ref<CustomerManager> s_instance;
+    static inline SceneInstance<CustomerManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

@@ -4,11 +4,11 @@
 #include "Level/LevelManager.h"
 #include "Player/Player.h"
 #include "SaveUtility/SimpleSave.h"
+#include "Utils/Extensions.h"
 #include "engine/async/Async.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "Analytics/GameAnalytics.h"
 #include "engine/tweens/Tweens.h"
@@ -40,11 +40,7 @@ void GameManager::Awake() {
         Engine::SceneManager::LoadScene("Splash", Engine::LoadSceneMode::Single);
         return;
     }
-    if (s_instance && s_instance.Get() != this) {
-        Destroy(this);
-        return;
-    }
-    s_instance = Engine::Ref<GameManager>(this);
+    if (!instance_.Claim(this)) return;
     Initialize();
 }
 
@@ -99,9 +95,8 @@ void GameManager::SpawnPlayer() {
 Engine::Task<void> GameManager::PlacePlayerAfterDelay() {
     co_await Engine::Async::Delay(1.0f);
     if (playerSpawnPoints.empty()) co_return;
-    int index = Engine::Random::Range(0, static_cast<int>(playerSpawnPoints.size()));
-    if (Player* player = Player::Instance())
-        player->MovePlayerToPosition(playerSpawnPoints[static_cast<size_t>(index)], 100);
+    const Engine::Vector3 point = Extensions::GetRandom(playerSpawnPoints);
+    if (Player* player = Player::Instance()) player->MovePlayerToPosition(point, 100);
 }
 
 void GameManager::SaveLastUpdatedDateTime() {

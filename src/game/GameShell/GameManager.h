@@ -3,6 +3,7 @@
 // and switch, raises the once-per-launch date check, stores the time on focus change and quit, and sends the
 // snapshot analytics events when the application loses and regains focus.
 #include "Managers/ManagerBase.h"
+#include "Utils/SceneInstance.h"
 #include "engine/async/Task.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
@@ -26,7 +27,7 @@ public:
     // (is a new day, the date and time of the last update): raised at most once per launch.
     static Engine::Event<bool, Engine::DateTime>& OnDateUpdated();
 
-    static GameManager* Instance() { return s_instance.Get(); }
+    static GameManager* Instance() { return instance_.Get(); }
     GameStates GameState() const { return gameState; }
     void SetGameState(GameStates state) { gameState = state; }
     // True when today's calendar date (year included) is later than that of the last update; a clock set
@@ -56,7 +57,7 @@ private:
     GameStates gameState = GameStates::NotStarted;
     Engine::DateTime lastUpdatedDateTime;
     double activeOnBackgroundStartTime = 0;
-    static inline Engine::Ref<GameManager> s_instance;
+    static inline SceneInstance<GameManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

@@ -13,11 +13,7 @@
 namespace Ostrel::LevelSystem {
 
 void LevelManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Destroy(this);
-        return;
-    }
-    instance_ = this;
+    if (!instance_.Claim(this)) return;
     cafeManager = GetComponent<CafeSystem::CafeManager>();
     CafeSystem::CafeManager* cafe = cafeManager.Get();
     if (!cafe) return;

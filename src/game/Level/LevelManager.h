@@ -7,6 +7,7 @@
 // and prize; the panel pays.
 #include "Cafe/CafeManager.h"
 #include "Managers/ManagerBase.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -66,7 +67,7 @@ private:
     void LogError(const std::string& message);
 
     bool followsLevelEvents_ = false;
-    static inline Engine::Ref<LevelManager> instance_;
+    static inline SceneInstance<LevelManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel::LevelSystem

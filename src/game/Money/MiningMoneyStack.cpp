@@ -2,10 +2,10 @@
 
 #include "Money/Money.h"
 #include "Money/MoneyManager.h"
+#include "Utils/Extensions.h"
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/tweens/Tweens.h"
 
 namespace Ostrel {
@@ -57,10 +57,7 @@ void MiningMoneyStack::HandleSpawnMoney(MoneyStackPosition* slot, int value) {
 void MiningMoneyStack::HandleAvailableSlotIsNull(int value) {
     MoneyManager* manager = MoneyManager::Instance();
     if (!manager || moneyStackPositions.empty()) return;
-    MoneyStackPosition* randomSlot =
-        moneyStackPositions[static_cast<size_t>(
-                                Engine::Random::Range(0, static_cast<int>(moneyStackPositions.size())))]
-            .Get();
+    MoneyStackPosition* randomSlot = Extensions::GetRandom(moneyStackPositions).Get();
     if (randomSlot) {
         Engine::GameObject* effect = manager->SpawnMoneyOnWorld(SourceRig()->position(), StackRotation(), 0);
         if (Money* money = effect ? effect->GetComponent<Money>() : nullptr)

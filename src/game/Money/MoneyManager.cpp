@@ -14,12 +14,10 @@
 namespace Ostrel {
 
 void MoneyManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
+    if (!instance_.Claim(this)) {
         isDuplicate_ = true;
-        Engine::Object::Destroy(this);
         return;
     }
-    instance_ = this;
 }
 
 void MoneyManager::Start() {
@@ -28,7 +26,7 @@ void MoneyManager::Start() {
 }
 
 void MoneyManager::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    instance_.Release(this);
 }
 
 Engine::Task<void> MoneyManager::RestoreSpawnedMoney() {

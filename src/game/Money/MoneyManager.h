@@ -6,6 +6,7 @@
 #include "ObjectPooling/MoneyPool.h"
 #include "SaveUtility/MoneySaveData.h"
 #include "SaveUtility/MoneySaveDataList.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
@@ -56,7 +57,7 @@ private:
     std::optional<MoneySaveDataList> ReadSavedList() const;
 
     bool isDuplicate_ = false;
-    static inline Engine::Ref<MoneyManager> instance_;
+    static inline SceneInstance<MoneyManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

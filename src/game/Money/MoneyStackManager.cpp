@@ -8,11 +8,7 @@
 namespace Ostrel {
 
 void MoneyStackManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Engine::Object::Destroy(this);
-        return;
-    }
-    instance_ = this;
+    if (!instance_.Claim(this)) return;
 }
 
 void MoneyStackManager::RegisterMoneyStack(MoneyStackBase* stack) {

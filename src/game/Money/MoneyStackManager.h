@@ -1,6 +1,7 @@
 #pragma once
 // MoneyStackManager: the registry of money stacks, used to put restored bills back onto the nearest stack.
 #include "Money/MoneyStackBase.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -27,7 +28,7 @@ public:
     void Awake() override;
 
 private:
-    static inline Engine::Ref<MoneyStackManager> instance_;
+    static inline SceneInstance<MoneyStackManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

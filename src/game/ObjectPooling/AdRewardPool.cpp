@@ -1,11 +1,11 @@
 #include "ObjectPooling/AdRewardPool.h"
 
+#include "Utils/Extensions.h"
 #include "Utils/Logger.h"
 
 #include "engine/content/Instantiate.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 
 #include <algorithm>
 #include <exception>
@@ -129,8 +129,7 @@ AdRewardPool::AdReward* AdRewardPool::GetRandomSpawnableAdRewardExcluding(
         Logger::Log("No rewards available excluding the specified types.", LogLevel::Warning);
         return nullptr;
     }
-    size_t pick =
-        candidates_[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(candidates_.size())))];
+    const size_t pick = Extensions::GetRandom(candidates_);
     return ActivateAdReward(pick, std::move(onGranted), std::move(onFailed), position, rotation, parent);
 }
 

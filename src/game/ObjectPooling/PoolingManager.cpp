@@ -8,7 +8,7 @@
 namespace Ostrel::Pooling {
 
 void PoolingManager::Awake() {
-    if (!instance_) instance_ = this;
+    instance_.Claim(this);
     InitializePools().Forget();
 }
 

@@ -2,6 +2,7 @@
 // PoolingManager: lists the pool assets and fills them 0.75 s of game time after it is created. The first
 // manager becomes `Instance`; a later one leaves it alone, is not destroyed and fills its own list too.
 #include "ObjectPooling/PoolAssetBase.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
@@ -34,7 +35,7 @@ public:
 private:
     Engine::Task<void> InitializePools();
     static void LogPoolNotFound(const std::string& typeName);
-    static inline Engine::Ref<PoolingManager> instance_;
+    static inline SceneInstance<PoolingManager, DuplicateRule::KeepFirst> instance_;
 };
 
 } // namespace Ostrel::Pooling

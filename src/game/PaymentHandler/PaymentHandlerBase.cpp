@@ -2,6 +2,7 @@
 
 #include "Ads/AdReward.h"
 #include "Ads/AdRewardWorldPopup.h"
+#include "Camera/FocusTargetManager.h"
 #include "Currency/CurrencyManager.h"
 #include "Money/MoneyManager.h"
 #include "ObjectPooling/AdRewardPool.h"
@@ -41,7 +42,7 @@ Engine::Task<void> PaymentHandlerBase::CreatePaymentHandler() {
 
 void PaymentHandlerBase::HandleDestroyed() {
     SaveableComponent::HandleDestroyed();
-    // The camera's target registry (FocusTargetManager) comes with the cameras.
+    if (FocusTargetManager* targets = FocusTargetManager::Instance()) targets->UnregisterPaymentHandler(this);
     if (PaymentHandlerManager* registry = PaymentHandlerManager::Instance())
         registry->UnregisterPaymentHandler(this);
 }

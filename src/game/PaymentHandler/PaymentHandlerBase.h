@@ -4,6 +4,7 @@
 // limited to the balance and to what remains; when the price is paid the kind completes (a zone unlocks, an
 // upgrade is made). A player who cannot pay anything gets one offer per visit to finish with an ad reward.
 // Its visuals being shown is the point's on/off state.
+#include "Camera/IFocusTarget.h"
 #include "Currency/CostType.h"
 #include "SaveUtility/PaymentHandlerData.h"
 #include "SaveUtility/SaveableComponent.h"
@@ -24,7 +25,7 @@ class AdReward;
 
 namespace Ostrel {
 
-class PaymentHandlerBase : public SaveUtility::SaveableComponent<PaymentHandlerData> {
+class PaymentHandlerBase : public SaveUtility::SaveableComponent<PaymentHandlerData>, public IFocusTarget {
 public:
     // Share of the whole price charged per second of standing.
     static constexpr float PaymentSpeedMultiplier = 0.6f;
@@ -51,8 +52,8 @@ public:
 
     bool IsEnabled() const;
     // The camera may visit a shown point.
-    virtual bool IsFocusable() const { return IsEnabled(); }
-    virtual Engine::Transform* FocusTransform() const { return transform(); }
+    bool IsFocusable() const override { return IsEnabled(); }
+    Engine::Transform* FocusTransform() const override { return transform(); }
 
     int GetRemainingPrice() const { return requiredCost - paidCost; }
     bool CanAffordCost(int amount) const;

@@ -7,11 +7,7 @@
 namespace Ostrel {
 
 void PaymentHandlerManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Engine::Object::Destroy(this);
-        return;
-    }
-    instance_ = this;
+    if (!instance_.Claim(this)) return;
     LevelSystem::IPaymentHandlerRegistry::SetInstance(this);
 }
 

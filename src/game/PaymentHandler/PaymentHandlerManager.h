@@ -3,6 +3,7 @@
 // their money from the prices still open.
 #include "Level/IPaymentHandlerRegistry.h"
 #include "PaymentHandler/PaymentHandlerBase.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -29,7 +30,7 @@ public:
     void Awake() override;
 
 private:
-    static inline Engine::Ref<PaymentHandlerManager> instance_;
+    static inline SceneInstance<PaymentHandlerManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

@@ -1,5 +1,6 @@
 #include "PaymentHandler/UpgradePaymentHandlerBase.h"
 
+#include "Camera/FocusTargetManager.h"
 #include "Level/LevelManager.h"
 #include "Utils/Logger.h"
 #include "Zone/ICameraFocusQueue.h"
@@ -68,7 +69,7 @@ void UpgradePaymentHandlerBase::HandleStart() {
         return;
     }
     if (!IsInitialized) Initialize();
-    // The camera's target registry (FocusTargetManager) comes with the cameras.
+    if (FocusTargetManager* targets = FocusTargetManager::Instance()) targets->RegisterPaymentHandler(this);
 }
 
 void UpgradePaymentHandlerBase::Initialize() {

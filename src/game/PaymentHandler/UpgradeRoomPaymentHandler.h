@@ -1,6 +1,5 @@
 #pragma once
-// UpgradeRoomPaymentHandler: the upgrade point of a room. (The employees' upgrade point comes with the
-// employees.)
+// UpgradeRoomPaymentHandler: the upgrade point of a room.
 #include "PaymentHandler/UpgradePaymentHandlerBase.h"
 #include "Room/Room.h"
 

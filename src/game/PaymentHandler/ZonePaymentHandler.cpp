@@ -1,5 +1,6 @@
 #include "PaymentHandler/ZonePaymentHandler.h"
 
+#include "Camera/FocusTargetManager.h"
 #include "Level/LevelManager.h"
 #include "Utils/Logger.h"
 #include "Zone/ICameraFocusQueue.h"
@@ -35,7 +36,7 @@ Engine::Task<void> ZonePaymentHandler::StartAsync() {
     TogglePaymentHandler(false);
     co_await Engine::Async::WaitUntil([this] { return IsDataLoaded(); });
     if (!IsInitialized) Initialize();
-    // The camera's target registry (FocusTargetManager) comes with the cameras.
+    if (FocusTargetManager* targets = FocusTargetManager::Instance()) targets->RegisterPaymentHandler(this);
 }
 
 void ZonePaymentHandler::Initialize() {

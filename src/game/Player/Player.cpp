@@ -28,10 +28,7 @@ void Show(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 // ---- life cycle ----
 
 void Player::Awake() {
-    if (!s_instance) {
-        s_instance = Engine::Ref<Player>(this);
-        PlayerCharacter::Register(this);
-    }
+    if (instance_.Claim(this)) PlayerCharacter::Register(this);
     if (!spawnPoints.empty()) {
         // Never the last point while there are two or more.
         const int index = Engine::Random::Range(0, static_cast<int>(spawnPoints.size()) - 1);
@@ -71,7 +68,7 @@ void Player::OnTriggerEnter(Engine::Collider& other) {
 }
 
 void Player::OnDestroy() {
-    if (s_instance.Get() == this) s_instance.Reset();
+    instance_.Release(this);
     PlayerCharacter::Unregister(this);
 }
 

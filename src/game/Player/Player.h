@@ -7,6 +7,7 @@
 // The player stands still exactly when its animator float "MoveSpeed" (written by the movement component)
 // is 0: GetMoveSpeed() == 0.
 #include "Character/ICharacter.h"
+#include "Utils/SceneInstance.h"
 #include "WorkPlaces/CollectableObjectType.h"
 #include "WorkPlaces/ICarrier.h"
 #include "WorkPlaces/ICashier.h"
@@ -94,7 +95,7 @@ public:
     Engine::Ref<Character::CharacterMovement> characterMovement;
 
     // The first player created; a later one leaves it in place (and is not destroyed).
-    static Player* Instance() { return s_instance.Get(); }
+    static Player* Instance() { return instance_.Get(); }
 
     // Life cycle.
     void Awake() override;
@@ -187,7 +188,7 @@ private:
     Engine::Ref<ICleanable> cleanableTarget_;
     int workerID_ = -1;
 
-    static inline Engine::Ref<Player> s_instance;
+    static inline SceneInstance<Player, DuplicateRule::KeepFirst> instance_;
 };
 
 } // namespace Ostrel

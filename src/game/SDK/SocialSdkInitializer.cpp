@@ -7,11 +7,7 @@
 namespace Ostrel::SDK {
 
 void SocialSdkInitializer::Awake() {
-    if (SocialSdkInitializer* existing = instance.Get(); existing && existing != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = Engine::Ref<SocialSdkInitializer>(this);
+    if (!instance.Claim(this)) return;
     DontDestroyOnLoad(gameObject());
     if (Engine::SocialAppEvents::IsInitialized())
         Engine::SocialAppEvents::ActivateApp();
@@ -25,7 +21,7 @@ void SocialSdkInitializer::OnApplicationPause(bool paused) {
 }
 
 void SocialSdkInitializer::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    instance.Release(this);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 // SocialSdkInitializer: starts the social-network app-events SDK and activates the app at start and on every
 // resume. The first one survives scene loads; a later one removes its object.
+#include "Utils/SceneInstance.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -16,7 +18,7 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline Engine::Ref<SocialSdkInitializer> instance;
+    static inline SceneInstance<SocialSdkInitializer, DuplicateRule::DestroyGameObject> instance;
 };
 
 } // namespace Ostrel::SDK

@@ -1,6 +1,7 @@
 #include "SaveUtility/SaveManager.h"
 
 #include "Utils/Logger.h"
+#include "Utils/SceneInstance.h"
 #include "engine/async/Async.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +20,7 @@ constexpr int kAttempts = 3;
 const auto g_registration = Engine::TypeRegistry::Component<SaveManager>("SaveManager")
                                 .Field("saveInterval", &SaveManager::saveInterval);
 
-Engine::Ref<SaveManager> s_instance;
+SceneInstance<SaveManager, DuplicateRule::DestroyGameObject> s_instance;
 
 } // namespace
 
@@ -28,11 +29,7 @@ SaveManager* SaveManager::Instance() {
 }
 
 void SaveManager::Awake() {
-    if (SaveManager* current = Instance(); current && current != this) {
-        Engine::Object::Destroy(gameObject());
-        return;
-    }
-    s_instance = Engine::Ref<SaveManager>(this);
+    if (!s_instance.Claim(this)) return;
     isInstance_ = true;
     Engine::Object::DontDestroyOnLoad(gameObject());
     _cts.emplace();

@@ -4,6 +4,7 @@
 #include "SaveUtility/SaveLoad.h"
 #include "SaveUtility/SaveManager.h"
 #include "Utils/Logger.h"
+#include "Utils/SceneInstance.h"
 #include "engine/async/Async.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Application.h"
@@ -22,7 +23,7 @@ using Bytes = std::vector<uint8_t>;
 const auto g_registration = Engine::TypeRegistry::Component<SimpleSave>("SimpleSave")
                                 .Field("_autoCompression", &SimpleSave::_autoCompression);
 
-Engine::Ref<SimpleSave> s_instance;
+SceneInstance<SimpleSave, DuplicateRule::DestroyGameObject> s_instance;
 
 } // namespace
 
@@ -155,11 +156,7 @@ SimpleSave* SimpleSave::Instance() {
 }
 
 void SimpleSave::Awake() {
-    if (SimpleSave* current = Instance(); current && current != this) {
-        Engine::Object::Destroy(gameObject());
-        return;
-    }
-    s_instance = Engine::Ref<SimpleSave>(this);
+    if (!s_instance.Claim(this)) return;
     Engine::Object::DontDestroyOnLoad(gameObject());
     store_->owner = Engine::Ref<SimpleSave>(this);
     store_->autoCompression = _autoCompression;

@@ -29,12 +29,10 @@ using LevelSystem::LevelManager;
 } // namespace
 
 void UIManager::Awake() {
-    if (UIManager* existing = s_instance.Get(); existing && existing != this) {
+    if (!instance_.Claim(this)) {
         isDuplicate_ = true;
-        Engine::Object::Destroy(this);
         return;
     }
-    s_instance = Engine::Ref<UIManager>(this);
     LevelSystem::ILevelHud::SetInstance(this);
     Initialize();
 }
@@ -95,7 +93,7 @@ void UIManager::OnDestroy() {
     UIElement::OnUIElementOpened.Unsubscribe(openedSubscription_);
     UIElement::OnUIElementHidden.Unsubscribe(hiddenSubscription_);
     UIElement::OnUIElementClosed.Unsubscribe(closedSubscription_);
-    if (s_instance.Get() == this) s_instance.Reset();
+    instance_.Release(this);
 }
 
 // ---- HUD ----

@@ -4,6 +4,7 @@
 // and hard balances, and follows the currency and level events.
 #include "Level/ILevelHud.h"
 #include "Managers/ManagerBase.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
@@ -43,7 +44,7 @@ public:
     std::vector<Engine::Ref<UIElement>> activePanels;
 
     // The first UI manager created; a later one destroys itself.
-    static UIManager* Instance() { return s_instance.Get(); }
+    static UIManager* Instance() { return instance_.Get(); }
 
     void Awake() override;
     void Initialize() override;
@@ -76,7 +77,7 @@ private:
     Engine::SubscriptionId openedSubscription_ = 0, hiddenSubscription_ = 0, closedSubscription_ = 0;
     Engine::SubscriptionId levelSubscription_ = 0, experienceSubscription_ = 0;
 
-    static inline Engine::Ref<UIManager> s_instance;
+    static inline SceneInstance<UIManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

@@ -6,11 +6,7 @@
 namespace Ostrel {
 
 void AssetCacheManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Engine::Object::Destroy(this);
-        return;
-    }
-    instance_ = this;
+    if (!instance_.Claim(this)) return;
 }
 
 void AssetCacheManager::LogLoadFailed(const std::string& address, const std::string& reason) {

@@ -4,6 +4,7 @@
 // nothing, so a later request loads again. A cached entry of another type counts as absent.
 #include "Managers/ManagerBase.h"
 #include "Utils/Logger.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/async/Task.h"
 #include "engine/content/Assets.h"
@@ -38,7 +39,7 @@ private:
     static void LogLoadFailed(const std::string& address, const std::string& reason);
 
     std::unordered_map<std::string, Engine::Ref<Engine::Object>> assetCache;
-    static inline Engine::Ref<AssetCacheManager> instance_;
+    static inline SceneInstance<AssetCacheManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 template <class T> T* AssetCacheManager::Cached(const std::string& address) const {

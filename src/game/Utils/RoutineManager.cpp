@@ -8,11 +8,7 @@
 namespace Ostrel {
 
 void RoutineManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Engine::Object::Destroy(this);
-        return;
-    }
-    instance_ = this;
+    if (!instance_.Claim(this)) return;
 }
 
 void RoutineManager::StartRoutineInPool(std::shared_ptr<Engine::Routine> routine) {

@@ -3,6 +3,7 @@
 // starts at most `maxConcurrentRoutines` of those queued in earlier frames, in queue order, as its own
 // routines. A routine already queued is not queued twice.
 #include "Managers/ManagerBase.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/async/Routine.h"
 #include "engine/core/Ref.h"
@@ -42,7 +43,7 @@ private:
     };
     std::deque<QueuedRoutine> routineQueue;
     std::unordered_set<const Engine::Routine*> queued_;
-    static inline Engine::Ref<RoutineManager> instance_;
+    static inline SceneInstance<RoutineManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

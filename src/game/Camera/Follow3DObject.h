@@ -1,0 +1,20 @@
+#pragma once
+// Follow3DObject: keeps a screen widget over a world object (the world ad-reward offer), at the object's
+// screen point plus twice the editor-set offset.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector.h"
+
+class Follow3DObject : public Engine::Component {
+public:
+    // Editor-set.
+    Engine::Ref<Engine::Transform> targetObject;
+    // Screen units; it counts twice.
+    Engine::Vector3 offset;
+
+    // Ignores none.
+    void SetFollowTarget(Engine::Transform* target);
+
+    void Update() override;
+};

@@ -1,0 +1,76 @@
+// The camera's helpers: the registry of places to visit, labels that face the camera, widgets over world
+// objects.
+#include "CameraFixture.h"
+
+#include "Camera/FaceCamera.h"
+#include "Camera/FocusTargetManager.h"
+#include "Camera/Follow3DObject.h"
+
+namespace CameraTests {
+namespace {
+
+class Place : public Engine::Component, public Ostrel::IFocusTarget {
+public:
+    bool IsFocusable() const override { return true; }
+    Engine::Transform* FocusTransform() const override { return transform(); }
+};
+
+class CameraHelpersTest : public CameraFixture {};
+
+TEST_F(CameraHelpersTest, APlaceRegisteredTwiceIsListedOnceWithAWarning) {
+    auto* targets = Create("Focus Targets")->AddComponent<Ostrel::FocusTargetManager>();
+    auto* a = Create("A")->AddComponent<Place>();
+    auto* b = Create("B")->AddComponent<Place>();
+    targets->RegisterPaymentHandler(a);
+    targets->RegisterPaymentHandler(b);
+    EXPECT_FALSE(LogContains("already registered"));
+    targets->RegisterPaymentHandler(a);
+    EXPECT_TRUE(LogContains("Focus target is failed to be registered, as it is already registered."));
+    ASSERT_EQ(targets->GetFocusTargets().size(), 2u);
+    EXPECT_EQ(targets->GetFocusTargets()[0].Get(), a);
+    targets->UnregisterPaymentHandler(a);
+    targets->UnregisterPaymentHandler(a);
+    ASSERT_EQ(targets->GetFocusTargets().size(), 1u);
+    EXPECT_EQ(targets->GetFocusTargets()[0].Get(), b);
+
+    Engine::Ref<Ostrel::FocusTargetManager> second =
+        Create("Second")->AddComponent<Ostrel::FocusTargetManager>();
+    Step(kFrame);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Ostrel::FocusTargetManager::Instance(), targets);
+}
+
+TEST_F(CameraHelpersTest, ALabelStaysUprightWithItsFrontToTheCamera) {
+    MakeCamera(false, false);
+    cameraTransform()->SetPosition({10, 20, -10});
+    Engine::GameObject* label = Create("Label", {0, 2, 0});
+    label->AddComponent<FaceCamera>();
+    Step(kFrame);
+    const Engine::Vector3 forward = label->transform()->forward();
+    EXPECT_NEAR(forward.y, 0, 1e-4f) << "upright";
+    // Its front (the side its forward axis leaves from the back) faces the camera: forward points away.
+    const Engine::Vector3 away = Engine::Vector3{-10, 0, 10}.Normalized();
+    ExpectNear(forward, away);
+    ExpectNear(label->transform()->up(), {0, 1, 0});
+}
+
+TEST_F(CameraHelpersTest, AWidgetSitsOverItsObjectWithTwiceTheOffset) {
+    MakeCamera(false, false);
+    cameraTransform()->SetPosition({0, 10, -10});
+    cameraTransform()->SetEulerAngles({45, 0, 0});
+    Engine::GameObject* object = Create("Offer", {2, 0, 1});
+    auto* widget = Create("Widget", {0, 0, 0})->AddComponent<Follow3DObject>();
+    widget->offset = {5, 7, 0};
+    Step(kFrame);
+    ExpectNear(widget->transform()->position(), {0, 0, 0}); // nothing to follow yet
+    widget->SetFollowTarget(nullptr);
+    widget->SetFollowTarget(object->transform());
+    widget->SetFollowTarget(nullptr);
+    Step(kFrame);
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(object->transform()->position());
+    EXPECT_NEAR(widget->transform()->position().x, screen.x + 10, 1e-3f);
+    EXPECT_NEAR(widget->transform()->position().y, screen.y + 14, 1e-3f);
+}
+
+} // namespace
+} // namespace CameraTests
