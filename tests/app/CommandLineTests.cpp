@@ -1,7 +1,12 @@
 #include "common/CommandLine.h"
 #include "common/InputScript.h"
+#include "common/ScriptRunner.h"
+
+#include "engine/services/AdsScript.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace {
 
@@ -88,6 +93,34 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
         EXPECT_EQ(r.error, c.error) << c.text;
         EXPECT_TRUE(r.actions.empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptRunner, AnAdActionDecidesTheNextAdOfItsFormat) {
+    auto r = App::ParseInputScript("1 ad rewarded watched\n"
+                                   "1 ad rewarded skipped\n"
+                                   "1 ad rewarded show-fails\n"
+                                   "1 ad interstitial load-fails\n",
+                                   "ads.txt");
+    ASSERT_EQ(r.error, "");
+    Engine::AdsScript::Reset();
+    std::ostringstream out;
+    App::ScriptRunner runner(r.actions);
+    runner.ApplyDue(0.5, out);
+    EXPECT_EQ(Engine::AdsScript::TakeLoad(Engine::AdFormat::Interstitial).outcome, Engine::AdLoadOutcome::Fill)
+        << "not yet due";
+    runner.ApplyDue(1, out);
+    // In the script's order: watched, then skipped, then a failed show.
+    EXPECT_EQ(Engine::AdsScript::TakeShow(Engine::AdFormat::Rewarded).outcome, Engine::AdShowOutcome::WatchedToEnd);
+    EXPECT_EQ(Engine::AdsScript::TakeShow(Engine::AdFormat::Rewarded).outcome, Engine::AdShowOutcome::ClosedEarly);
+    EXPECT_EQ(Engine::AdsScript::TakeShow(Engine::AdFormat::Rewarded).outcome, Engine::AdShowOutcome::OpenFails);
+    EXPECT_EQ(Engine::AdsScript::TakeLoad(Engine::AdFormat::Interstitial).outcome, Engine::AdLoadOutcome::NoFill);
+    EXPECT_EQ(Engine::AdsScript::TakeLoad(Engine::AdFormat::Interstitial).outcome, Engine::AdLoadOutcome::Fill);
+    EXPECT_EQ(out.str(), "");
+    Engine::AdsScript::Reset();
 }
 
 } // namespace
