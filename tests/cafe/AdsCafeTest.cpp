@@ -116,6 +116,25 @@ TEST_F(AdsCafeTest, ALevelUpOpensThePanelAndPaysItsPrizeOrTwiceItAfterAWatchedVi
     EXPECT_FALSE(Shown("Level Up Panel Content"));
 }
 
+TEST_F(AdsCafeTest, TheStandInAdShowsItsCountdownAndClosingItBeforeTheEndIsASkip) {
+    levels->AddExperience(50); // level 1 -> 2, prize 100
+    Step(kFrame);
+    const int before = Soft();
+    ASSERT_TRUE(Engine::UiDriver::Click("Double Prize Button"));
+    ASSERT_TRUE(RunUntil([] { return Engine::Ads::IsShowingAd(); }, 1));
+    RunFor(2.05, kFrame);
+    ASSERT_TRUE(Shown("Stand-In Ad Screen"));
+    EXPECT_EQ(Text("Stand-In Ad Title"), "Rewarded video");
+    EXPECT_EQ(Text("Stand-In Ad Countdown"), "13 s");
+    ASSERT_TRUE(Engine::UiDriver::Click("Close Ad Button"));
+    RunFor(0.5 + Ostrel::Ads::AdsManager::kEarnedGraceSeconds, kFrame);
+    EXPECT_FALSE(Shown("Stand-In Ad Screen"));
+    EXPECT_EQ(Soft(), before) << "a skipped video pays nothing";
+    ASSERT_TRUE(Shown("Level Up Panel Content")) << "the offer is back";
+    ASSERT_TRUE(Engine::UiDriver::Click("Claim Prize Button"));
+    EXPECT_EQ(Soft(), before + 100);
+}
+
 TEST_F(AdsCafeTest, LevelsCompletedInARowAreEachShownAndPaidOnceInOrder) {
     levels->AddExperience(240); // levels 2, 3 and 4 at once: prizes 100, 150 and 250
     Step(kFrame);
