@@ -93,8 +93,9 @@ TEST_F(AdsManagerTest, TheIntervalIsTheRemoteValueAfterTwoSecondsAndStretchesByL
         int afterRemoteRead, afterCheck;
     };
     const Case cases[] = {
-        {"", 0, 60, 120},    {"45", 1, 45, 75}, {"45", 2, 45, 60},  {"45", 3, 45, 45},    {"90", 4, 90, 90},
-        {"abc", 0, 60, 120}, {"0", 1, 60, 90},  {"-30", 2, 60, 75}, {"12.5", 0, 60, 120},
+        {"", 0, 60, 120},     {"45", 1, 45, 75},   {"45", 2, 45, 60},  {"45", 3, 45, 45},
+        {"90", 4, 90, 90},    {"abc", 0, 60, 120}, {"0", 1, 60, 90},   {"-30", 2, 60, 75},
+        {"12.5", 0, 60, 120}, {" 45 ", 3, 45, 45}, {"+50", 3, 50, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("remote \"") + c.remote + "\", level index " + std::to_string(c.levelIndex));
