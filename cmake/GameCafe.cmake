@@ -13,6 +13,8 @@ function(gamecafe_add_test_area area)
   set(target test_${area})
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  # The folder's own files (fixture content), by absolute path whatever the compiler makes of __FILE__.
+  target_compile_definitions(${target} PRIVATE GAMECAFE_TEST_AREA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${area}")
   gamecafe_link_all(${target})
   target_link_libraries(${target} PRIVATE gamecafe_test_support GTest::gmock GTest::gtest gamecafe_warnings)
   if(area STREQUAL "app")

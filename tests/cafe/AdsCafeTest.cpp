@@ -155,6 +155,26 @@ TEST_F(AdsCafeTest, LevelsCompletedInARowAreEachShownAndPaidOnceInOrder) {
     EXPECT_EQ(Soft(), before + 500);
 }
 
+TEST_F(AdsCafeTest, LevelsCompletedWhileAStyleChoiceIsShownWaitForTheChoice) {
+    // The arcade room asks for its style as it unlocks, and its experience completes three levels.
+    auto* zone = Engine::GameObject::Find("Arcade Room Zone")->GetComponent<Ostrel::Zone>();
+    auto* point = FindComponentUnder<Ostrel::ZonePaymentHandler>("Arcade Room Zone", "Zone Payment Point");
+    ASSERT_NE(point, nullptr);
+    zone->ChangeState("VisibleButLocked");
+    Step(kFrame);
+    currencies()->AddSoftCurrency(point->GetRemainingPrice());
+    point->Pay(point->GetRemainingPrice());
+    RunFor(1, kFrame);
+    ASSERT_TRUE(Shown("Style Selection Panel"));
+    EXPECT_FALSE(Shown("Level Up Panel Content")) << "the style choice is not hidden by the level-up panel";
+
+    ASSERT_TRUE(Engine::UiDriver::Click("Style Select Button 2"));
+    Step(kFrame);
+    ASSERT_TRUE(Shown("Level Up Panel Content"));
+    EXPECT_EQ(Text("New Level Text"), "2");
+    EXPECT_EQ(Text("Level Prize Text"), "100");
+}
+
 TEST_F(AdsCafeTest, AWorldRewardAppearsNearThePlayerAndGrantsItsEffectForAVideo) {
     auto* manager = Ostrel::Ads::AdRewards::AdRewardManager::Instance();
     ASSERT_NE(manager, nullptr);

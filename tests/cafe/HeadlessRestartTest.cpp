@@ -1,5 +1,7 @@
 // The headless host plays the first minutes of the demo script from an empty data folder, then starts again
 // from the same folder: the second run begins where the first ended.
+#include "GameBinary.h"
+
 #include "engine/content/Content.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +17,6 @@ namespace CafeTests {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The gamecafe executable of this build: $GAMECAFE_BIN, else where the build puts it next to the tests.
-fs::path GameBinary() {
-    if (const char* bin = std::getenv("GAMECAFE_BIN"); bin && *bin) return bin;
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "src" / "app" / "gamecafe";
-}
 
 std::string Quoted(const fs::path& p) {
     return "'" + p.string() + "'";

@@ -6,11 +6,11 @@
 #include "Cafe/CafeManager.h"
 #include "Currency/CostConfig.h"
 #include "Level/LevelManager.h"
-#include "Room/IStyleSelectionQueue.h"
 #include "Room/Room.h"
 #include "Room/RotateCameraInsideRoom.h"
 #include "SaveUtility/SaveLoad.h"
 #include "SaveUtility/StableKey.h"
+#include "UI/StyleSelectionPanel.h"
 #include "Zone/TriggerCameraFocusWhenZoneUnlocked.h"
 #include "Zone/Zone.h"
 
@@ -27,20 +27,9 @@ using Ostrel::Zone;
 using Ostrel::ZoneState;
 using Ostrel::RoomSystem::Room;
 
-// The style panel's part here: it chooses the last option for every room it is handed.
-class ChoosingStylePanel : public Engine::Component, public Ostrel::IStyleSelectionQueue {
-public:
-    void RegisterStylizeableToQueue(Ostrel::IStylizeable* stylizeable) override {
-        stylizeable->SetStyleIndex(static_cast<int>(stylizeable->GetStyleOptions().size()) - 1);
-    }
-};
-
 class DefaultCafeTest : public EconomyFixture {
 protected:
     void LoadCafe() {
-        auto* panel = CreateObject("Style Panel")->AddComponent<ChoosingStylePanel>();
-        Engine::Object::DontDestroyOnLoad(panel->gameObject());
-        Ostrel::IStyleSelectionQueue::SetInstance(panel);
         // The ad service comes from the splash scene, which this test leaves out.
         CreateObject("Ads Service")->AddComponent<Ostrel::Ads::AdsInitializer>();
         ASSERT_NE(Engine::SceneManager::LoadSceneNow("Cafe01", Engine::LoadSceneMode::Single), nullptr);
@@ -55,10 +44,14 @@ protected:
         levels = Ostrel::LevelSystem::LevelManager::Instance();
         currencies = Ostrel::CurrencySystem::CurrencyManager::Instance();
     }
-    // What the zone's payment point does once its price is paid.
+    // What the zone's payment point does once its price is paid; a room that asks for its style is given
+    // its last option on the café's style panel.
     void Unlock(const std::string& zoneName) {
         zones.at(zoneName)->ChangeState("Unlocked");
         Frames(3);
+        auto* panel = Ostrel::StyleSelectionPanel::Instance();
+        if (Ostrel::IStylizeable* room = panel ? panel->Head() : nullptr)
+            panel->SelectButtonHandler(static_cast<int>(room->GetStyleOptions().size()) - 1, false);
     }
     std::optional<Ostrel::RoomSystem::RoomData> SavedRoom(const Room& room) {
         return Ostrel::SaveUtility::SaveLoad::LoadDataSync<Ostrel::RoomSystem::RoomData>(room.GetSaveKey());
@@ -106,7 +99,8 @@ TEST_F(DefaultCafeTest, EveryZoneRoomAndRecordStarts) {
         ASSERT_TRUE(rooms.count(name)) << name;
         Room* room = rooms[name];
         EXPECT_TRUE(room->IsDataLoaded()) << name;
-        if (name != std::string("PC Room")) EXPECT_FALSE(room->IsFullyInitialized) << name << " waits for its zone";
+        if (name != std::string("PC Room"))
+            EXPECT_FALSE(room->IsFullyInitialized) << name << " waits for its zone";
         EXPECT_NE(room->roomBuilder.Get(), nullptr) << name;
         EXPECT_FALSE(room->GetRoomStylesForLevel(0).empty()) << name;
         auto* volume = room->GetComponentInChildren<Ostrel::RoomSystem::RotateCameraInsideRoom>(true);
@@ -167,7 +161,9 @@ TEST_F(DefaultCafeTest, RecordsAreWrittenUnderTheirStableKeysAndASecondRunRestor
     EXPECT_EQ(rooms["Console Room"]->StyleIndex(), 0) << "two options: the first, at once";
     Unlock("Arcade Room Zone");
     EXPECT_EQ(rooms["Arcade Room"]->StyleIndex(), 2) << "three options: chosen in the panel";
-    levels->AddExperience(200);
+    const int styleExperience = levels->GetTotalExperience();
+    EXPECT_GT(styleExperience, 0) << "the chosen style's experience";
+    levels->AddExperience(200 - styleExperience);
     currencies->AddSoftCurrency(500);
     EXPECT_EQ(levels->GetCurrentLevel(), 3);
     Frames(2);

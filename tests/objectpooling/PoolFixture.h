@@ -15,7 +15,7 @@ class PoolFixture : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Engine::Content::SetRoot(std::filesystem::path(__FILE__).parent_path() / "content");
+        Engine::Content::SetRoot(std::filesystem::path(GAMECAFE_TEST_AREA_DIR) / "content");
         Ostrel::Logging::Logger::ResetConfiguration();
     }
     void TearDown() override {

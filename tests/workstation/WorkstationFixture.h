@@ -62,7 +62,7 @@ public:
 class WorkstationFixture : public StationsFixture {
 protected:
     void SetUp() override {
-        Engine::Content::SetRoot(std::filesystem::path(__FILE__).parent_path() / "content");
+        Engine::Content::SetRoot(std::filesystem::path(GAMECAFE_TEST_AREA_DIR) / "content");
         StationsFixture::SetUp();
     }
     void BuildWorld() override {

@@ -1,17 +1,36 @@
 #include "headless/HeadlessHost.h"
 
+#include "Player/Player.h"
 #include "common/GameStart.h"
 #include "common/GameStatus.h"
 #include "common/ScriptRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/visuals/Camera.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ostream>
 
 namespace App {
+namespace {
+
+// Where the main camera and the player stand at the end of the run, to show that the camera followed.
+std::string CameraPose() {
+    const Engine::Camera* camera = Engine::Camera::main();
+    const Ostrel::Player* player = Ostrel::Player::Instance();
+    if (!camera || !player) return "no camera or no player";
+    const Engine::Vector3 c = camera->transform()->position();
+    const Engine::Vector3 p = player->transform()->position();
+    char text[160];
+    std::snprintf(text, sizeof text, "camera (%.2f, %.2f, %.2f), player (%.2f, %.2f, %.2f)", c.x, c.y, c.z,
+                  p.x, p.y, p.z);
+    return text;
+}
+
+} // namespace
 
 int RunHeadless(const Options& options, const std::vector<ScriptAction>& script, std::ostream& out) {
     Engine::VirtualClock clock;
@@ -41,13 +60,16 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     const double simulated = clock.now;
     const size_t objects = Engine::Runtime::Get().ObjectCount();
     const std::string finalStatus = status.Read().ToString();
+    const std::string cameraPose = CameraPose();
     QuitGame();
     double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "[headless] done: %.1f s simulated in %lld frames (%.2f s real), %zu objects at quit, data in %s\n",
-                  simulated, frames, real, objects, Engine::Application::PersistentDataPath().string().c_str());
+    std::snprintf(
+        line, sizeof line,
+        "[headless] done: %.1f s simulated in %lld frames (%.2f s real), %zu objects at quit, data in %s\n",
+        simulated, frames, real, objects, Engine::Application::PersistentDataPath().string().c_str());
     out << line << "[headless] at quit: " << finalStatus << "\n";
+    out << "[headless] camera at quit: " << cameraPose << "\n";
     return 0;
 }
 

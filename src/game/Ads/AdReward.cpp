@@ -1,15 +1,14 @@
 #include "Ads/AdReward.h"
 
 #include "Ads/AdsManager.h"
-#include "Ads/GamePause.h"
 
 #include "engine/content/TypeRegistry.h"
 
 namespace Ostrel::Ads::AdRewards {
 
 void AdReward::HandleRewardedAdFailed() {
+    // A popup that paused the game let go of its hold when it was hidden for the video.
     OnRewardFailed.Raise();
-    ResumeGameFromPopup();
 }
 
 void AdReward::HandleRewardedAdSuccessful() {

@@ -29,7 +29,7 @@ public:
     // Called by the pool when the reward is handed out and when it comes back.
     virtual void Init() {}
     virtual void DeInit() {}
-    // The video failed or was closed early: OnRewardFailed, and a paused game runs again.
+    // The video failed or was closed early: OnRewardFailed.
     virtual void HandleRewardedAdFailed();
     // The video was watched (or the price paid): OnRewardGranted.
     virtual void HandleRewardedAdSuccessful();

@@ -6,6 +6,7 @@
 #include "GameShell/GameManager.h"
 #include "Level/LevelManager.h"
 #include "SaveUtility/SimpleSave.h"
+#include "UI/PanelPause.h"
 #include "Utils/Logger.h"
 
 #include "engine/async/Async.h"
@@ -197,7 +198,9 @@ Engine::Task<void> AdsManager::StartInterstitialAd() {
 }
 
 void AdsManager::CompleteInterstitial() {
-    if (GameManager* game = GameManager::Instance()) game->SetGameState(GameManager::GameStates::Started);
+    // A panel shown meanwhile keeps its pause.
+    if (GameManager* game = GameManager::Instance(); game && PanelPause::HoldCount() == 0)
+        game->SetGameState(GameManager::GameStates::Started);
     lastInterstitialTime = Engine::Time::GameTime();
     if (CurrencySystem::CurrencyManager* currency = CurrencySystem::CurrencyManager::Instance())
         currency->AddSoftCurrency(interstitialAdReward);

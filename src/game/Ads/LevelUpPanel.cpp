@@ -5,6 +5,7 @@
 #include "Camera/CameraFocus.h"
 #include "Camera/CameraManager.h"
 #include "Currency/CurrencyManager.h"
+#include "UI/StyleSelectionPanel.h"
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,12 @@ namespace {
 void SetCameraVisits(bool enabled) {
     CameraManager* cameras = CameraManager::Instance();
     if (CameraFocus* focus = cameras ? cameras->GetCameraFocus() : nullptr) focus->isFocusEnabled = enabled;
+}
+
+// A shown style choice comes first: opening over it would hide it, and it does not come back by itself.
+bool StyleChoiceShown() {
+    StyleSelectionPanel* styles = StyleSelectionPanel::Instance();
+    return styles && styles->IsVisible();
 }
 
 void PaySoftCurrency(int amount) {
@@ -39,6 +46,9 @@ void LevelUpPanel::Awake() {
         reward->OnRewardFailed.Subscribe(this, [this] { OnVideoFailed(); });
     }
     if (Engine::GameObject* parent = panelParent.Get()) parent->SetActive(false);
+    UIElement::OnUIElementClosed.Subscribe(this, [this](UIElement* closed) {
+        if (closed != this && !showing) ShowNext();
+    });
 }
 
 void LevelUpPanel::Init(int Level, int LevelPrize) {
@@ -47,7 +57,7 @@ void LevelUpPanel::Init(int Level, int LevelPrize) {
 }
 
 void LevelUpPanel::ShowNext() {
-    if (queued.empty()) return;
+    if (queued.empty() || StyleChoiceShown()) return;
     current = queued.front();
     queued.pop_front();
     Show(current);

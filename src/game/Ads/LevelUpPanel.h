@@ -1,8 +1,9 @@
 #pragma once
 // LevelUpPanel: opens for every completed level with the new level and that level's prize; the player takes
 // the prize, or asks for it doubled through a rewarded video (the plain prize at once when no video is
-// ready). Levels completed in a row wait their turn: each is shown and paid once, in order. A video that
-// fails or is closed early pays nothing and brings the same offer back. Camera visits wait while it is open.
+// ready). Levels completed in a row wait their turn: each is shown and paid once, in order, and all of them
+// wait while a style choice is shown. A video that fails or is closed early pays nothing and brings the same
+// offer back. Camera visits wait while it is open.
 #include "Level/ILevelUpPanel.h"
 #include "UI/UIElement.h"
 

@@ -1,8 +1,8 @@
 #include "Ads/RewardPopupUI.h"
 
 #include "Ads/AdsManager.h"
-#include "Ads/GamePause.h"
 #include "Currency/CurrencyManager.h"
+#include "UI/PanelPause.h"
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/tweens/Tweens.h"
@@ -29,7 +29,7 @@ void RewardPopupUI::Start() {
 }
 
 void RewardPopupUI::OnDisable() {
-    if (isPopupActivated) ResumeGameFromPopup();
+    PanelPause::Release(this);
 }
 
 void RewardPopupUI::Init(std::function<void()> onVideo, std::function<void()> onHardCurrency,
@@ -66,7 +66,7 @@ void RewardPopupUI::ValidateRewardedVideo() {
 void RewardPopupUI::ShowPopup() {
     Open();
     if (isPopupActivated || !ValidatePopup()) return;
-    if (DeclineButton) PauseGameForPopup();
+    if (DeclineButton) PanelPause::Hold(this);
     popupCanvas->SetActive(true);
     isPopupActivated = true;
     Engine::Transform* content = popupContentTransform.Get();
@@ -78,7 +78,7 @@ void RewardPopupUI::ShowPopup() {
 }
 
 void RewardPopupUI::HidePopup(std::function<void()> onComplete) {
-    ResumeGameFromPopup();
+    PanelPause::Release(this);
     if (!isPopupActivated) return;
     if (!ValidatePopup()) {
         if (Engine::GameObject* canvas = popupCanvas.Get()) canvas->SetActive(false);

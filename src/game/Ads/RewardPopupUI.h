@@ -1,6 +1,6 @@
 #pragma once
 // RewardPopupUI: the screen popup of the world rewards: watch a video, pay hard currency, or decline. A popup
-// with a decline button pauses the game while it is shown. Popups start closed.
+// with a decline button holds the game's pause (PanelPause) while it is shown. Popups start closed.
 #include "UI/UIElement.h"
 
 #include "engine/core/GameObject.h"

@@ -47,14 +47,9 @@ void EmployeeBase::SetCurrentLevel(int level) {
 void EmployeeBase::UpgradeEmployee() {
     SetCurrentLevel(CurrentLevel() + 1);
     HandleFocusTargetStarted(transform());
-    ICameraFocusQueue* camera = ICameraFocusQueue::Instance();
-    if (!camera) {
-        // Nothing would end the visit: the lock lasts no longer than the level change.
-        HandleFocusTargetEnded(transform());
-        return;
-    }
+    // Without a camera the visit completes at once: the lock lasts no longer than the level change.
     Engine::Ref<EmployeeBase> self(this);
-    camera->AddToFocusList(
+    ICameraFocusQueue::RequestVisit(
         transform(), kUpgradeFocusSeconds, {},
         [self] {
             if (EmployeeBase* e = self.Get())

@@ -145,7 +145,8 @@ void LevelManager::LogError(const std::string& message) {
 
 namespace {
 const auto g_registration = Engine::TypeRegistry::Component<LevelManager>("LevelManager")
-                                .Field("isLoggingEnabled", &LevelManager::isLoggingEnabled);
+                                .Field("isLoggingEnabled", &LevelManager::isLoggingEnabled)
+                                .Field("ZoningSettings", &LevelManager::ZoningSettings);
 }
 
 } // namespace Ostrel::LevelSystem

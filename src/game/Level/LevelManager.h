@@ -6,6 +6,7 @@
 // and the panel is called once per completed level, in the order of completion, with that completion's level
 // and prize; the panel pays.
 #include "Cafe/CafeManager.h"
+#include "Level/ZoningSettingsSO.h"
 #include "Managers/ManagerBase.h"
 #include "Utils/SceneInstance.h"
 
@@ -20,6 +21,8 @@ class LevelManager : public ManagerBase {
 public:
     // Editor-set: writes the information and error lines below.
     bool isLoggingEnabled = false;
+    // Editor-set: the café's look per level, read by the level visuals.
+    Engine::Ref<ZoningSettingsSO> ZoningSettings;
 
     Engine::Event<> OnLevelUpdated;
     Engine::Event<> OnExperienceUpdated;

@@ -1,6 +1,7 @@
 #include "Workstation/WorkstationLevel.h"
 
 #include "Room/Room.h"
+#include "UI/StyleSelectionPanel.h"
 #include "Utils/Logger.h"
 #include "Workstation/WorkstationBase.h"
 
@@ -32,8 +33,12 @@ void WorkstationLevel::Initialize(WorkstationBase* workstation) {
             ApplyStyle(index);
         }
     }
-    // Previews of the style panel restyle the level once the panel exists (StyleSelectionPanel and its
-    // OnStylizeablePreviewed do not yet).
+    // Previews and choices on the style panel restyle the station at once; the room saves the choice.
+    StyleSelectionPanel::OnStylizeablePreviewed.Subscribe(this, [this](IStylizeable* stylizeable, int index) {
+        const WorkstationBase* station = attachedWorkstation.Get();
+        const RoomSystem::Room* room = station ? station->DependentRoom.Get() : nullptr;
+        if (room && static_cast<const IStylizeable*>(room) == stylizeable) ApplyStyle(index);
+    });
 }
 
 void WorkstationLevel::ApplyStyle(int styleIndex) {

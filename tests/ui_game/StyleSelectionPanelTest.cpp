@@ -1,0 +1,220 @@
+// The style selection panel: the queue of rooms and what the panel shows for its head, previews, choices
+// (free, with a video, for hard currency), the camera looking down on the room, and the pause it holds.
+#include "StylePanelFixture.h"
+
+#include "Ads/AdReward.h"
+#include "UI/PanelPause.h"
+
+#include "engine/services/Ads.h"
+#include "engine/services/AdsScript.h"
+#include "engine/tweens/Tweens.h"
+
+namespace UiGameTests {
+namespace {
+
+using States = Ostrel::GameManager::GameStates;
+
+class StyleSelectionPanelTest : public StylePanelFixture {
+protected:
+    void SetUp() override {
+        StylePanelFixture::SetUp();
+        game->SetGameState(States::Started);
+        panel = MakePanel();
+        UIElement::OnUIElementOpened.Subscribe(panel, [this](UIElement* e) {
+            if (e == panel) ++opened;
+        });
+        Frame();
+    }
+    Engine::Vector3 CameraPosition() const { return camera->transform()->position(); }
+    void ExpectCameraOver(Engine::Vector3 p) {
+        const Engine::Vector3 c = CameraPosition();
+        EXPECT_NEAR(c.x, p.x, 1e-3f);
+        EXPECT_NEAR(c.y, p.y + 14, 1e-3f);
+        EXPECT_NEAR(c.z, p.z - 10, 1e-3f);
+        EXPECT_NEAR(camera->transform()->eulerAngles().x, 60, 0.01f);
+    }
+    Ostrel::StyleSelectionPanel* panel = nullptr;
+    int opened = 0;
+};
+
+TEST_F(StyleSelectionPanelTest, TwoRoomsAreChosenInTurnWithTheCameraOnEachThenThePanelCloses) {
+    FakeRoom* first = MakeRoom("First", {10, 0, 5}, 20);
+    FakeRoom* second = MakeRoom("Second", {-8, 0, 12}, 40);
+    panel->RegisterStylizeableToQueue(first);
+    panel->RegisterStylizeableToQueue(second);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(shown->activeSelf());
+    EXPECT_EQ(State(), States::Paused);
+    EXPECT_FALSE(follow->isFollowEnabled);
+    EXPECT_FALSE(focus->isFocusEnabled);
+    EXPECT_EQ(panel->thumbnailImages[1]->sprite, "First thumb 1")
+        << "the head's options, not the latest room's";
+    EXPECT_EQ(panel->expBenefitsTexts[2]->text, "+22");
+    EXPECT_EQ(panel->genericBenefitsTexts[0]->text, "+200");
+    RunSeconds(1.5);
+    ExpectCameraOver(first->transform()->position());
+
+    const int experience = levels->GetTotalExperience();
+    ASSERT_TRUE(Engine::UiDriver::Click("Select 2"));
+    EXPECT_EQ(first->chosen, 1);
+    EXPECT_EQ(levels->GetTotalExperience(), experience + 21);
+    EXPECT_TRUE(shown->activeSelf());
+    EXPECT_EQ(panel->thumbnailImages[0]->sprite, "Second thumb 0");
+    EXPECT_EQ(panel->expBenefitsTexts[0]->text, "+40");
+    EXPECT_EQ(State(), States::Paused);
+    RunSeconds(1.5);
+    ExpectCameraOver(second->transform()->position());
+
+    ASSERT_TRUE(Engine::UiDriver::Click("Select 1"));
+    EXPECT_EQ(second->chosen, 0);
+    EXPECT_EQ(panel->QueueCount(), 0);
+    EXPECT_FALSE(shown->activeSelf());
+    EXPECT_EQ(State(), States::Started);
+    EXPECT_TRUE(follow->isFollowEnabled);
+    EXPECT_TRUE(follow->transitioning) << "the camera glides back to the player";
+    EXPECT_TRUE(focus->isFocusEnabled);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(StyleSelectionPanelTest, APreviewShowsTheOptionOnTheRoomAndTellsItsStations) {
+    FakeRoom* room = MakeRoom("Room", {0, 0, 5}, 10);
+    std::vector<int> told;
+    Ostrel::StyleSelectionPanel::OnStylizeablePreviewed.Subscribe(panel, [&](Ostrel::IStylizeable* s, int i) {
+        if (s == room) told.push_back(i);
+    });
+    panel->PreviewButtonHandler(2); // nothing queued: nothing to preview
+    panel->RegisterStylizeableToQueue(room);
+    RunSeconds(0.5);
+    ASSERT_TRUE(Engine::UiDriver::Click("Preview 3"));
+    ASSERT_TRUE(Engine::UiDriver::Click("Preview 1"));
+    EXPECT_EQ(room->previews, (std::vector<int>{2, 0}));
+    EXPECT_EQ(told, (std::vector<int>{2, 0}));
+    EXPECT_EQ(room->chosen, -1);
+    EXPECT_EQ(panel->QueueCount(), 1);
+}
+
+TEST_F(StyleSelectionPanelTest, TheFeaturedOptionForHardCurrencyTakesExactlyItsPrice) {
+    FakeRoom* room = MakeRoom("Room", {0, 0, 5}, 7);
+    currencies->AddHardCurrency(10);
+    panel->RegisterStylizeableToQueue(room);
+    EXPECT_EQ(panel->hardCurrencyPrice, 7);
+    EXPECT_EQ(priceText->text, "7");
+    EXPECT_EQ(priceText->color, (Engine::Color{1, 1, 1, 1}));
+    RunSeconds(0.5);
+    ASSERT_TRUE(Engine::UiDriver::Click("Buy Featured"));
+    EXPECT_EQ(currencies->GetHardCurrencyBalance(), 3);
+    EXPECT_EQ(room->chosen, 2);
+}
+
+TEST_F(StyleSelectionPanelTest, WithTooLittleHardCurrencyThePriceIsRedAndTheRoomStaysQueued) {
+    FakeRoom* room = MakeRoom("Room", {0, 0, 5}, 7);
+    currencies->AddHardCurrency(6);
+    panel->RegisterStylizeableToQueue(room);
+    EXPECT_EQ(priceText->color, (Engine::Color{1, 0, 0, 1}));
+    // Decided at set-up: a balance that grows while the panel is open leaves the colour.
+    currencies->AddHardCurrency(1);
+    EXPECT_EQ(priceText->color, (Engine::Color{1, 0, 0, 1}));
+    currencies->RemoveHardCurrency(1);
+    RunSeconds(0.5);
+    ASSERT_TRUE(Engine::UiDriver::Click("Buy Featured"));
+    EXPECT_EQ(currencies->GetHardCurrencyBalance(), 6);
+    EXPECT_EQ(room->chosen, -1);
+    EXPECT_EQ(panel->QueueCount(), 1);
+}
+
+TEST_F(StyleSelectionPanelTest, ARewardedOptionNeedsALoadedVideoAndPlaysOneAfterTheChoice) {
+    auto* button = panel->selectButtons[1].Get();
+    button->gameObject()->AddComponent<Ostrel::Ads::AdRewards::AdReward>();
+    FakeRoom* first = MakeRoom("First", {0, 0, 5}, 10);
+    panel->RegisterStylizeableToQueue(first);
+    EXPECT_FALSE(button->interactable) << "no video was loaded at set-up";
+    EXPECT_TRUE(panel->selectButtons[0]->interactable);
+    panel->UnregisterStylizeableFromPanel();
+
+    Engine::Ads::Initialize();
+    RunSeconds(Engine::AdsScript::kDefaultInitializeSeconds + 0.05);
+    Engine::Ads::Rewarded().Load();
+    RunSeconds(Engine::AdsScript::kDefaultLoadSeconds + 0.05);
+    ASSERT_TRUE(Engine::Ads::Rewarded().IsLoaded());
+    FakeRoom* second = MakeRoom("Second", {0, 0, 5}, 10);
+    panel->RegisterStylizeableToQueue(second);
+    EXPECT_TRUE(button->interactable);
+    RunSeconds(0.5);
+    ASSERT_TRUE(Engine::UiDriver::Click("Select 2"));
+    EXPECT_EQ(second->chosen, 1) << "granted before the video";
+    EXPECT_TRUE(Engine::Ads::IsShowingAd());
+}
+
+TEST_F(StyleSelectionPanelTest, ShownBeforeTheGameStartsItLeavesTheStateAlone) {
+    game->SetGameState(States::NotStarted);
+    FakeRoom* room = MakeRoom("Room", {0, 0, 5}, 10);
+    panel->RegisterStylizeableToQueue(room);
+    EXPECT_TRUE(shown->activeSelf());
+    EXPECT_EQ(State(), States::NotStarted);
+    panel->SelectButtonHandler(0, false);
+    EXPECT_FALSE(shown->activeSelf());
+    EXPECT_EQ(State(), States::NotStarted);
+}
+
+TEST_F(StyleSelectionPanelTest, AnotherPanelOpenedOverItHidesItUntilTheNextRegistration) {
+    FakeRoom* room = MakeRoom("Room", {0, 0, 5}, 10);
+    panel->RegisterStylizeableToQueue(room);
+    panel->Hide();
+    EXPECT_FALSE(shown->activeSelf());
+    EXPECT_EQ(State(), States::Started);
+    EXPECT_EQ(panel->QueueCount(), 1);
+    panel->RegisterStylizeableToQueue(MakeRoom("Other", {5, 0, 5}, 30));
+    EXPECT_TRUE(shown->activeSelf());
+    EXPECT_EQ(panel->thumbnailImages[0]->sprite, "Room thumb 0");
+}
+
+class PanelPauseTest : public StylePanelFixture {};
+
+TEST_F(PanelPauseTest, PanelsReleasingInAnyOrderNeverLeaveTheGamePausedWithNothingShown) {
+    game->SetGameState(States::Started);
+    Engine::Object* styles = CreateObject("Style Panel");
+    Engine::Object* reward = CreateObject("Reward Popup");
+    struct Case {
+        const char* what;
+        Engine::Object *firstOut, *secondOut;
+    };
+    const Case cases[] = {{"released in order", styles, reward}, {"released out of order", reward, styles}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ostrel::PanelPause::Hold(styles);
+        Ostrel::PanelPause::Hold(reward);
+        Ostrel::PanelPause::Hold(reward);
+        EXPECT_EQ(Ostrel::PanelPause::HoldCount(), 2);
+        EXPECT_EQ(State(), States::Paused);
+        Ostrel::PanelPause::Release(c.firstOut);
+        EXPECT_EQ(State(), States::Paused) << "one panel still shows";
+        Ostrel::PanelPause::Release(c.firstOut);
+        EXPECT_EQ(State(), States::Paused) << "a second release of the same panel changes nothing";
+        Ostrel::PanelPause::Release(c.secondOut);
+        EXPECT_EQ(State(), States::Started);
+    }
+}
+
+TEST_F(PanelPauseTest, OnlyAPauseMadeByPanelsIsUndoneAndADestroyedPanelLetsGo) {
+    Engine::GameObject* popup = CreateObject("Popup");
+    game->SetGameState(States::NotStarted);
+    Ostrel::PanelPause::Hold(popup);
+    Ostrel::PanelPause::Release(popup);
+    EXPECT_EQ(State(), States::NotStarted);
+
+    game->SetGameState(States::Paused); // paused by someone else
+    Ostrel::PanelPause::Hold(popup);
+    Ostrel::PanelPause::Release(popup);
+    EXPECT_EQ(State(), States::Paused);
+
+    game->SetGameState(States::Started);
+    Ostrel::PanelPause::Hold(popup);
+    EXPECT_EQ(State(), States::Paused);
+    Engine::Object::Destroy(popup);
+    Frame();
+    EXPECT_EQ(Ostrel::PanelPause::HoldCount(), 0);
+    EXPECT_EQ(State(), States::Started);
+}
+
+} // namespace
+} // namespace UiGameTests
