@@ -48,7 +48,7 @@ TEST(InputScript, ParsesTimedActionsAndSkipsComments) {
                                    "2.5 drag 0 150 20 Joystick Panel\n"
                                    "3 focus lost\n"
                                    "3 pause on\n"
-                                   "4 ad rewarded skipped\n"
+                                   "4 walkto -5.2 13\n"
                                    "9 quit\n",
                                    "demo.txt");
     ASSERT_EQ(r.error, "");
@@ -62,9 +62,9 @@ TEST(InputScript, ParsesTimedActionsAndSkipsComments) {
     EXPECT_EQ(r.actions[3].frames, 20);
     EXPECT_FALSE(r.actions[4].flag);
     EXPECT_TRUE(r.actions[5].flag);
-    EXPECT_EQ(r.actions[6].kind, App::ScriptAction::Kind::Ad);
-    EXPECT_EQ(r.actions[6].name, "rewarded");
-    EXPECT_EQ(r.actions[6].outcome, "skipped");
+    EXPECT_EQ(r.actions[6].kind, App::ScriptAction::Kind::WalkTo);
+    EXPECT_FLOAT_EQ(r.actions[6].x, -5.2f);
+    EXPECT_FLOAT_EQ(r.actions[6].y, 13);
     EXPECT_DOUBLE_EQ(r.actions[7].time, 9);
 }
 
@@ -75,7 +75,7 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
     };
     const Case cases[] = {
         {"soon quit", "s.txt:1: expected a time in seconds, found 'soon'"},
-        {"1 dance", "s.txt:1: unknown action 'dance' (joystick, axis, click, drag, focus, pause, ad, quit)"},
+        {"1 dance", "s.txt:1: unknown action 'dance' (joystick, walkto, axis, click, drag, focus, pause, ad, quit)"},
         {"1 ad video watched", "s.txt:1: ad formats are banner, interstitial and rewarded"},
         {"1 ad rewarded maybe", "s.txt:1: ad outcomes are watched, skipped, load-fails and show-fails"},
         {"1 ad rewarded", "s.txt:1: ad takes a format and an outcome"},
@@ -87,6 +87,7 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
         {"1 focus maybe", "s.txt:1: focus takes 'lost' or 'gained'"},
         {"1 quit now", "s.txt:1: unexpected 'now' after the action"},
         {"1 click", "s.txt:1: click takes a button name"},
+        {"1 walkto 3", "s.txt:1: walkto takes two numbers: x z"},
     };
     for (const Case& c : cases) {
         auto r = App::ParseInputScript(c.text, "s.txt");

@@ -161,7 +161,7 @@ TEST_F(AdsCafeTest, LevelsCompletedWhileAStyleChoiceIsShownWaitForTheChoice) {
     auto* point = FindComponentUnder<Ostrel::ZonePaymentHandler>("Arcade Room Zone", "Zone Payment Point");
     ASSERT_NE(point, nullptr);
     zone->ChangeState("VisibleButLocked");
-    Step(kFrame);
+    ASSERT_TRUE(RunUntil([&] { return point->IsEnabled() && point->GetRemainingPrice() > 0; }, 2));
     currencies()->AddSoftCurrency(point->GetRemainingPrice());
     point->Pay(point->GetRemainingPrice());
     RunFor(1, kFrame);

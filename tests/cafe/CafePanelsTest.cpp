@@ -50,7 +50,8 @@ protected:
             FindComponentUnder<Ostrel::ZonePaymentHandler>("Arcade Room Zone", "Zone Payment Point");
         ASSERT_NE(point, nullptr);
         zone->ChangeState("VisibleButLocked");
-        Step(kFrame);
+        // The point appears with its zone's for-sale objects and loads its record first.
+        ASSERT_TRUE(RunUntil([&] { return point->IsEnabled() && point->GetRemainingPrice() > 0; }, 2));
         currencies()->AddSoftCurrency(point->GetRemainingPrice());
         point->Pay(point->GetRemainingPrice());
         ASSERT_TRUE(RunUntil([&] { return zone->State() == Ostrel::ZoneState::Unlocked; }, 2));

@@ -35,8 +35,7 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
         ScriptAction a;
         a.line = number;
         std::istringstream t(first);
-        if (!ReadNumber(t, a.time) || a.time < 0)
-            return fail("expected a time in seconds, found '" + first + "'");
+        if (!ReadNumber(t, a.time) || a.time < 0) return fail("expected a time in seconds, found '" + first + "'");
         if (a.time < last) return fail("actions must be in time order");
         last = a.time;
         std::string action;
@@ -46,6 +45,9 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
             a.kind = ScriptAction::Kind::Joystick;
             if (!ReadNumber(in, x) || !ReadNumber(in, y)) return fail("joystick takes two numbers: x y");
             if (std::fabs(x) > 1 || std::fabs(y) > 1) return fail("joystick values go from -1 to 1");
+        } else if (action == "walkto") {
+            a.kind = ScriptAction::Kind::WalkTo;
+            if (!ReadNumber(in, x) || !ReadNumber(in, y)) return fail("walkto takes two numbers: x z");
         } else if (action == "axis") {
             a.kind = ScriptAction::Kind::Axis;
             if (!(in >> a.name) || !ReadNumber(in, x)) return fail("axis takes a name and a value");
@@ -53,8 +55,7 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
         } else if (action == "click") {
             a.kind = ScriptAction::Kind::Click;
             std::getline(in >> std::ws, a.name);
-            while (!a.name.empty() && std::isspace(static_cast<unsigned char>(a.name.back())))
-                a.name.pop_back();
+            while (!a.name.empty() && std::isspace(static_cast<unsigned char>(a.name.back()))) a.name.pop_back();
             if (a.name.empty()) return fail("click takes a button name");
         } else if (action == "drag") {
             a.kind = ScriptAction::Kind::Drag;
@@ -65,8 +66,7 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
                 return fail("drag frames go from 1 to 600");
             a.frames = static_cast<int>(frames);
             std::getline(in >> std::ws, a.name);
-            while (!a.name.empty() && std::isspace(static_cast<unsigned char>(a.name.back())))
-                a.name.pop_back();
+            while (!a.name.empty() && std::isspace(static_cast<unsigned char>(a.name.back()))) a.name.pop_back();
             if (a.name.empty()) return fail("drag takes dx dy frames and a panel name");
         } else if (action == "focus") {
             a.kind = ScriptAction::Kind::Focus;
@@ -89,8 +89,7 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
         } else if (action == "quit") {
             a.kind = ScriptAction::Kind::Quit;
         } else {
-            return fail("unknown action '" + action +
-                        "' (joystick, axis, click, drag, focus, pause, ad, quit)");
+            return fail("unknown action '" + action + "' (joystick, walkto, axis, click, drag, focus, pause, ad, quit)");
         }
         a.x = static_cast<float>(x);
         a.y = static_cast<float>(y);

@@ -83,6 +83,7 @@ void PaymentHandlerBase::UpdateVisuals() {
 }
 
 void PaymentHandlerBase::TogglePaymentHandler(bool state) {
+    if (state && !CanBeShown()) state = false;
     if (IsVisualsShown() == state) return;
     SetVisualsShown(state);
     UpdateVisuals();
@@ -144,7 +145,7 @@ bool PaymentHandlerBase::IsStandingPlayer(Engine::Collider& other) {
 }
 
 void PaymentHandlerBase::OnTriggerStay(Engine::Collider& other) {
-    if (!IsEnabled() || !IsStandingPlayer(other)) return;
+    if (!IsEnabled() || !CanBeShown() || !IsStandingPlayer(other)) return;
     if (GetRemainingPrice() < 1) return;
     int amount = PaymentStepAmount(Engine::Time::FixedDeltaTime());
     const int balance = Balance();
