@@ -12,7 +12,7 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     auto r = App::ParseCommandLine({"--headless", "--seconds", "30", "--data-dir", "/tmp/d", "--seed", "42",
-                                    "--frame-dt", "0.02", "--input", "demo.txt"});
+                                    "--frame-dt", "0.02", "--input", "demo.txt", "--window-size", "390x844"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(r.options.seconds, 30);
@@ -20,6 +20,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_DOUBLE_EQ(r.options.frameDt, 0.02);
     EXPECT_EQ(r.options.inputFile, "demo.txt");
+    EXPECT_EQ(r.options.windowWidth, 390);
+    EXPECT_EQ(r.options.windowHeight, 844);
 }
 
 TEST(CommandLine, RefusesMalformedArgumentsWithAClearMessage) {
@@ -35,8 +37,20 @@ TEST(CommandLine, RefusesMalformedArgumentsWithAClearMessage) {
         {{"--seed", "-3"}, "--seed takes a whole number, not '-3'"},
         {{"--frame-dt", "1"}, "--frame-dt takes a number of seconds from 0.001 to 0.25, not '1'"},
         {{"--data-dir", ""}, "--data-dir takes a folder"},
+        {{"--window-size", "390"},
+         "--window-size takes a width and a height in pixels, each from 64 to 16384, as WxH, not '390'"},
+        {{"--window-size", "390x"},
+         "--window-size takes a width and a height in pixels, each from 64 to 16384, as WxH, not '390x'"},
+        {{"--window-size", "-390x844"},
+         "--window-size takes a width and a height in pixels, each from 64 to 16384, as WxH, not '-390x844'"},
+        {{"--window-size", "20x844"},
+         "--window-size takes a width and a height in pixels, each from 64 to 16384, as WxH, not '20x844'"},
+        {{"--window-size", "390x99999"},
+         "--window-size takes a width and a height in pixels, each from 64 to 16384, as WxH, not "
+         "'390x99999'"},
     };
-    for (const Case& c : cases) EXPECT_EQ(App::ParseCommandLine(c.args).error, c.error);
+    for (const Case& c : cases)
+        EXPECT_EQ(App::ParseCommandLine(c.args).error, c.error);
 }
 
 TEST(InputScript, ParsesTimedActionsAndSkipsComments) {

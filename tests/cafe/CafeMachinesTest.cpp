@@ -44,13 +44,13 @@ protected:
     void ChooseStyles(double seconds = 8) {
         for (double t = 0; t < seconds; t += 0.5) {
             Engine::UiDriver::Click("Style Select Button 1");
-            RunFor(0.5, kFrame);
+            RunSeconds(0.5, kFrame);
         }
     }
     // Puts the player down at `at` and lets it settle there.
     void PutPlayer(Engine::Vector3 at) {
         player()->transform()->SetPosition(at);
-        RunFor(0.2, kFrame);
+        RunSeconds(0.2, kFrame);
     }
     int Soft() const { return currencies()->GetSoftCurrencyBalance(); }
 };
@@ -93,7 +93,7 @@ TEST_F(CafeMachinesTest, CustomersDetourToVendingMachinesAndToiletsWhichThePlaye
     auto toilets = Machines<Ostrel::Toilet>("Toilet Zone", "Toilet", 2);
     ASSERT_EQ(vending.size(), 2u);
     ASSERT_EQ(toilets.size(), 2u);
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     EXPECT_EQ(vending[0]->StocksAmount(), 0) << "a new machine is empty";
 
     // A box from the pick-up point refills the first machine at once.
@@ -136,7 +136,7 @@ TEST_F(CafeMachinesTest, TheMiningRigsBillsLandOnTheirStackAndAreCollected) {
     ASSERT_NE(stack, nullptr);
     ASSERT_EQ(stack->miningRigs.size(), 3u);
     ASSERT_TRUE(RunUntil([&] { return stack->GetMoneyCount() >= 3; }, 20)) << "each rig pays every 6 to 7 s";
-    RunFor(1, kFrame);
+    RunSeconds(1, kFrame);
     const int before = Soft();
     PutPlayer(stack->transform()->position() + Engine::Vector3{0.3f, 0, 0.3f});
     ASSERT_TRUE(RunUntil([&] { return stack->GetMoneyCount() == 0; }, 5));
@@ -176,7 +176,7 @@ TEST_F(CafeMachinesTest, AConsoleCustomersDiscIsFetchedFromItsPickUpPointAndTheV
     EXPECT_EQ(customer->CustomerState, Customer::CustomerStates::Leaving);
     // Its tip lies behind the station: walking there collects it.
     PutPlayer(ordering->transform()->position() - ordering->transform()->forward() * 1.5f);
-    RunFor(3, kFrame);
+    RunSeconds(3, kFrame);
     EXPECT_GT(Soft(), before);
 }
 

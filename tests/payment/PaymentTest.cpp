@@ -151,9 +151,9 @@ TEST_F(PaymentTest, AStandingPlayerPaysSliceBySliceAndTheZoneUnlocks) {
     const int tapsBefore = Engine::Haptics::TapCounts().light;
 
     player->transform()->SetPosition({0, 0, 0});
-    Step(0.02); // the player enters
+    Frame(0.02); // the player enters
     const int entered = point->paidCost;
-    Step(0.02); // one physics step inside
+    Frame(0.02); // one physics step inside
     EXPECT_EQ(point->paidCost - entered, 12);
     EXPECT_EQ(Soft(), 1500 - point->paidCost);
     EXPECT_EQ(Engine::Haptics::TapCounts().light - tapsBefore, point->paidCost / 12);
@@ -180,8 +180,8 @@ TEST_F(PaymentTest, TheSliceIsLimitedToTheRemainderAndTheBalance) {
     point->paidCost = 995;
     GiveSoft(100);
     player->transform()->SetPosition({0, 0, 0});
-    Step(0.02);
-    Step(0.02);
+    Frame(0.02);
+    Frame(0.02);
     EXPECT_EQ(point->paidCost, 1000) << "5 remained";
     EXPECT_EQ(Soft(), 95);
 
@@ -191,8 +191,8 @@ TEST_F(PaymentTest, TheSliceIsLimitedToTheRemainderAndTheBalance) {
     });
     currency->RemoveSoftCurrency(88); // 7 left
     player->transform()->SetPosition({10, 0, 0});
-    Step(0.02);
-    Step(0.02);
+    Frame(0.02);
+    Frame(0.02);
     EXPECT_EQ(other->paidCost, 7);
     EXPECT_EQ(Soft(), 0);
 }
@@ -205,7 +205,7 @@ TEST_F(PaymentTest, AMovingPlayerPaysNothing) {
     RunSeconds(0.5);
     EXPECT_EQ(point->paidCost, 0);
     SetMoving(false);
-    Step(0.02);
+    Frame(0.02);
     EXPECT_EQ(point->paidCost, 1);
 }
 

@@ -17,6 +17,7 @@ struct Options {
     double frameDt = 1.0 / 60.0;
     std::string inputFile;
     std::string screenshotFile;
+    int windowWidth = 0, windowHeight = 0; // desktop: 0 = the default size for the display
 };
 
 struct ParseResult {

@@ -48,17 +48,17 @@ void PaymentHandlerBase::HandleDestroyed() {
 }
 
 void PaymentHandlerBase::DeserializeData() {
-    requiredCost = data->RequiredCost;
-    paidCost = data->PaidCost;
+    requiredCost = data()->RequiredCost;
+    paidCost = data()->PaidCost;
     UpdateVisuals();
     TogglePaymentHandler(GetRemainingPrice() > 0);
     isPaymentHandlerLoaded = true;
 }
 
 void PaymentHandlerBase::SerializeData() {
-    if (!data) data.emplace();
-    data->RequiredCost = requiredCost;
-    data->PaidCost = paidCost;
+    if (!data()) data().emplace();
+    data()->RequiredCost = requiredCost;
+    data()->PaidCost = paidCost;
 }
 
 // ---- state and visuals ----------------------------------------------------------------------------------

@@ -339,14 +339,14 @@ void WorkstationBase::OnDataLoadFailed() {
 }
 
 void WorkstationBase::DeserializeData() {
-    workstationLevel = data->Level;
-    UpdateCleanliness(data->Cleanliness);
+    workstationLevel = data()->Level;
+    UpdateCleanliness(data()->Cleanliness);
 }
 
 void WorkstationBase::SerializeData() {
-    if (!data) data.emplace();
-    data->Level = workstationLevel;
-    data->Cleanliness = cleanliness;
+    if (!data()) data().emplace();
+    data()->Level = workstationLevel;
+    data()->Cleanliness = cleanliness;
 }
 
 namespace {
