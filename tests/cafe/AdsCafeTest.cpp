@@ -55,10 +55,10 @@ protected:
     // Lets the stand-in video play to its end (or as scripted) and its callbacks arrive.
     void PlayVideo() {
         ASSERT_TRUE(RunUntil([] { return Engine::Ads::IsShowingAd(); }, 1));
-        Step(kFrame);
+        Frame(kFrame);
         EXPECT_TRUE(Shown("Stand-In Ad Screen")) << "the stand-in ad is a panel of the interface";
         RunUntil([] { return !Engine::Ads::IsShowingAd(); }, Engine::AdsScript::kDefaultRewardedSeconds + 1);
-        RunFor(1.5, kFrame);
+        RunSeconds(1.5, kFrame);
     }
     LevelManager* levels = nullptr;
 };
@@ -66,7 +66,7 @@ protected:
 TEST_F(AdsCafeTest, ALevelUpOpensThePanelAndPaysItsPrizeOrTwiceItAfterAWatchedVideo) {
     // Level 1 -> 2 (prize 100): claimed plain.
     levels->AddExperience(50);
-    Step(kFrame);
+    Frame(kFrame);
     ASSERT_TRUE(Shown("Level Up Panel Content"));
     EXPECT_EQ(Text("New Level Text"), "2");
     EXPECT_EQ(Text("Level Prize Text"), "100");
@@ -79,7 +79,7 @@ TEST_F(AdsCafeTest, ALevelUpOpensThePanelAndPaysItsPrizeOrTwiceItAfterAWatchedVi
 
     // Level 2 -> 3 (prize 150): doubled for a watched video, paid once the video has been earned.
     levels->AddExperience(80);
-    Step(kFrame);
+    Frame(kFrame);
     ASSERT_TRUE(Shown("Level Up Panel Content"));
     EXPECT_EQ(Text("Level Prize Text"), "150");
     ASSERT_TRUE(Engine::UiDriver::Click("Double Prize Button"));
@@ -90,7 +90,7 @@ TEST_F(AdsCafeTest, ALevelUpOpensThePanelAndPaysItsPrizeOrTwiceItAfterAWatchedVi
 
     // A video closed early pays nothing and brings the same offer back; the plain prize can still be taken.
     levels->AddExperience(110); // level 3 -> 4, prize 250
-    Step(kFrame);
+    Frame(kFrame);
     Engine::AdsScript::CloseEarly(AdFormat::Rewarded, 1);
     ASSERT_TRUE(Engine::UiDriver::Click("Double Prize Button"));
     PlayVideo();
@@ -105,11 +105,11 @@ TEST_F(AdsCafeTest, ALevelUpOpensThePanelAndPaysItsPrizeOrTwiceItAfterAWatchedVi
         Engine::AdsScript::NoFill(AdFormat::Rewarded);
     Engine::AdsScript::CloseEarly(AdFormat::Rewarded);
     Engine::Ads::Rewarded().Show();
-    RunFor(1, kFrame);
+    RunSeconds(1, kFrame);
     ASSERT_FALSE(Engine::Ads::IsShowingAd());
     ASSERT_FALSE(Ostrel::Ads::AdsManager::Instance()->IsRewardedVideoReady());
     levels->AddExperience(140); // level 4 -> 5, prize 350
-    Step(kFrame);
+    Frame(kFrame);
     EXPECT_EQ(Text("Level Prize Text"), "350");
     ASSERT_TRUE(Engine::UiDriver::Click("Double Prize Button"));
     EXPECT_EQ(Soft(), before + 1000);
@@ -118,16 +118,16 @@ TEST_F(AdsCafeTest, ALevelUpOpensThePanelAndPaysItsPrizeOrTwiceItAfterAWatchedVi
 
 TEST_F(AdsCafeTest, TheStandInAdShowsItsCountdownAndClosingItBeforeTheEndIsASkip) {
     levels->AddExperience(50); // level 1 -> 2, prize 100
-    Step(kFrame);
+    Frame(kFrame);
     const int before = Soft();
     ASSERT_TRUE(Engine::UiDriver::Click("Double Prize Button"));
     ASSERT_TRUE(RunUntil([] { return Engine::Ads::IsShowingAd(); }, 1));
-    RunFor(2.05, kFrame);
+    RunSeconds(2.05, kFrame);
     ASSERT_TRUE(Shown("Stand-In Ad Screen"));
     EXPECT_EQ(Text("Stand-In Ad Title"), "Rewarded video");
     EXPECT_EQ(Text("Stand-In Ad Countdown"), "13 s");
     ASSERT_TRUE(Engine::UiDriver::Click("Close Ad Button"));
-    RunFor(0.5 + Ostrel::Ads::AdsManager::kEarnedGraceSeconds, kFrame);
+    RunSeconds(0.5 + Ostrel::Ads::AdsManager::kEarnedGraceSeconds, kFrame);
     EXPECT_FALSE(Shown("Stand-In Ad Screen"));
     EXPECT_EQ(Soft(), before) << "a skipped video pays nothing";
     ASSERT_TRUE(Shown("Level Up Panel Content")) << "the offer is back";
@@ -137,7 +137,7 @@ TEST_F(AdsCafeTest, TheStandInAdShowsItsCountdownAndClosingItBeforeTheEndIsASkip
 
 TEST_F(AdsCafeTest, LevelsCompletedInARowAreEachShownAndPaidOnceInOrder) {
     levels->AddExperience(240); // levels 2, 3 and 4 at once: prizes 100, 150 and 250
-    Step(kFrame);
+    Frame(kFrame);
     const int before = Soft();
     const char* expected[][2] = {{"2", "100"}, {"3", "150"}, {"4", "250"}};
     int paid = 0;
@@ -164,12 +164,12 @@ TEST_F(AdsCafeTest, LevelsCompletedWhileAStyleChoiceIsShownWaitForTheChoice) {
     ASSERT_TRUE(RunUntil([&] { return point->IsEnabled() && point->GetRemainingPrice() > 0; }, 2));
     currencies()->AddSoftCurrency(point->GetRemainingPrice());
     point->Pay(point->GetRemainingPrice());
-    RunFor(1, kFrame);
+    RunSeconds(1, kFrame);
     ASSERT_TRUE(Shown("Style Selection Panel"));
     EXPECT_FALSE(Shown("Level Up Panel Content")) << "the style choice is not hidden by the level-up panel";
 
     ASSERT_TRUE(Engine::UiDriver::Click("Style Select Button 2"));
-    Step(kFrame);
+    Frame(kFrame);
     ASSERT_TRUE(Shown("Level Up Panel Content"));
     EXPECT_EQ(Text("New Level Text"), "2");
     EXPECT_EQ(Text("Level Prize Text"), "100");
@@ -191,7 +191,7 @@ TEST_F(AdsCafeTest, AWorldRewardAppearsNearThePlayerAndGrantsItsEffectForAVideo)
 
     // The player comes to it and stands still: the popup opens and pauses the game.
     reward->transform()->SetPosition(player()->transform()->position());
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     ASSERT_TRUE(Shown("Reward Popup"));
     EXPECT_EQ(State(), GameManager::GameStates::Paused);
     const bool suitcase = dynamic_cast<Ostrel::Ads::AdRewards::MoneySuitcaseReward*>(reward) != nullptr;
@@ -205,7 +205,7 @@ TEST_F(AdsCafeTest, AWorldRewardAppearsNearThePlayerAndGrantsItsEffectForAVideo)
     ASSERT_TRUE(Engine::UiDriver::Click("Watch Video Button"));
     EXPECT_EQ(State(), GameManager::GameStates::Started);
     PlayVideo();
-    RunFor(2, kFrame); // the suitcase's bills fly to the player standing by them
+    RunSeconds(2, kFrame); // the suitcase's bills fly to the player standing by them
 
     EXPECT_FALSE(reward->gameObject()->activeSelf()) << "back in the pool";
     EXPECT_TRUE(manager->spawnedAdRewards.empty());
@@ -237,16 +237,16 @@ TEST_F(WorldRewardTest, AMovingPlayerNeverOpensARewardWhichGoesBackToThePoolWhen
     reward->SetLifetime(45);
     reward->SetSpawnedTime(Engine::Time::GameTime());
     Engine::Input::SetAxis("Horizontal", 1);
-    RunFor(0.3, kFrame); // under way
+    RunSeconds(0.3, kFrame); // under way
     for (int i = 0; i < 20; ++i) {
         PutOnPlayer(reward);
-        Step(kFrame);
+        Frame(kFrame);
     }
     EXPECT_FALSE(Shown("Reward Popup")) << "the player walks through it";
     Engine::Input::SetAxis("Horizontal", 0);
-    RunFor(0.3, kFrame);
+    RunSeconds(0.3, kFrame);
     PutOnPlayer(reward);
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     ASSERT_TRUE(Shown("Reward Popup")) << "stopping inside opens it";
     EXPECT_EQ(State(), GameManager::GameStates::Paused);
 
@@ -260,25 +260,25 @@ TEST_F(WorldRewardTest, ADeclinedHoverboardStaysAndPayingItsPriceInGemsGrantsOne
     auto* reward = Take(AdRewardType::Hoverboard);
     ASSERT_NE(reward, nullptr);
     PutOnPlayer(reward);
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     ASSERT_TRUE(Shown("Reward Popup"));
     EXPECT_EQ(Text("Gem Price Text"), "3");
     ASSERT_TRUE(Engine::UiDriver::Click("Decline Reward Button"));
-    RunFor(1, kFrame);
+    RunSeconds(1, kFrame);
     EXPECT_FALSE(Shown("Reward Popup"));
     EXPECT_EQ(State(), GameManager::GameStates::Started);
     EXPECT_TRUE(reward->gameObject()->activeSelf()) << "a declined reward stays where it is";
 
     // It opens again only after the player has left and come back.
     reward->transform()->SetPosition(player()->transform()->position() + Engine::Vector3{3, 0, 0});
-    RunFor(0.3, kFrame);
+    RunSeconds(0.3, kFrame);
     EXPECT_FALSE(Shown("Reward Popup"));
     currencies()->AddHardCurrency(5);
     PutOnPlayer(reward);
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     ASSERT_TRUE(Shown("Reward Popup"));
     ASSERT_TRUE(Engine::UiDriver::Click("Pay Gems Button"));
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     EXPECT_EQ(Hard(), 2) << "the price once";
     EXPECT_TRUE(player()->IsVehicleActive);
     EXPECT_FALSE(reward->gameObject()->activeSelf());
@@ -312,7 +312,7 @@ protected:
         currencies()->RemoveSoftCurrency(currencies()->GetSoftCurrencyBalance());
         WalkToCounter();
         Walk(1, 0, 1.1);
-        RunFor(0.5, kFrame);
+        RunSeconds(0.5, kFrame);
         offer = dynamic_cast<Ostrel::Ads::AdRewards::AdRewardWorldPopup*>(point->adRewardOffer.Get());
         ASSERT_NE(offer, nullptr);
         EXPECT_TRUE(offer->IsPopupActive);
@@ -330,7 +330,7 @@ TEST_F(PaymentOfferTest, APaymentPointsRemainderIsFinishedForHardCurrency) {
     currencies()->AddHardCurrency(5);
     StandOnPointWithoutMoney();
     ASSERT_TRUE(Engine::UiDriver::Click("Finish With Gems Button"));
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     EXPECT_EQ(zone()->State(), Ostrel::ZoneState::Unlocked);
     EXPECT_EQ(Hard(), 3);
     EXPECT_EQ(point->adRewardOffer.Get(), nullptr);
@@ -340,7 +340,7 @@ TEST_F(PaymentOfferTest, APaymentPointsRemainderIsFinishedForHardCurrency) {
 TEST_F(PaymentOfferTest, AnOfferShortOfHardCurrencyChargesNothingAndAVideoFinishesThePrice) {
     StandOnPointWithoutMoney();
     ASSERT_TRUE(Engine::UiDriver::Click("Finish With Gems Button"));
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     EXPECT_EQ(zone()->State(), Ostrel::ZoneState::VisibleButLocked);
     EXPECT_EQ(Hard(), 0);
 
@@ -348,7 +348,7 @@ TEST_F(PaymentOfferTest, AnOfferShortOfHardCurrencyChargesNothingAndAVideoFinish
     Walk(-1, 0, 0.6);
     EXPECT_EQ(point->adRewardOffer.Get(), nullptr);
     Walk(1, 0, 0.6);
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     offer = dynamic_cast<Ostrel::Ads::AdRewards::AdRewardWorldPopup*>(point->adRewardOffer.Get());
     ASSERT_NE(offer, nullptr);
     ASSERT_TRUE(Engine::UiDriver::Click("Finish With Video Button"));
@@ -386,9 +386,9 @@ TEST_F(AdsCafeTest, TheWatchToEarnButtonPaysFiveGemsEveryTwoMinutesAndItsRewardG
     EXPECT_EQ(Hard(), 5);
     EXPECT_FALSE(button->interactable) << "counting again";
     EXPECT_EQ(idleWatchRewards(), 1) << "released rewards go back to the pool";
-    RunFor(110, kFrame);
+    RunSeconds(110, kFrame);
     EXPECT_FALSE(button->interactable);
-    RunFor(15, kFrame);
+    RunSeconds(15, kFrame);
     EXPECT_TRUE(button->interactable);
 }
 

@@ -45,9 +45,9 @@ protected:
     void PlayEverySender() {
         StartGame();
         Engine::Runtime::Get().SendApplicationFocus(false);
-        RunFor(2, kFrame);
+        RunSeconds(2, kFrame);
         Engine::Runtime::Get().SendApplicationFocus(true);
-        RunFor(0.5, kFrame);
+        RunSeconds(0.5, kFrame);
 
         currencies()->AddHardCurrency(3);
         currencies()->RemoveHardCurrency(1);
@@ -64,7 +64,7 @@ protected:
         ASSERT_NE(upgrade, nullptr);
         currencies()->AddSoftCurrency(upgrade->GetRemainingPrice());
         upgrade->Pay(upgrade->GetRemainingPrice());
-        RunFor(0.5, kFrame);
+        RunSeconds(0.5, kFrame);
         Engine::WorkerPool::WaitIdle();
 
         // Ads on: the banner pays, an interstitial plays, then one fails to open; a rewarded video is
@@ -73,19 +73,19 @@ protected:
         ASSERT_NE(ads, nullptr);
         ads->SetAdsActivated();
         ads->lastInterstitialTime = Engine::Time::GameTime() - 1000;
-        RunFor(12, kFrame);
+        RunSeconds(12, kFrame);
         Engine::AdsScript::FailOpen(Engine::AdFormat::Interstitial);
         ads->lastInterstitialTime = Engine::Time::GameTime() - 1000;
-        RunFor(5, kFrame);
+        RunSeconds(5, kFrame);
         ads->lastInterstitialTime = Engine::Time::GameTime(); // no more interstitials
         auto* reward = Engine::GameObject::Create("Reward")->AddComponent<Ostrel::Ads::AdRewards::AdReward>();
         ASSERT_TRUE(RunUntil([ads] { return ads->IsRewardedVideoReady(); }, 2));
         ads->AcceptRewardedVideoAd(reward);
-        RunFor(Engine::AdsScript::kDefaultRewardedSeconds + 2, kFrame);
+        RunSeconds(Engine::AdsScript::kDefaultRewardedSeconds + 2, kFrame);
         Engine::AdsScript::FailOpen(Engine::AdFormat::Rewarded);
         ASSERT_TRUE(RunUntil([ads] { return ads->IsRewardedVideoReady(); }, 2));
         ads->AcceptRewardedVideoAd(reward);
-        RunFor(1, kFrame);
+        RunSeconds(1, kFrame);
         Engine::WorkerPool::WaitIdle();
     }
 };

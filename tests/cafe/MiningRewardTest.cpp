@@ -27,7 +27,7 @@ protected:
         Engine::GameObject* interior = FindUnder("Mining Room Zone", "Mining Room Interior");
         ASSERT_NE(interior, nullptr);
         interior->SetActive(true);
-        Step(kFrame);
+        Frame(kFrame);
         room = MiningRoomManager::Instance();
         ASSERT_NE(room, nullptr);
         ASSERT_EQ(room->Miners().size(), 3u);
