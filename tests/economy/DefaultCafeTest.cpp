@@ -2,6 +2,7 @@
 // tables rise along the chain, every record is written under its stable key, and a second run restores them.
 #include "economy/EconomyFixture.h"
 
+#include "Ads/AdsInitializer.h"
 #include "Cafe/CafeManager.h"
 #include "Currency/CostConfig.h"
 #include "Level/LevelManager.h"
@@ -31,6 +32,8 @@ protected:
     // A returning player's café: the tutorial's gate does not hold the second room back.
     void LoadCafe() {
         store->SetData<int>("unlock-second-room-tutorial-completed", 1);
+        // The ad service comes from the splash scene, which this test leaves out.
+        CreateObject("Ads Service")->AddComponent<Ostrel::Ads::AdsInitializer>();
         ASSERT_NE(Engine::SceneManager::LoadSceneNow("Cafe01", Engine::LoadSceneMode::Single), nullptr);
         Frames(5);
         zones.clear();
