@@ -50,13 +50,6 @@ at(8, "click Start Button")
 t = 9.0
 comment("Behind the counter (cashier seat at z -6.7).")
 walk(0, -6.7)
-comment("The tutorial: the first checkout, then the PC its customer used is cleaned (past each PC's cleaner spot).")
-t = 30.0
-for x, z in [(-5.4, -6.2), (-7.8, -6.2), (-10.2, -6.2), (-12.6, -6.2),
-             (-12.6, -3.2), (-10.2, -3.2), (-7.8, -3.2), (-5.4, -3.2)]:
-    walk(x, z)
-    stand(2)
-walk(0, -6.7)
 stand(1)
 at(t, "click Dev Panel Button")
 t += 0.5
@@ -66,6 +59,15 @@ for _ in range(9):
 at(t, "click Dev Panel Button")
 t += 0.5
 
+comment("The tutorial: the first checkout, then the PC its customer used is cleaned (past each PC's cleaner spot).")
+t = max(t, 30.0)
+for x, z in [(-5.4, -6.2), (-7.8, -6.2), (-10.2, -6.2), (-12.6, -6.2),
+             (-12.6, -3.2), (-10.2, -3.2), (-7.8, -3.2), (-5.4, -3.2)]:
+    walk(x, z)
+    at(t, "click Decline Reward Button")  # an ad reward popup met on the way pauses the game
+    stand(2)
+walk(0, -6.7)
+at(t, "click Decline Reward Button")
 PAY = 3.0
 comment("Zone points in the order their conditions open them.")
 zones = [
