@@ -6,11 +6,11 @@
 #include "Employee/CarrierManager.h"
 #include "Machines/MachineIcons.h"
 #include "SaveUtility/SimpleSave.h"
+#include "Tutorial/PickupStocksTutorial.h"
+#include "Tutorial/TutorialManager.h"
 #include "Utils/CustomTimedWait.h"
 #include "Utils/RoutineManager.h"
 #include "WorkPlaces/PlayerCharacter.h"
-#include "Tutorial/PickupStocksTutorial.h"
-#include "Tutorial/TutorialManager.h"
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
@@ -55,7 +55,8 @@ void VendingMachine::UpdateStocksNumber(int v) {
     MachineIcons::Show(StocksIcon_Dangerous.Get(), empty);
     if (empty) onOutOfStock_.Invoke(this);
     if (!empty) return;
-    if (Tutorial::PickupStocksTutorial* tutorial = Tutorial::StartablePhase<Tutorial::PickupStocksTutorial>()) {
+    if (Tutorial::PickupStocksTutorial* tutorial =
+            Tutorial::StartablePhase<Tutorial::PickupStocksTutorial>()) {
         tutorial->SetTargetUser(this);
         Tutorial::TutorialManager::Instance()->StartTutorial<Tutorial::PickupStocksTutorial>();
     }

@@ -1,9 +1,9 @@
 #include "Workstation/ConsoleSet.h"
 
 #include "Employee/CdDelivererManager.h"
-#include "WorkPlaces/PlayerCharacter.h"
 #include "Tutorial/PickupGameTutorial.h"
 #include "Tutorial/TutorialManager.h"
+#include "WorkPlaces/PlayerCharacter.h"
 
 #include "engine/async/Async.h"
 #include "engine/content/TypeRegistry.h"

@@ -7,12 +7,12 @@
 #include "Money/Money.h"
 #include "Money/MoneyManager.h"
 #include "Room/Room.h"
+#include "Tutorial/CleanPCSetupTutorial.h"
+#include "Tutorial/TutorialManager.h"
 #include "Utils/AssetCacheManager.h"
 #include "Utils/Logger.h"
 #include "WorkPlaces/CleaningJob.h"
 #include "Workstation/WorkstationLevel.h"
-#include "Tutorial/CleanPCSetupTutorial.h"
-#include "Tutorial/TutorialManager.h"
 
 #include "engine/async/Async.h"
 #include "engine/content/Assets.h"
@@ -242,7 +242,8 @@ Engine::Task<void> WorkstationBase::OccupyWorkstationByCustomer(Customer* custom
             animation->SetBool(customerAnimationName, false);
     assignedCustomer.Reset();
     SetUsageFeedback(false);
-    if (Tutorial::CleanPCSetupTutorial* tutorial = Tutorial::StartablePhase<Tutorial::CleanPCSetupTutorial>()) {
+    if (Tutorial::CleanPCSetupTutorial* tutorial =
+            Tutorial::StartablePhase<Tutorial::CleanPCSetupTutorial>()) {
         tutorial->SetCleanableTarget(this);
         Tutorial::TutorialManager::Instance()->StartTutorial<Tutorial::CleanPCSetupTutorial>();
     }
