@@ -24,14 +24,16 @@ bool ParseUnsigned(const std::string& text, unsigned long long& out) {
 
 std::string Usage() {
     return "usage: gamecafe [--headless] [--seconds S] [--data-dir D] [--seed N] [--frame-dt F] [--input FILE]\n"
-           "                [--screenshot FILE] [--help] [--version]\n"
+           "                [--screenshot FILE] [--start-date T] [--help] [--version]\n"
            "  --headless        run without a window, on the virtual clock, as fast as the machine allows\n"
            "  --seconds S       how long to play, in seconds of game time (headless default 120; desktop: until closed)\n"
            "  --data-dir D      where saves and logs go (default $XDG_DATA_HOME/gamecafe or ~/.local/share/gamecafe)\n"
            "  --seed N          seed of the game's random source (default: from the clock)\n"
            "  --frame-dt F      headless frame length in seconds (default 0.016667, from 0.001 to 0.25)\n"
            "  --input FILE      a script of timed actions (see README)\n"
-           "  --screenshot FILE desktop: save the window as a PNG after --seconds and quit\n";
+           "  --screenshot FILE desktop: save the window as a PNG after --seconds and quit\n"
+           "  --start-date T    headless: start at local date and time T (yyyy-MM-ddTHH:mm:ss, e.g. 2026-12-31T23:59:00);\n"
+           "                    the local clock then advances with the simulated time (default: the machine's clock)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -80,6 +82,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--input") {
             if (!value(o.inputFile)) return r;
+        } else if (a == "--start-date") {
+            if (!value(v)) return r;
+            std::optional<Engine::DateTime> date = Engine::DateTime::Parse(v);
+            if (!date || !date->IsValid()) {
+                r.error = "--start-date takes a local date and time such as 2026-12-31T23:59:00, not '" + v + "'";
+                return r;
+            }
+            o.startDate = date;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;
         } else {

@@ -1,5 +1,7 @@
 #pragma once
 // The command line of the gamecafe executable.
+#include "engine/core/DateTime.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@ struct Options {
     double frameDt = 1.0 / 60.0;
     std::string inputFile;
     std::string screenshotFile;
+    // Headless: the local date and time the game starts at; the local clock then runs with the game clock.
+    std::optional<Engine::DateTime> startDate;
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 
 #include "Player/Player.h"
 #include "common/GameStart.h"
+#include "common/DailyReport.h"
 #include "common/GameStatus.h"
 #include "common/ScriptRunner.h"
 #include "engine/core/Application.h"
@@ -35,6 +36,11 @@ std::string CameraPose() {
 int RunHeadless(const Options& options, const std::vector<ScriptAction>& script, std::ostream& out) {
     Engine::VirtualClock clock;
     Engine::Time::SetRealClock(clock.Source());
+    if (options.startDate) {
+        const Engine::DateTime start = *options.startDate;
+        Engine::Time::SetLocalClock([start, &clock] { return start.AddSeconds(clock.now); });
+    }
+    DailyReport daily;
     if (std::string error = StartGame(options); !error.empty()) {
         out << "gamecafe: " << error << "\n";
         return 1;
@@ -50,6 +56,7 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
         runner.ApplyDue(clock.now, out);
         Engine::Runtime::Get().RunFrame();
         ++frames;
+        daily.PrintWhenDue(out);
         if (clock.now >= nextMinute * 60.0 - 1e-9) {
             out << "[headless] " << nextMinute << " min simulated, frame " << frames << ", game time "
                 << static_cast<int>(Engine::Time::GameTime()) << " s: " << status.Read().ToString() << "\n";
@@ -62,6 +69,7 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     const std::string finalStatus = status.Read().ToString();
     const std::string cameraPose = CameraPose();
     QuitGame();
+    Engine::Time::SetLocalClock({});
     double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
     char line[256];
     std::snprintf(

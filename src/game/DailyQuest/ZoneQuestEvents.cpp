@@ -1,0 +1,37 @@
+#include "DailyQuest/ZoneQuestEvents.h"
+
+#include "DailyQuest/QuestEvents.h"
+#include "Utils/Logger.h"
+
+#include "engine/content/TypeRegistry.h"
+
+namespace Ostrel {
+
+void ZoneQuestEvents::Awake() {
+    Zone* zone = GetComponent<Zone>();
+    if (!zone) {
+        Logging::Logger::Log("ZoneQuestEvents needs a zone on its object.", Logging::LogLevel::Error, this);
+        return;
+    }
+    zone->OnZoneBought.Subscribe(this, [this] { RaiseQuestEvents(); });
+}
+
+void ZoneQuestEvents::RaiseQuestEvents() const {
+    for (ZoneQuestEvent e : questEvents) {
+        switch (e) {
+        case ZoneQuestEvent::HireEmployee: QuestEvents::OnHireEmployee.Invoke(employeeType); break;
+        case ZoneQuestEvent::UnlockPcRoom: QuestEvents::OnUnlockPcRoom.Invoke(); break;
+        case ZoneQuestEvent::UnlockConsoleRoom: QuestEvents::OnUnlockConsoleRoom.Invoke(); break;
+        case ZoneQuestEvent::UnlockPcSetup: QuestEvents::OnUnlockPcSetup.Invoke(); break;
+        case ZoneQuestEvent::UnlockConsoleSet: QuestEvents::OnUnlockConsoleSet.Invoke(); break;
+        }
+    }
+}
+
+namespace {
+const auto g_registration = Engine::TypeRegistry::Component<ZoneQuestEvents>("ZoneQuestEvents")
+                                .Field("questEvents", &ZoneQuestEvents::questEvents)
+                                .Field("employeeType", &ZoneQuestEvents::employeeType);
+}
+
+} // namespace Ostrel
