@@ -10,10 +10,13 @@
 namespace App {
 
 DailyReport::DailyReport() {
-    subscription_ = Ostrel::GameManager::OnDateUpdated().Subscribe([this](bool, Engine::DateTime) { due_ = true; });
+    subscription_ =
+        Ostrel::GameManager::OnDateUpdated().Subscribe([this](bool, Engine::DateTime) { due_ = true; });
 }
 
-DailyReport::~DailyReport() { Ostrel::GameManager::OnDateUpdated().Unsubscribe(subscription_); }
+DailyReport::~DailyReport() {
+    Ostrel::GameManager::OnDateUpdated().Unsubscribe(subscription_);
+}
 
 std::string DailyReport::Describe() {
     std::string line = Engine::Time::Now().ToInvariantString() + ": quests";
@@ -30,14 +33,16 @@ std::string DailyReport::Describe() {
         line += " day " + std::to_string(DailyBonus::DailyBonusManager::DailyStreakCount()) + " of week " +
                 std::to_string(DailyBonus::DailyBonusManager::WeeklyCount());
         const DailyBonus::DailyBonusSO* today = bonus->GetActiveLastDailyBonus();
-        line += today ? ", today " + today->dailyBonusName + (today->IsClaimed() ? " (claimed)" : " (to claim)")
-                      : ", none today";
+        line += today
+                    ? ", today " + today->dailyBonusName + (today->IsClaimed() ? " (claimed)" : " (to claim)")
+                    : ", none today";
     } else {
         line += " (no manager)";
     }
     line += "; offers";
     const auto offers = Engine::FindObjectsByType<Ostrel::Shop::SoftCurrencyOffersUI>(true);
-    if (offers.empty() || offers.front()->SelectedOffers().empty()) line += " none";
+    if (offers.empty() || offers.front()->SelectedOffers().empty())
+        line += " none";
     else
         for (const Ostrel::Shop::HardToSoftCurrencyShopItemSO* o : offers.front()->SelectedOffers())
             line += " [" + o->Title + "]";

@@ -4,6 +4,7 @@
 #include "Camera/CameraFocus.h"
 #include "DailyBonus/DailyBonusManager.h"
 #include "DailyQuest/TimeToMidnight.h"
+#include "SaveUtility/SimpleSave.h"
 #include "Utils/Logger.h"
 
 #include "engine/async/Async.h"

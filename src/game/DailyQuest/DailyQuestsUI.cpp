@@ -38,7 +38,10 @@ void DailyQuestsUI::Start() {
 
 Engine::Routine DailyQuestsUI::FirstFrame(Engine::Ref<DailyQuestsUI> self) {
     if (Engine::Image* background = self->backgroundImage.Get()) background->gameObject()->SetActive(false);
-    if (Engine::GameObject* p = self->panel.Get()) p->transform()->localScale = {0, 0, 0};
+    if (Engine::GameObject* p = self->panel.Get()) {
+        p->transform()->localScale = {0, 0, 0};
+        p->SetActive(false); // a closed panel takes no pointer
+    }
     ShowButton(self->closeButton, false);
     ShowButton(self->openButton, true);
     co_yield nullptr;
@@ -59,6 +62,7 @@ void DailyQuestsUI::Open(std::function<void()> onComplete, bool instant) {
     UIElement::Open(std::move(onComplete), instant);
     if (Engine::Image* background = backgroundImage.Get()) background->gameObject()->SetActive(true);
     if (Engine::GameObject* p = panel.Get()) {
+        p->SetActive(true);
         Engine::Tweens::Kill(p->transform());
         Engine::Tweens::Scale(p->transform(), 1.0f, 0.5f).SetEase(Engine::Ease::OutBack);
     }
@@ -104,7 +108,10 @@ void DailyQuestsUI::DeInit() {
             if (!self) return;
             if (Engine::Image* background = self->backgroundImage.Get())
                 background->gameObject()->SetActive(false);
-            if (Engine::GameObject* p = self->panel.Get()) p->transform()->localScale = {0, 0, 0};
+            if (Engine::GameObject* p = self->panel.Get()) {
+                p->transform()->localScale = {0, 0, 0};
+                p->SetActive(false);
+            }
             for (const Engine::Ref<DailyQuestItemUI>& row : self->dailyQuestItems)
                 if (DailyQuestItemUI* r = row.Get()) r->Deinit();
         });

@@ -1,7 +1,7 @@
 #pragma once
-// ZoneQuestEvents: tells the daily quests what buying a zone gave the player. When the zone on the same
-// object is bought in play it raises each listed quest event once (a hire with `employeeType`, or a room or
-// station unlocked); a zone restored as unlocked at start raises nothing.
+// ZoneQuestEvents: tells the daily quests what buying a zone gave the player. When `zone` (else the zone on
+// the same object) is bought in play it raises each listed quest event once (a hire with `employeeType`, or a
+// room or station unlocked); a zone restored as unlocked at start raises nothing.
 #include "Employee/EmployeeType.h"
 #include "Zone/Zone.h"
 
@@ -18,6 +18,7 @@ enum class ZoneQuestEvent { HireEmployee, UnlockPcRoom, UnlockConsoleRoom, Unloc
 class ZoneQuestEvents : public Engine::Component {
 public:
     // Editor-set.
+    Engine::Ref<Zone> zone;
     std::vector<ZoneQuestEvent> questEvents;
     EmployeeType employeeType = EmployeeType::Cleaner; // the hired kind
 
