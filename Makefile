@@ -3,9 +3,10 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 SECONDS ?= 120
 
-.PHONY: run test deps build build-asan build-fuzz test-release test-asan fuzz bench bench-short format clean
+.PHONY: run test deps build build-game build-asan build-fuzz test-release test-asan fuzz bench bench-short format clean
 
-run: build
+# Only the game itself: the tests and benchmarks are built by `make test`.
+run: build-game
 	@./scripts/run-game.sh $(SECONDS)
 
 test: test-release test-asan fuzz bench-short
@@ -16,6 +17,10 @@ deps:
 build: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
+
+build-game: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target gamecafe
 
 build-asan: deps
 	@cmake --preset asan >/dev/null

@@ -1,102 +1,13 @@
-// The default café at full load: every zone unlocked, the player at the counter and as many customers as the
-// café lets in, its stations in use. Measures one frame of 1/30 s; "sim_minute" is the cost of one
+// The default café at full load (BusyCafe.h). Measures one frame of 1/30 s; "sim_minute" is the cost of one
 // simulated minute at that rate.
-#include "Counter/Counter.h"
-#include "Customer/Customer.h"
-#include "Workstation/WorkstationBase.h"
-#include "Zone/Zone.h"
-
-#include "engine/content/SceneManager.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/ui/UiDriver.h"
+#include "BusyCafe.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
-constexpr double kFramesPerMinute = 60.0 / kFrame;
-
-class BusyCafe {
-public:
-    BusyCafe() {
-        dataDir_ = std::filesystem::temp_directory_path() / ("gamecafe-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        Engine::Runtime::Get().Reset();
-        Engine::Application::SetPersistentDataPath(dataDir_);
-        Engine::Time::SetRealClock(clock_.Source());
-        Engine::Random::InitState(12345);
-        Engine::Log::SetSink([](const Engine::LogLine&) {});
-    }
-    ~BusyCafe() {
-        Engine::Runtime::Get().Reset();
-        Engine::Log::SetSink({});
-        Engine::Application::SetPersistentDataPath({});
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-
-    void Frame() {
-        clock_.Advance(kFrame);
-        Engine::Runtime::Get().RunFrame();
-    }
-    void RunFor(double seconds) {
-        for (double t = 0; t < seconds; t += kFrame)
-            Frame();
-    }
-
-    // Loads and starts the café, opens every zone and fills it. False when the café did not start.
-    bool Fill() {
-        if (!Engine::SceneManager::LoadSceneNow("Splash", Engine::LoadSceneMode::Single)) return false;
-        RunFor(8);
-        if (!Engine::UiDriver::Click("Start Button")) return false;
-        RunFor(0.5);
-        for (Ostrel::Zone* zone : Engine::FindObjectsByType<Ostrel::Zone>())
-            zone->ChangeState("Unlocked");
-        RunFor(3);
-        // Stations that never wear out, as if a cleaner kept up with them: they stay busy.
-        for (auto* station : Engine::FindObjectsByType<Ostrel::Workstation::WorkstationBase>())
-            station->customerLimitForCleanlinessDepletion = 0;
-        // The player staffs the counter (from the spawn point to the cashier seat).
-        Engine::Input::SetAxis("Vertical", -1);
-        RunFor(0.6);
-        Engine::Input::SetAxis("Vertical", 0);
-        // Until the number of customers stops growing over 15 simulated seconds (at most 10 minutes).
-        size_t last = 0;
-        for (int still = 0, chunk = 0; still < 3 && chunk < 120; ++chunk) {
-            RunFor(5);
-            const size_t now = Customers();
-            still = now == last ? still + 1 : 0;
-            last = now;
-        }
-        return last > 0;
-    }
-
-    static size_t Customers() { return Engine::FindObjectsByType<Ostrel::Customer>().size(); }
-    static int BusyStations(int& stations) {
-        int busy = 0;
-        stations = 0;
-        for (auto* station : Engine::FindObjectsByType<Ostrel::Workstation::WorkstationBase>()) {
-            ++stations;
-            if (station->AssignedCustomer()) ++busy;
-        }
-        return busy;
-    }
-
-private:
-    Engine::VirtualClock clock_;
-    std::filesystem::path dataDir_;
-};
+using Bench::BusyCafe;
+using Bench::kFramesPerMinute;
 
 void BM_BusyCafeFrame(benchmark::State& state) {
     BusyCafe cafe;

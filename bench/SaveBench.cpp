@@ -37,8 +37,8 @@ protected:
     RoomData CreateDefaultData() override { return {}; }
     void OnDataLoaded() override {}
     void OnDataLoadFailed() override {}
-    void DeserializeData() override { level = data->RoomLevel; }
-    void SerializeData() override { data = RoomData{level, -1}; }
+    void DeserializeData() override { level = data()->RoomLevel; }
+    void SerializeData() override { data() = RoomData{level, -1}; }
 };
 
 // A runtime with the scheduler in a fresh data folder; game time stands still so that only the measured

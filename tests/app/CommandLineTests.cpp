@@ -7,7 +7,7 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     auto r = App::ParseCommandLine({"--headless", "--seconds", "30", "--data-dir", "/tmp/d", "--seed", "42",
-                                    "--frame-dt", "0.02", "--input", "demo.txt"});
+                                    "--frame-dt", "0.02", "--input", "demo.txt", "--window-size", "390x844"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(r.options.seconds, 30);
@@ -15,6 +15,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_DOUBLE_EQ(r.options.frameDt, 0.02);
     EXPECT_EQ(r.options.inputFile, "demo.txt");
+    EXPECT_EQ(r.options.windowWidth, 390);
+    EXPECT_EQ(r.options.windowHeight, 844);
 }
 
 TEST(CommandLine, RefusesMalformedArgumentsWithAClearMessage) {
@@ -30,8 +32,20 @@ TEST(CommandLine, RefusesMalformedArgumentsWithAClearMessage) {
         {{"--seed", "-3"}, "--seed takes a whole number, not '-3'"},
         {{"--frame-dt", "1"}, "--frame-dt takes a number of seconds from 0.001 to 0.25, not '1'"},
         {{"--data-dir", ""}, "--data-dir takes a folder"},
+        {{"--window-size", "390"},
+         "--window-size takes a width and a height in pixels, each from 64 to 16384, as WxH, not '390'"},
+        {{"--window-size", "390x"},
+         "--window-size takes a width and a height in pixels, each from 64 to 16384, as WxH, not '390x'"},
+        {{"--window-size", "-390x844"},
+         "--window-size takes a width and a height in pixels, each from 64 to 16384, as WxH, not '-390x844'"},
+        {{"--window-size", "20x844"},
+         "--window-size takes a width and a height in pixels, each from 64 to 16384, as WxH, not '20x844'"},
+        {{"--window-size", "390x99999"},
+         "--window-size takes a width and a height in pixels, each from 64 to 16384, as WxH, not "
+         "'390x99999'"},
     };
-    for (const Case& c : cases) EXPECT_EQ(App::ParseCommandLine(c.args).error, c.error);
+    for (const Case& c : cases)
+        EXPECT_EQ(App::ParseCommandLine(c.args).error, c.error);
 }
 
 TEST(InputScript, ParsesTimedActionsAndSkipsComments) {
@@ -43,10 +57,11 @@ TEST(InputScript, ParsesTimedActionsAndSkipsComments) {
                                    "2.5 drag 0 150 20 Joystick Panel\n"
                                    "3 focus lost\n"
                                    "3 pause on\n"
+                                   "4 walkto -5.2 13\n"
                                    "9 quit\n",
                                    "demo.txt");
     ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.actions.size(), 7u);
+    ASSERT_EQ(r.actions.size(), 8u);
     EXPECT_EQ(r.actions[0].kind, App::ScriptAction::Kind::Joystick);
     EXPECT_FLOAT_EQ(r.actions[0].y, -1);
     EXPECT_EQ(r.actions[1].name, "Horizontal");
@@ -56,7 +71,10 @@ TEST(InputScript, ParsesTimedActionsAndSkipsComments) {
     EXPECT_EQ(r.actions[3].frames, 20);
     EXPECT_FALSE(r.actions[4].flag);
     EXPECT_TRUE(r.actions[5].flag);
-    EXPECT_DOUBLE_EQ(r.actions[6].time, 9);
+    EXPECT_EQ(r.actions[6].kind, App::ScriptAction::Kind::WalkTo);
+    EXPECT_FLOAT_EQ(r.actions[6].x, -5.2f);
+    EXPECT_FLOAT_EQ(r.actions[6].y, 13);
+    EXPECT_DOUBLE_EQ(r.actions[7].time, 9);
 }
 
 TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
@@ -66,7 +84,7 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
     };
     const Case cases[] = {
         {"soon quit", "s.txt:1: expected a time in seconds, found 'soon'"},
-        {"1 dance", "s.txt:1: unknown action 'dance' (joystick, axis, click, drag, focus, pause, quit)"},
+        {"1 dance", "s.txt:1: unknown action 'dance' (joystick, walkto, axis, click, drag, focus, pause, quit)"},
         {"1 drag 0 10 0 Panel", "s.txt:1: drag frames go from 1 to 600"},
         {"1 drag 0 10 5", "s.txt:1: drag takes dx dy frames and a panel name"},
         {"1 joystick 2 0", "s.txt:1: joystick values go from -1 to 1"},
@@ -74,6 +92,7 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
         {"1 focus maybe", "s.txt:1: focus takes 'lost' or 'gained'"},
         {"1 quit now", "s.txt:1: unexpected 'now' after the action"},
         {"1 click", "s.txt:1: click takes a button name"},
+        {"1 walkto 3", "s.txt:1: walkto takes two numbers: x z"},
     };
     for (const Case& c : cases) {
         auto r = App::ParseInputScript(c.text, "s.txt");

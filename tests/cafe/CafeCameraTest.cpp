@@ -68,9 +68,9 @@ TEST_F(CafeCameraTest, InsideTheFirstRoomTheCameraTakesTheRoomPose) {
     ASSERT_NE(volume, nullptr);
     // Straight into the PC room, then stand.
     player()->transform()->SetPosition(volume->transform()->position() - Engine::Vector3{0, 1.5f, 0});
-    RunFor(0.2, kFrame);
+    RunSeconds(0.2, kFrame);
     ASSERT_NE(follow->CameraRotator(), nullptr);
-    RunFor(8, kFrame);
+    RunSeconds(8, kFrame);
     EXPECT_NEAR(follow->currentDistance, follow->distanceInRoom, 0.05f);
     EXPECT_NEAR(follow->currentHeight, follow->heightInRoom, 0.05f);
     EXPECT_NEAR(Ostrel::CameraFollow::DeltaAngle(cameraTransform()->eulerAngles().y,
@@ -98,7 +98,7 @@ TEST_F(CafeCameraTest, AZoneUnlockedByPaymentIsVisitedAndTheCameraGlidesBack) {
     EXPECT_EQ(visited.front(), "Console Room Camera Focus");
     EXPECT_TRUE(follow->isFollowEnabled);
     EXPECT_TRUE(follow->transitioning);
-    RunFor(1.2, kFrame);
+    RunSeconds(1.2, kFrame);
     EXPECT_FALSE(follow->transitioning);
     EXPECT_LT(Engine::Vector3::Distance(cameraTransform()->position(), FollowPose()), 0.05f);
 }

@@ -24,9 +24,9 @@ protected:
     void StartGame() {
         ASSERT_NE(Engine::SceneManager::LoadSceneNow("Splash", Engine::LoadSceneMode::Single), nullptr);
         Engine::Log::SetEnabled(true); // the splash turns the log off; the tests want to see it
-        RunFor(8, kFrame);
+        RunSeconds(8, kFrame);
         ASSERT_TRUE(Engine::UiDriver::Click("Start Button"));
-        RunFor(0.5, kFrame);
+        RunSeconds(0.5, kFrame);
         ASSERT_NE(player(), nullptr);
         ASSERT_NE(currencies(), nullptr);
     }
@@ -34,26 +34,26 @@ protected:
     // From the spawn point to the cashier seat behind the counter.
     void WalkToCounter() {
         Engine::Input::SetAxis("Vertical", -1);
-        RunFor(0.6, kFrame);
+        RunSeconds(0.6, kFrame);
         Engine::Input::SetAxis("Vertical", 0);
-        RunFor(0.2, kFrame);
+        RunSeconds(0.2, kFrame);
     }
 
     // Pushes the joystick for `seconds`, then lets it go and lets the player stop.
     void Walk(float x, float y, double seconds) {
         Engine::Input::SetAxis("Horizontal", x);
         Engine::Input::SetAxis("Vertical", y);
-        RunFor(seconds, kFrame);
+        RunSeconds(seconds, kFrame);
         Engine::Input::SetAxis("Horizontal", 0);
         Engine::Input::SetAxis("Vertical", 0);
-        RunFor(0.2, kFrame);
+        RunSeconds(0.2, kFrame);
     }
 
     // Runs frames until `done` holds or `seconds` have passed; true when it held.
     template <class Done> bool RunUntil(Done done, double seconds) {
         for (double t = 0; t < seconds; t += kFrame) {
             if (done()) return true;
-            Step(kFrame);
+            Frame(kFrame);
         }
         return done();
     }

@@ -50,7 +50,8 @@ protected:
             FindComponentUnder<Ostrel::ZonePaymentHandler>("Arcade Room Zone", "Zone Payment Point");
         ASSERT_NE(point, nullptr);
         zone->ChangeState("VisibleButLocked");
-        Step(kFrame);
+        // The point appears with its zone's for-sale objects and loads its record first.
+        ASSERT_TRUE(RunUntil([&] { return point->IsEnabled() && point->GetRemainingPrice() > 0; }, 2));
         currencies()->AddSoftCurrency(point->GetRemainingPrice());
         point->Pay(point->GetRemainingPrice());
         ASSERT_TRUE(RunUntil([&] { return zone->State() == Ostrel::ZoneState::Unlocked; }, 2));
@@ -65,7 +66,7 @@ TEST_F(CafePanelsTest, TheArcadeRoomWaitsForItsStyleAndTheChoiceSurvivesARelaunc
     Ostrel::RoomSystem::Room* room = ArcadeRoom();
     EXPECT_EQ(room->StyleIndex(), -1) << "it waits for the player's choice";
     EXPECT_EQ(State(), States::Paused);
-    RunFor(1.5, kFrame);
+    RunSeconds(1.5, kFrame);
     auto* panel = Ostrel::StyleSelectionPanel::Instance();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->expBenefitsTexts[1]->text, "+55") << "the Neon Arcade option";
@@ -74,7 +75,7 @@ TEST_F(CafePanelsTest, TheArcadeRoomWaitsForItsStyleAndTheChoiceSurvivesARelaunc
     EXPECT_EQ(room->StyleIndex(), 1);
     EXPECT_FALSE(PanelShown());
     EXPECT_EQ(State(), States::Started);
-    RunFor(3, kFrame); // the save scheduler writes the room's record
+    RunSeconds(3, kFrame); // the save scheduler writes the room's record
 
     Relaunch();
     EXPECT_EQ(ArcadeRoom()->StyleIndex(), 1);
@@ -84,14 +85,14 @@ TEST_F(CafePanelsTest, TheArcadeRoomWaitsForItsStyleAndTheChoiceSurvivesARelaunc
 
 TEST_F(CafePanelsTest, TheSettingsAreReachableFromTheHudAndSurviveARelaunch) {
     ASSERT_TRUE(Engine::UiDriver::Click("Settings Button"));
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     ASSERT_TRUE(Engine::UiDriver::Click("Sound Toggle Button"));
     ASSERT_TRUE(Engine::UiDriver::Click("Haptics Toggle Button"));
     ASSERT_TRUE(Engine::UiDriver::Click("Joystick Toggle Button"));
     EXPECT_TRUE(Engine::AudioListener::pause());
     EXPECT_FALSE(Engine::Haptics::IsEnabled());
     ASSERT_TRUE(Engine::UiDriver::Click("Close Settings Button"));
-    RunFor(3, kFrame);
+    RunSeconds(3, kFrame);
 
     // The relaunch resets the audio pause and the haptics switch: the panel sets them again from the store.
     Relaunch();

@@ -78,7 +78,7 @@ TEST_F(CafeUnlockTest, PaymentSlicesAreLimitedToTheBalanceAndTheRemainder) {
     point->Pay(point->PaymentStepAmount(0.5f));
     EXPECT_EQ(point->paidCost, 150);
     EXPECT_EQ(currencies()->GetSoftCurrencyBalance(), 90);
-    Step(kFrame);
+    Frame(kFrame);
     EXPECT_EQ(zone->State(), ZoneState::Unlocked);
 }
 
@@ -90,14 +90,14 @@ TEST_F(CafeUnlockTest, StandingPlayerPaysOneSliceEachPhysicsStep) {
     ASSERT_GT(paidBefore, 0) << "the player is not on the point";
     const int balanceBefore = currencies()->GetSoftCurrencyBalance();
     const float fixedBefore = Engine::Time::FixedTime();
-    RunFor(1, kFrame);
+    RunSeconds(1, kFrame);
     const int steps = static_cast<int>(
         std::lround((Engine::Time::FixedTime() - fixedBefore) / Engine::Time::kFixedDeltaTime));
     EXPECT_EQ(point->paidCost - paidBefore, steps * Slice(150, Engine::Time::kFixedDeltaTime));
     EXPECT_EQ(balanceBefore - currencies()->GetSoftCurrencyBalance(), point->paidCost - paidBefore);
 
     // The balance runs out before the price is paid: the point keeps what was paid and the zone stays locked.
-    RunFor(3, kFrame);
+    RunSeconds(3, kFrame);
     EXPECT_EQ(currencies()->GetSoftCurrencyBalance(), 0);
     EXPECT_EQ(point->paidCost, 100);
     EXPECT_EQ(zone->State(), ZoneState::VisibleButLocked);

@@ -69,7 +69,7 @@ TEST_F(CafeVisitTest, CheckoutPaysTenEachUseTipsAndWearsTheStationUntilItIsEmpty
     for (double t = 0; t < 150 && !emptied; t += kFrame) {
         const int billsBefore = CounterStackBills(stack, 10);
         const std::set<const Ostrel::Money*> before = Bills();
-        Step(kFrame);
+        Frame(kFrame);
         if (checkoutThisFrame) {
             checkoutThisFrame = false;
             EXPECT_EQ(CounterStackBills(stack, 10), billsBefore + 1) << "one bill of 10 per checkout";
@@ -104,10 +104,10 @@ TEST_F(CafeVisitTest, CheckoutPaysTenEachUseTipsAndWearsTheStationUntilItIsEmpty
     EXPECT_GE(checkouts, uses);
 
     // The bills of the checkouts reached the player at the counter; the tips still lie by the stations.
-    RunFor(2, kFrame);
+    RunSeconds(2, kFrame);
     EXPECT_EQ(currencies()->GetSoftCurrencyBalance(), 10 * checkouts);
     // An empty station stays out of use.
-    RunFor(15, kFrame);
+    RunSeconds(15, kFrame);
     EXPECT_EQ(emptied->Cleanliness(), 0.0f);
     EXPECT_EQ(emptied->AssignedCustomer(), nullptr);
 }
@@ -127,16 +127,16 @@ TEST_F(CafeVisitTest, CheckoutTimerStartsOverWhenThePlayerLeavesTheCounter) {
     Walk(0, 1, 0.5); // away from the counter, towards the spawn point
     EXPECT_EQ(counter->CurrentCashier(), nullptr);
     EXPECT_EQ(counter->checkoutTimer, 0.0f);
-    RunFor(3, kFrame);
+    RunSeconds(3, kFrame);
     EXPECT_EQ(counter->checkoutTimer, 0.0f);
     EXPECT_EQ(checkouts, before) << "no checkout without a cashier";
 
     // Back at the counter, the waiting customer is checked out after a whole checkout time.
     Walk(0, -1, 0.5);
     ASSERT_NE(counter->CurrentCashier(), nullptr);
-    RunFor(counter->checkoutTime * 0.5, kFrame);
+    RunSeconds(counter->checkoutTime * 0.5, kFrame);
     EXPECT_EQ(checkouts, before) << "the timer started from 0 again";
-    RunFor(counter->checkoutTime + 0.5, kFrame);
+    RunSeconds(counter->checkoutTime + 0.5, kFrame);
     EXPECT_GT(checkouts, before);
     counter->OnCustomerCheckoutCompleted.Unsubscribe(sub);
 }

@@ -27,7 +27,7 @@ TEST_F(DefaultCafeTest, CustomersAreCheckedOutWhileThePlayerStaffsTheCounter) {
     long served = 0;
     auto subscription =
         Ostrel::Customer::OnCustomerLeave.Subscribe([&served](Ostrel::Customer*) { ++served; });
-    RunFor(60, kFrame);
+    RunSeconds(60, kFrame);
     Ostrel::Customer::OnCustomerLeave.Unsubscribe(subscription);
 
     // Checkouts pay bills of 10 onto the counter stack, which fly to the player standing by it.

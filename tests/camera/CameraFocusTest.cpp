@@ -22,7 +22,7 @@ protected:
             log.push_back(
                 {"done " + (t ? t->gameObject()->name : std::string("gone")), Engine::Time::GameTime()});
         });
-        StepFrames(2, kFrame);
+        Frames(2, kFrame);
     }
     struct Entry {
         std::string what;
@@ -34,9 +34,9 @@ protected:
     }
     // Lets a sequence start, then runs until it has ended.
     bool RunUntilSequenceEnds() {
-        RunFor(0.1, kFrame);
+        RunSeconds(0.1, kFrame);
         for (int i = 0; i < 600 && focus->isFocusing; ++i)
-            Step(kFrame);
+            Frame(kFrame);
         return !focus->isFocusing;
     }
     std::vector<Entry> log;
@@ -52,11 +52,11 @@ TEST_F(CameraFocusTest, ThreeVisitsPlayInOrderAfterOneWaitThenOneSmoothReturn) {
     EXPECT_EQ(focus->FocusTargetsCount(), 3);
     manager->EnableCameraFocus();
     const float t0 = Engine::Time::GameTime();
-    RunFor(0.1, kFrame);
+    RunSeconds(0.1, kFrame);
     EXPECT_TRUE(focus->isFocusing);
     EXPECT_FALSE(follow->isFollowEnabled) << "following stops for the sequence";
 
-    RunFor(5, kFrame);
+    RunSeconds(5, kFrame);
     ASSERT_EQ(log.size(), 6u);
     const char* order[] = {"start A", "done A", "start B", "done B", "start C", "done C"};
     // Each visit: 0.55 s of travel, then its hold (0 asks for the default 0.65 s).
@@ -83,7 +83,7 @@ TEST_F(CameraFocusTest, AVisitFliesToThePointWithTheFocusOffsetAndTilt) {
                             },
                             {});
     manager->EnableCameraFocus();
-    RunFor(1.0, kFrame);
+    RunSeconds(1.0, kFrame);
     EXPECT_TRUE(arrivedThere);
 }
 
@@ -98,7 +98,7 @@ TEST_F(CameraFocusTest, APointGoneOrInactiveByItsTurnIsSkippedButStillCompletes)
     Engine::Object::Destroy(destroyed);
     const Engine::Vector3 before = cameraTransform()->position();
     manager->EnableCameraFocus();
-    RunFor(0.3, kFrame);
+    RunSeconds(0.3, kFrame);
     EXPECT_EQ(*completed, 2);
     EXPECT_EQ(*arrived, 0);
     EXPECT_TRUE(log.empty()) << "no visit was played";
@@ -110,15 +110,15 @@ TEST_F(CameraFocusTest, VisitsWaitUntilFocusingIsOnAndASequenceOutlivesTheSwitch
     Engine::Transform* b = Create("B", {-10, 0, 0})->transform();
     auto completed = std::make_shared<int>(0);
     manager->AddToFocusList(a, 0, {}, {}, Counter(completed));
-    RunFor(3, kFrame);
+    RunSeconds(3, kFrame);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(focus->FocusTargetsCount(), 1);
 
     manager->EnableCameraFocus();
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     focus->ToggleFocus(false);
     manager->AddToFocusList(b, 0, {}, {}, Counter(completed));
-    RunFor(3, kFrame);
+    RunSeconds(3, kFrame);
     EXPECT_EQ(*completed, 2) << "a visit added during the sequence joins it";
     EXPECT_FALSE(focus->isFocusing);
 }
@@ -131,9 +131,9 @@ TEST_F(CameraFocusTest, EveryVisitCompletesOnceWhenTheCameraGoesAwayMidSequence)
     manager->AddToFocusList(a, 1, {}, {}, Counter(first));
     manager->AddToFocusList(b, 1, {}, {}, Counter(second));
     manager->EnableCameraFocus();
-    RunFor(0.5, kFrame); // travelling to A
+    RunSeconds(0.5, kFrame); // travelling to A
     Engine::Object::Destroy(camera->gameObject());
-    RunFor(3, kFrame);
+    RunSeconds(3, kFrame);
     EXPECT_EQ(*first, 1);
     EXPECT_EQ(*second, 1);
 }
@@ -143,7 +143,7 @@ TEST_F(CameraFocusTest, AHoldOfZeroUsesTheDefaultHold) {
     Engine::Transform* a = Create("A", {10, 0, 0})->transform();
     manager->AddToFocusList(a, 0, {}, {}, {});
     manager->EnableCameraFocus();
-    RunFor(4, kFrame);
+    RunSeconds(4, kFrame);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NEAR(log[1].at - log[0].at, 0.55f + 2, 2.5 * kFrame);
 }
@@ -155,10 +155,10 @@ TEST_F(CameraFocusTest, AfterTheSequenceTheCameraGlidesBackToTheFollowPoseInOneS
     ASSERT_TRUE(RunUntilSequenceEnds());
     EXPECT_TRUE(follow->transitioning);
     const Engine::Vector3 start = cameraTransform()->position();
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     const Engine::Vector3 halfway = cameraTransform()->position();
     EXPECT_GT(Engine::Vector3::Distance(halfway, start), 1);
-    RunFor(0.55, kFrame);
+    RunSeconds(0.55, kFrame);
     EXPECT_FALSE(follow->transitioning);
     ExpectNear(cameraTransform()->position(), {0, 16, -8}, 0.01f);
     const Engine::Vector3 look = cameraTransform()->forward();
@@ -187,7 +187,7 @@ TEST_F(NoCameraTest, ASecondManagerRemovesItselfAndTheFirstStaysTheQueue) {
     MakeCamera();
     Ostrel::CameraManager* first = manager;
     Engine::Ref<Ostrel::CameraManager> second = Create("Other Camera")->AddComponent<Ostrel::CameraManager>();
-    Step(kFrame);
+    Frame(kFrame);
     EXPECT_FALSE(second);
     EXPECT_EQ(Ostrel::CameraManager::Instance(), first);
     EXPECT_EQ(Ostrel::ICameraFocusQueue::Instance(), first);

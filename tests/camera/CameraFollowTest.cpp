@@ -20,10 +20,10 @@ protected:
 
 TEST_F(CameraFollowTest, TheCameraStartsBehindAndAboveThePlayerAndFollowsIt) {
     target->SetPosition({3, 0, 5});
-    Step(kFrame);
+    Frame(kFrame);
     ExpectNear(cameraTransform()->position(), {3, 16, -3});
     target->SetPosition({-4, 0, 2});
-    Step(kFrame);
+    Frame(kFrame);
     ExpectNear(cameraTransform()->position(), {-4, 16, -6});
     const Engine::Vector3 toTarget = (target->position() - cameraTransform()->position()).Normalized();
     ExpectNear(cameraTransform()->forward(), toTarget);
@@ -32,27 +32,27 @@ TEST_F(CameraFollowTest, TheCameraStartsBehindAndAboveThePlayerAndFollowsIt) {
 TEST_F(CameraFollowTest, InsideARoomTheCameraEasesIntoTheRoomPoseAndHeading) {
     auto* room = Create("Room Volume")->AddComponent<Ostrel::RoomSystem::RotateCameraInsideRoom>();
     room->CameraAngle = 90;
-    StepFrames(2, kFrame);
+    Frames(2, kFrame);
     follow->SetCameraRotator(room);
     // One frame by hand: distance and height move by the frame time, the heading by 1.5 x the frame time.
     const float dt = static_cast<float>(kFrame);
     const float distance = 8 + (10 - 8) * dt;
     const float height = 16 + (20 - 16) * dt;
     const float yaw = 1.5f * dt * 90;
-    Step(kFrame);
+    Frame(kFrame);
     EXPECT_NEAR(follow->currentDistance, distance, 1e-4f);
     EXPECT_NEAR(follow->currentHeight, height, 1e-4f);
     const Engine::Vector3 f = Engine::Quaternion::Euler(0, yaw, 0) * Engine::Vector3::Forward();
     ExpectNear(cameraTransform()->position(), {-f.x * distance, height, -f.z * distance});
 
-    RunFor(8, kFrame);
+    RunSeconds(8, kFrame);
     EXPECT_NEAR(follow->currentDistance, 10, 0.01f);
     EXPECT_NEAR(follow->currentHeight, 20, 0.01f);
     EXPECT_NEAR(cameraTransform()->eulerAngles().y, 90, 0.1f);
     ExpectNear(cameraTransform()->position(), {-10, 20, 0}, 0.05f);
 
     follow->SetCameraRotator(nullptr);
-    RunFor(10, kFrame);
+    RunSeconds(10, kFrame);
     ExpectNear(cameraTransform()->position(), {0, 16, -8}, 0.05f);
 }
 
@@ -69,31 +69,31 @@ TEST_F(CameraFollowTest, TheShortestTurnIsTaken) {
 }
 
 TEST_F(CameraFollowTest, FollowingOffHoldsTheCamera) {
-    Step(kFrame);
+    Frame(kFrame);
     follow->ToggleFollow(false);
     const Engine::Vector3 held = cameraTransform()->position();
     target->SetPosition({5, 0, 5});
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     ExpectNear(cameraTransform()->position(), held);
 }
 
 TEST_F(CameraFollowTest, FollowingACustomerSwitchesCamerasAndFliesBackAfterwards) {
-    Step(kFrame);
+    Frame(kFrame);
     const Engine::Vector3 start = cameraTransform()->position();
     Engine::GameObject* customerObject = Create("Customer", {6, 0, 6});
     auto* customer = customerObject->AddComponent<Ostrel::Customer>();
-    Step(kFrame);
+    Frame(kFrame);
     manager->StartFollowCustomer(customer);
     EXPECT_TRUE(manager->IsCustomerFollowCameraActive());
     EXPECT_FALSE(follow->enabled());
     EXPECT_TRUE(customerCamera->enabled());
-    RunFor(4, kFrame);
+    RunSeconds(4, kFrame);
     ExpectNear(cameraTransform()->position(), {6, 12, 0}, 0.05f);
 
     manager->FinishFollowCustomer();
-    RunFor(0.5, kFrame);
+    RunSeconds(0.5, kFrame);
     EXPECT_TRUE(manager->IsCustomerFollowCameraActive()) << "still following during the delay";
-    RunFor(1.5, kFrame);
+    RunSeconds(1.5, kFrame);
     EXPECT_FALSE(manager->IsCustomerFollowCameraActive());
     EXPECT_TRUE(follow->enabled());
     EXPECT_FALSE(customerCamera->enabled());

@@ -35,7 +35,7 @@ TEST_F(CameraHelpersTest, APlaceRegisteredTwiceIsListedOnceWithAWarning) {
 
     Engine::Ref<Ostrel::FocusTargetManager> second =
         Create("Second")->AddComponent<Ostrel::FocusTargetManager>();
-    Step(kFrame);
+    Frame(kFrame);
     EXPECT_FALSE(second);
     EXPECT_EQ(Ostrel::FocusTargetManager::Instance(), targets);
 }
@@ -45,7 +45,7 @@ TEST_F(CameraHelpersTest, ALabelStaysUprightWithItsFrontToTheCamera) {
     cameraTransform()->SetPosition({10, 20, -10});
     Engine::GameObject* label = Create("Label", {0, 2, 0});
     label->AddComponent<FaceCamera>();
-    Step(kFrame);
+    Frame(kFrame);
     const Engine::Vector3 forward = label->transform()->forward();
     EXPECT_NEAR(forward.y, 0, 1e-4f) << "upright";
     // Its front (the side its forward axis leaves from the back) faces the camera: forward points away.
@@ -61,12 +61,12 @@ TEST_F(CameraHelpersTest, AWidgetSitsOverItsObjectWithTwiceTheOffset) {
     Engine::GameObject* object = Create("Offer", {2, 0, 1});
     auto* widget = Create("Widget", {0, 0, 0})->AddComponent<Follow3DObject>();
     widget->offset = {5, 7, 0};
-    Step(kFrame);
+    Frame(kFrame);
     ExpectNear(widget->transform()->position(), {0, 0, 0}); // nothing to follow yet
     widget->SetFollowTarget(nullptr);
     widget->SetFollowTarget(object->transform());
     widget->SetFollowTarget(nullptr);
-    Step(kFrame);
+    Frame(kFrame);
     const Engine::Vector3 screen = camera->WorldToScreenPoint(object->transform()->position());
     EXPECT_NEAR(widget->transform()->position().x, screen.x + 10, 1e-3f);
     EXPECT_NEAR(widget->transform()->position().y, screen.y + 14, 1e-3f);

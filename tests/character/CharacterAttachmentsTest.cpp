@@ -62,9 +62,9 @@ TEST_F(CharacterAttachmentsTest, AttachedObjectsFollowTheirBoneEachPhysicsStepWi
     attachments->Attach(hat, kHand);
     GameObject* loose = GameObject::Create("Loose");
     attachments->Attach(loose, kUnplaced); // a bone without a transform leaves its objects where they are
-    Step();                                // started
+    Frame();                               // started
     hand->transform()->SetPosition({4, 5, 6});
-    Step(0.02);
+    Frame(0.02);
     EXPECT_EQ(hat->transform()->position(), (Vector3{4, 5, 6}));
     EXPECT_NEAR(hat->transform()->eulerAngles().y, 45, 1e-3f);
     EXPECT_EQ(loose->transform()->position(), (Vector3{0, 0, 0}));

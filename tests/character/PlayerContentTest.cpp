@@ -28,7 +28,8 @@ protected:
         CharacterFixture::SetUp();
         Engine::Screen::SetResolution(1080, 1920);
         game = CreateObject("Game Manager")->AddComponent<Ostrel::GameManager>();
-        Engine::ContentLoader::LoadScene(Engine::Json::parse(kScene), "scenes/PlayerTest", CafeScene());
+        Engine::ContentLoader::LoadScene(Engine::ContentDocument::Parse(kScene).Root(), "scenes/PlayerTest",
+                                         CafeScene());
         player = Player::Instance();
         ASSERT_NE(player, nullptr);
         movement = player->characterMovement.Get();

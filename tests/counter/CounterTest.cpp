@@ -223,11 +223,12 @@ protected:
         for (int level = 1; level <= 3; ++level) {
             auto prefab = std::make_unique<Engine::Prefab>();
             prefab->address = "prefabs/Counter/Level" + std::to_string(level);
-            Engine::Json counterObject = {{"name", "Counter"},
-                                          {"components", Engine::Json::array({{{"type", "Counter"}}})}};
-            Engine::Json children = Engine::Json::array({counterObject});
-            if (level == 3) children.push_back(counterObject); // the third level serves two lines
-            prefab->root = {{"name", "Counter Level " + std::to_string(level)}, {"children", children}};
+            const std::string counterObject = R"({"name": "Counter", "components": [{"type": "Counter"}]})";
+            std::string children = counterObject;
+            if (level == 3) children += ", " + counterObject; // the third level serves two lines
+            prefab->root =
+                Engine::ContentDocument::Parse(R"({"name": "Counter Level )" + std::to_string(level) +
+                                               R"(", "children": [)" + children + "]}");
             templates.push_back(std::move(prefab));
         }
         Engine::GameObject* stackObject = CreateObject("Counter Money Stack");

@@ -30,7 +30,8 @@ TEST_F(CustomerContentTest, AMalformedLookOrBandNamesItsField) {
             std::string(R"({"objects": [{"name": "Visitor", "components": [{"type": ")") + tc.component +
             R"(", "fields": )" + tc.fields + "}]}]}";
         try {
-            Engine::ContentLoader::LoadScene(Engine::Json::parse(text), "scenes/Bad", scene);
+            Engine::ContentLoader::LoadScene(Engine::ContentDocument::Parse(text).Root(), "scenes/Bad",
+                                             scene);
             ADD_FAILURE() << "the load went through";
         } catch (const Engine::ContentError& e) {
             const std::string what = e.what();
@@ -57,10 +58,10 @@ TEST_F(CustomerContentTest, AMalformedBandNamesItsField) {
         CustomerTargetingSettings settings;
         Engine::LoadContext ctx;
         ctx.file = "records/customermanager/Bad";
-        const auto fields = Engine::Json::parse(
+        const auto fields = Engine::ContentDocument::Parse(
             std::string(R"({"customerTargetProbabilities": [{"Probabilities": [)") + tc.band + "]}]}");
         try {
-            Engine::ContentLoader::ApplyFields(settings, *type, fields, ctx);
+            Engine::ContentLoader::ApplyFields(settings, *type, fields.Root(), ctx);
             ADD_FAILURE() << "the load went through";
         } catch (const Engine::ContentError& e) {
             const std::string what = e.what();

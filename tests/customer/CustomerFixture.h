@@ -128,13 +128,6 @@ protected:
         }
     }
 
-    int CountLog(Engine::LogType type, const std::string& text) const {
-        int n = 0;
-        for (auto& l : logLines)
-            if (l.type == type && l.text.find(text) != std::string::npos) ++n;
-        return n;
-    }
-
     static float Flat(Vector3 a, Vector3 b) { return Engine::Vector2{a.x - b.x, a.z - b.z}.Magnitude(); }
 
     std::unique_ptr<Ostrel::CustomerPool> pool;

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(CustomerManagerTest, ASecondManagerRemovesItself) {
     Engine::Ref<CustomerManager> second(MakeManager({5, 0, 5}));
-    Step();
+    Frame();
     EXPECT_EQ(CustomerManager::Instance(), manager);
     EXPECT_FALSE(second) << "the duplicate is destroyed";
 }
@@ -51,7 +51,7 @@ TEST_F(CustomerManagerTest, ASpawnJoinsTheEmptiestLineWithRoom) {
         }
         for (Counter* c : counters)
             Engine::Object::Destroy(c->gameObject());
-        Step();
+        Frame();
     }
 }
 
@@ -59,9 +59,9 @@ TEST_F(CustomerManagerTest, ThreeSecondsInEveryLineIsFilledAtOnce) {
     Counter* a = MakeCounter({-5, 0, 5});
     Counter* b = MakeCounter({5, 0, 5});
     manager->RegisterCustomerTarget(MakeTarget(CustomerTargetType::PCDesk, {0, 0, 10}));
-    RunFor(2.9);
+    RunSeconds(2.9);
     EXPECT_FALSE(manager->IsInitialized());
-    RunFor(0.2);
+    RunSeconds(0.2);
     ASSERT_TRUE(manager->IsInitialized());
     ASSERT_EQ(Line(a)->CustomerCount(), 4);
     ASSERT_EQ(Line(b)->CustomerCount(), 4);
@@ -76,10 +76,10 @@ TEST_F(CustomerManagerTest, ThreeSecondsInEveryLineIsFilledAtOnce) {
 
 TEST_F(CustomerManagerTest, WithoutCustomerTargetsTheManagerNeverStarts) {
     MakeCounter({0, 0, 5});
-    RunFor(3.5);
+    RunSeconds(3.5);
     EXPECT_FALSE(manager->IsInitialized());
     manager->RegisterCustomerTarget(MakeTarget(CustomerTargetType::PCDesk, {0, 0, 10}));
-    RunFor(3);
+    RunSeconds(3);
     EXPECT_FALSE(manager->IsInitialized()) << "the check at 3 s is the only one";
     EXPECT_TRUE(pool->GetSpawnedCustomers().empty());
 }
@@ -92,11 +92,11 @@ TEST_F(CustomerManagerTest, SpawnsComeEveryPeriodUntilTheLinesAreFull) {
     for (int i = 0; i < 3; ++i)
         Line(counter)->RemoveCustomerFromQueue(Line(counter)->GetFirstCustomerInQueue());
     manager->generateCustomerPeriod = 0.5f;
-    RunFor(0.45);
+    RunSeconds(0.45);
     EXPECT_EQ(Line(counter)->CustomerCount(), 3) << "the first attempt comes a period after the last one";
-    RunFor(1.0); // attempts at 0.5 s and 1.0 s
+    RunSeconds(1.0); // attempts at 0.5 s and 1.0 s
     EXPECT_EQ(Line(counter)->CustomerCount(), 5);
-    RunFor(5);
+    RunSeconds(5);
     EXPECT_EQ(Line(counter)->CustomerCount(), 6);
 }
 
@@ -164,7 +164,7 @@ TEST_F(CustomerManagerTest, ASwitchedOffCounterReleasesTheStationItReserved) {
     manager->SetCountersCustomerTarget();
     ASSERT_NE(target->AssignedCustomer(), nullptr);
     Engine::Object::Destroy(counter->gameObject());
-    Step();
+    Frame();
     EXPECT_EQ(target->AssignedCustomer(), nullptr);
     EXPECT_TRUE(target->IsTargetAvailable());
 }
@@ -230,21 +230,21 @@ TEST_F(CustomerManagerTest, AVisitRunsFromTheEntryThroughCheckoutToThePool) {
     manager->RegisterCustomerTarget(station);
     int checkouts = 0;
     counter->OnCustomerCheckoutCompleted.Subscribe([&](Customer*) { ++checkouts; });
-    RunFor(3.1);
+    RunSeconds(3.1);
     Customer* c = Line(counter)->GetFirstCustomerInQueue();
     ASSERT_NE(c, nullptr);
-    RunFor(2);
+    RunSeconds(2);
     EXPECT_EQ(counter->CustomerTarget(), nullptr) << "no cashier, no reservation";
 
     counter->AssignCashier(MakeCashier());
-    RunFor(1.0);
+    RunSeconds(1.0);
     EXPECT_EQ(station->AssignedCustomer(), c);
-    RunFor(1.0);
+    RunSeconds(1.0);
     EXPECT_EQ(checkouts, 1);
     EXPECT_FALSE(c->TargetCustomerQueue);
     EXPECT_EQ(c->CustomerTarget.Get(), station);
     EXPECT_EQ(c->CustomerState, CustomerStates::MovingToTarget);
-    RunFor(5);
+    RunSeconds(5);
     EXPECT_LT(Flat(c->transform()->position(), station->transform()->position()), 1.0f);
 
     c->HandleCustomerOccupyTarget();
@@ -254,7 +254,7 @@ TEST_F(CustomerManagerTest, AVisitRunsFromTheEntryThroughCheckoutToThePool) {
     c->HandleCustomerLeaveTarget(c);
     station->assigned.Reset();
     EXPECT_EQ(c->CustomerState, CustomerStates::Leaving);
-    RunFor(8);
+    RunSeconds(8);
     EXPECT_TRUE(pool->IsQueued(c));
 }
 

@@ -49,7 +49,7 @@ TEST_F(CustomerQueueTest, ACustomerInOneLineIsRefusedByAnother) {
     EXPECT_FALSE(Line(second)->AddCustomerToQueue(c, false));
     EXPECT_EQ(Line(second)->CustomerCount(), 0);
     EXPECT_EQ(c->TargetCustomerQueue.Get(), Line(first));
-    EXPECT_EQ(CountLog(Engine::LogType::Info, "Customer already in queue: First Counter"), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Info, "Customer already in queue: First Counter"), 1);
 }
 
 TEST_F(CustomerQueueTest, AddingOnStartPlacesEveryListedCustomerOnItsSlotAtOnce) {
@@ -62,7 +62,7 @@ TEST_F(CustomerQueueTest, AddingOnStartPlacesEveryListedCustomerOnItsSlotAtOnce)
     EXPECT_LT(Flat(a->transform()->position(), Slot(counter, 0)), 1e-4f);
     EXPECT_LT(Flat(b->transform()->position(), Slot(counter, 1)), 1e-4f);
     EXPECT_FALSE(a->CustomerMovement()->agent()->enabled());
-    RunFor(1.1);
+    RunSeconds(1.1);
     EXPECT_TRUE(a->CustomerMovement()->agent()->enabled()) << "the agent comes back on after 1 s";
 }
 
@@ -97,7 +97,7 @@ TEST_F(CustomerQueueTest, AWaitingCustomerTurnsToTheLinesFacing) {
     Line(counter)->CustomerFacingRotations = {0, 90, 0};
     Customer* c = Spawn({0, 0, 0});
     ASSERT_TRUE(Line(counter)->AddCustomerToQueue(c, false));
-    RunFor(4);
+    RunSeconds(4);
     EXPECT_NEAR(c->transform()->eulerAngles().y, 90.0f, 0.5f);
 }
 
@@ -113,9 +113,9 @@ TEST_F(CustomerQueueTest, ASwitchedOffLineRehomesItsCustomersOrSendsThemHome) {
     CounterCustomerQueue* closingLine = Line(closing);
     closing->gameObject()->SetActive(false);
 
-    RunFor(0.4);
+    RunSeconds(0.4);
     EXPECT_EQ(a->TargetCustomerQueue.Get(), closingLine) << "nothing happens before half a second";
-    RunFor(0.2);
+    RunSeconds(0.2);
     EXPECT_EQ(a->TargetCustomerQueue.Get(), Line(open));
     EXPECT_EQ(a->TargetCounter.Get(), open);
     EXPECT_EQ(a->CustomerState, CustomerStates::InQueue);
@@ -123,7 +123,7 @@ TEST_F(CustomerQueueTest, ASwitchedOffLineRehomesItsCustomersOrSendsThemHome) {
     EXPECT_EQ(b->CustomerState, CustomerStates::Leaving);
     EXPECT_EQ(closingLine->CustomerCount(), 0);
     EXPECT_EQ(Line(open)->CustomerCount(), 1);
-    EXPECT_EQ(CountLog(Engine::LogType::Info, "Customer already in queue"), 0);
+    EXPECT_EQ(CountLines(Engine::LogType::Info, "Customer already in queue"), 0);
 }
 
 TEST_F(CustomerQueueTest, ADestroyedCounterObjectStillRehomesItsCustomers) {
@@ -132,7 +132,7 @@ TEST_F(CustomerQueueTest, ADestroyedCounterObjectStillRehomesItsCustomers) {
     Customer* a = Spawn({-5, 0, 3});
     ASSERT_TRUE(Line(closing)->AddCustomerToQueue(a, false));
     Engine::Object::Destroy(closing->gameObject());
-    RunFor(0.6);
+    RunSeconds(0.6);
     EXPECT_EQ(a->TargetCustomerQueue.Get(), Line(open));
     EXPECT_EQ(manager->Counters().size(), 1u);
 }

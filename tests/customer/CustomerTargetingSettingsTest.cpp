@@ -57,7 +57,7 @@ TEST_F(CustomerTargetingSettingsTest, SettingsWithoutBandsFallBackToTheFirstOffe
     EXPECT_EQ(settings.GetRandomCustomerTargetType({Kind::VR, Kind::PCDesk}), Kind::VR);
     settings.customerTargetProbabilities = {Config({})};
     EXPECT_EQ(settings.GetRandomCustomerTargetType({Kind::ConsoleSet}), Kind::ConsoleSet);
-    EXPECT_EQ(CountLog(Engine::LogType::Error, "no probability bands"), 1) << "reported once";
+    EXPECT_EQ(CountLines(Engine::LogType::Error, "no probability bands"), 1) << "reported once";
 }
 
 TEST_F(CustomerTargetingSettingsTest, TheShippedSettingsLoadAndCoverEveryRoll) {

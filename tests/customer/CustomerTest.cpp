@@ -69,9 +69,9 @@ TEST_F(CustomerTest, ALookShowsOnePartOfEveryFilledSlotOfTheChosenModel) {
 TEST_F(CustomerTest, WalkingSpeedReachesTheAnimator) {
     MakeManager();
     Customer* c = Spawn({0, 0, 0});
-    Step();
+    Frame();
     c->CustomerMovement()->MoveTo({0, 0, 8});
-    StepFrames(20);
+    Frames(20);
     auto* animator = c->CustomerAnimationController()->animator.Get();
     ASSERT_NE(animator, nullptr);
     EXPECT_GT(animator->GetFloat("MoveSpeed"), 0.5f);
@@ -82,7 +82,7 @@ TEST_F(CustomerTest, AnInactiveCustomerDoesNotMove) {
     Customer* c = Spawn({0, 0, 0});
     c->gameObject()->SetActive(false);
     c->CustomerMovement()->MoveTo({5, 0, 5});
-    EXPECT_EQ(CountLog(Engine::LogType::Error, "Customer is not active!!!"), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Error, "Customer is not active!!!"), 1);
 }
 
 TEST_F(CustomerTest, AReleaseNamingAnotherCustomerDoesNothing) {
@@ -145,9 +145,9 @@ TEST_F(CustomerTest, WithoutAVendingMachineOrToiletTheDetourRollIsDrawnAndTheCus
 
 TEST_F(CustomerTest, WithoutAManagerALeavingCustomerStaysWhereItIs) {
     Customer* c = Spawn({3, 0, 3});
-    Step();
+    Frame();
     c->Leave();
-    StepFrames(30);
+    Frames(30);
     EXPECT_EQ(c->CustomerState, CustomerStates::Leaving);
     EXPECT_LT(Flat(c->transform()->position(), {3, 0, 3}), 0.01f);
 }
@@ -173,7 +173,7 @@ TEST_F(CustomerTest, ALeavingCustomerIsReturnedOnlyWithin4OfTheExit) {
         c->CustomerMovement()->StopAgent();
         c->transform()->SetPosition({tc.distance, 0, 0});
         c->CustomerMovement()->SetLeavingTrue();
-        StepFrames(5);
+        Frames(5);
         EXPECT_EQ(left, tc.returned);
         EXPECT_EQ(pool->IsQueued(c), tc.returned == 1);
     }
@@ -185,17 +185,17 @@ TEST_F(CustomerTest, LeavingTwiceDoesNotReachTheNextVisit) {
     Customer* c = Spawn({2, 0, 0});
     int left = 0;
     Customer::OnCustomerLeave.Subscribe(c, [&](Customer*) { ++left; });
-    Step();
+    Frame();
     c->Leave();
-    RunFor(0.1);
+    RunSeconds(0.1);
     c->Leave(); // its watch would start after the first walk has ended
-    RunFor(0.2);
+    RunSeconds(0.2);
     ASSERT_EQ(left, 1);
     ASSERT_TRUE(pool->IsQueued(c));
     EXPECT_LE(c->CustomerMovement()->agent()->avoidancePriority, 199);
     Customer* again = Spawn({0, 0, 0});
     ASSERT_EQ(again, c);
-    RunFor(1);
+    RunSeconds(1);
     EXPECT_EQ(left, 1);
     EXPECT_FALSE(pool->IsQueued(c));
 }
@@ -203,9 +203,9 @@ TEST_F(CustomerTest, LeavingTwiceDoesNotReachTheNextVisit) {
 TEST_F(CustomerTest, AWholeLeavingWalkEndsBackInThePool) {
     MakeManager({0, 0, -12});
     Customer* c = Spawn({0, 0, 10});
-    Step();
+    Frame();
     c->Leave();
-    RunFor(10);
+    RunSeconds(10);
     EXPECT_TRUE(pool->IsQueued(c));
     EXPECT_EQ(c->CustomerState, CustomerStates::MovingToCounter);
     EXPECT_TRUE(pool->GetSpawnedCustomers().empty());

@@ -1,23 +1,9 @@
-// Runs the gamecafe executable's desktop host under Xvfb and reads its screenshot back. Skipped where the
-// build has no desktop host (the sanitizer presets) or the machine has no xvfb-run.
-#include "PngImage.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+// The desktop host's drawing, pixel by pixel, in scenes written by the test and in the game's own café.
+#include "DesktopFixture.h"
 
 namespace {
 
-using DesktopTest::PixelsUnlike;
-using DesktopTest::PngImage;
-using DesktopTest::Rgb;
-namespace fs = std::filesystem;
-
-constexpr Rgb kBackground{32, 36, 42}; // the host's clear colour
+using namespace DesktopTest;
 
 // The scene seen from straight above through an orthographic camera of size 10: on the 540x960 window that
 // is 48 pixels a unit, world (x, z) at pixel (270 + 48x, 480 - 48z).
@@ -75,87 +61,6 @@ constexpr const char* kScene = R"({"objects": [
   ]}
 ]})";
 
-fs::path ExecutableDir() {
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path();
-}
-
-// The gamecafe executable of this build: $GAMECAFE_BIN, else where the build puts it next to the tests.
-fs::path GameBinary() {
-    if (const char* bin = std::getenv("GAMECAFE_BIN"); bin && *bin) return bin;
-    return ExecutableDir().parent_path() / "src" / "app" / "gamecafe";
-}
-
-int Shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
-class DesktopHostTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bin = GameBinary();
-        ASSERT_TRUE(fs::exists(bin)) << "gamecafe is not built at " << bin << " (set GAMECAFE_BIN)";
-        if (Shell(Quoted(bin) + " --has-desktop") != 0) GTEST_SKIP() << "this build has no desktop host";
-        hasXvfb = Shell("command -v xvfb-run >/dev/null && command -v xauth >/dev/null") == 0;
-        dir = fs::temp_directory_path() / ("gamecafe-desktop-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-
-    // Runs the desktop host under Xvfb for `seconds`, saving the screenshot; `env` goes before the command.
-    int RunHost(const std::string& env, double seconds, const std::string& extraArgs = "") {
-        // Xvfb servers of tests that run at once start their search for a free display apart.
-        const int display = 100 + static_cast<int>(::getpid() % 400);
-        std::ostringstream command, args;
-        command << env << " timeout 120 xvfb-run -a -n " << display << " -s '-screen 0 1280x1200x24'";
-        args << "--screenshot " << Quoted(dir / "shot.png") << " --seconds " << seconds << " " << extraArgs;
-        return RunGame(command.str(), args.str());
-    }
-
-    // Runs gamecafe after `prefix`, with its data in the test's folder, keeping what it printed in `output`.
-    int RunGame(const std::string& prefix, const std::string& args) {
-        const int code = Shell(prefix + " " + Quoted(bin) + " --data-dir " + Quoted(dir / "data") + " " +
-                               args + " > " + Quoted(dir / "out.txt") + " 2>&1");
-        std::ifstream in(dir / "out.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        output = text.str();
-        return code;
-    }
-
-    // Content of one scene, as the environment that points the game at it.
-    std::string WithScene(const char* scene) {
-        fs::create_directories(dir / "content" / "scenes");
-        std::ofstream(dir / "content" / "build.json") << R"({"scenes": ["Test"]})";
-        std::ofstream(dir / "content" / "scenes" / "Test.json") << scene;
-        return "GAMECAFE_CONTENT_DIR=" + Quoted(dir / "content");
-    }
-
-    void ExpectColour(const PngImage& image, int x, int y, Rgb expected, const char* what,
-                      int tolerance = 3) {
-        const Rgb got = image.At(x, y);
-        EXPECT_LE(DesktopTest::ColourDistance(got, expected), tolerance)
-            << what << " at (" << x << ", " << y << "): got " << got.r << "," << got.g << "," << got.b
-            << ", expected " << expected.r << "," << expected.g << "," << expected.b;
-    }
-
-    fs::path bin, dir;
-    bool hasXvfb = false;
-    std::string output;
-};
-
-#define REQUIRE_XVFB()                                                                                       \
-    if (!hasXvfb) GTEST_SKIP() << "xvfb-run or xauth is missing (Debian packages xvfb, xauth)"
-
 TEST_F(DesktopHostTest, DrawsTheSceneThroughItsCameraWithTheInterfaceOnTop) {
     REQUIRE_XVFB();
     ASSERT_EQ(RunHost(WithScene(kScene), 1.5), 0) << output;
@@ -171,17 +76,18 @@ TEST_F(DesktopHostTest, DrawsTheSceneThroughItsCameraWithTheInterfaceOnTop) {
         int x, y;
         Rgb colour;
         const char* what;
+        bool lit = false; // a surface in the world, shaded by the light
     };
     const Sample samples[] = {
         {10, 300, kBackground, "the background beside the floor"},
-        {366, 336, red, "the box's middle"},
-        {318 + 3, 288 + 3, red, "just inside the box's corner"},
-        {174, 624, blue, "the cylinder's middle"},
-        {174 + 45, 624, blue, "just inside the cylinder's rim"},
-        {174 + 42, 624 + 42, floor, "beside the cylinder, inside its bounding square"},
-        {126, 240, floor, "where the inactive object's box would be"},
-        {414, 768, floor, "where the disabled renderer's box would be"},
-        {126, 384, black, "two boxes in one place: the higher draw order"},
+        {366, 336, red, "the box's middle", true},
+        {318 + 3, 288 + 3, red, "just inside the box's corner", true},
+        {174, 624, blue, "the cylinder's middle", true},
+        {174 + 45, 624, blue, "just inside the cylinder's rim", true},
+        {174 + 42, 624 + 42, floor, "beside the cylinder, inside its bounding square", true},
+        {126, 240, floor, "where the inactive object's box would be", true},
+        {414, 768, floor, "where the disabled renderer's box would be", true},
+        {126, 384, black, "two boxes in one place: the higher draw order", true},
         {70, 925, {255, 255, 0}, "the filled half of the progress bar"},
         {170, 925, kBackground, "the empty half of the progress bar"},
         {495, 865, {255, 0, 255}, "the countdown's first quarter"},
@@ -193,8 +99,15 @@ TEST_F(DesktopHostTest, DrawsTheSceneThroughItsCameraWithTheInterfaceOnTop) {
         {530, 600, kBackground, "a masked image outside its mask"},
         {10, 10, {64, 0, 64}, "the top bar"},
     };
-    for (const Sample& s : samples)
-        ExpectColour(image, s.x, s.y, s.colour, s.what);
+    for (const Sample& s : samples) {
+        if (s.lit)
+            ExpectShadeOf(image, s.x, s.y, s.colour, s.what);
+        else
+            ExpectColour(image, s.x, s.y, s.colour, s.what);
+    }
+    // Surfaces facing the light alike are shaded alike: the box's and the floor's tops.
+    const Rgb boxTop = image.At(366, 336), floorTop = image.At(126, 240);
+    EXPECT_NEAR(boxTop.r / 255.0, floorTop.r / 200.0, 0.03);
 
     // The balance text: white pixels in the middle of the top bar, none at its ends (centred).
     const Rgb bar{64, 0, 64};
@@ -218,7 +131,7 @@ TEST_F(DesktopHostTest, CutsAShapeThatReachesBehindThePerspectiveCamera) {
     ASSERT_EQ(DesktopTest::ReadPng(dir / "shot.png", image), "");
     const Rgb floor{200, 180, 140};
     for (auto [x, y] : {std::pair{270, 950}, {270, 480}, {270, 10}, {5, 480}, {535, 480}})
-        ExpectColour(image, x, y, floor, "the floor");
+        ExpectShadeOf(image, x, y, floor, "the floor");
 }
 
 TEST_F(DesktopHostTest, ShowsTheGamesFirstSceneWithTheDemoInput) {
@@ -240,7 +153,8 @@ TEST_F(DesktopHostTest, ShowsTheGamesFirstSceneWithTheDemoInput) {
 TEST_F(DesktopHostTest, ShowsTheCafeAndTheHudBalanceAfterTheStart) {
     REQUIRE_XVFB();
     const fs::path content = GAMECAFE_CONTENT_DIR;
-    ASSERT_EQ(RunHost("env -u GAMECAFE_CONTENT_DIR", 12, "--input " + Quoted(content / "demo" / "first-minutes.input")),
+    ASSERT_EQ(RunHost("env -u GAMECAFE_CONTENT_DIR", 12,
+                      "--input " + Quoted(content / "demo" / "first-minutes.input")),
               0)
         << output;
     PngImage image;
@@ -248,7 +162,8 @@ TEST_F(DesktopHostTest, ShowsTheCafeAndTheHudBalanceAfterTheStart) {
     auto shapes = output.find(" shapes");
     ASSERT_NE(shapes, std::string::npos) << output;
     auto start = output.rfind(' ', shapes - 1);
-    EXPECT_GE(std::stoi(output.substr(start + 1, shapes - start - 1)), 20) << "the cafe's objects: " << output;
+    EXPECT_GE(std::stoi(output.substr(start + 1, shapes - start - 1)), 20)
+        << "the cafe's objects: " << output;
     EXPECT_LT(DesktopTest::DominantColourShare(image), 0.9) << output;
     // The soft balance sits at the top right of the HUD, drawn over the backdrop.
     const auto backdrop = image.At(image.width - 8, 8);

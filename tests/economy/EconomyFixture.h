@@ -27,6 +27,7 @@ class EconomyFixture : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        settleFileWork = true;
         Ostrel::SaveUtility::MessagePackInitializer::Initialize();
         Ostrel::Logging::Logger::ResetConfiguration();
         Engine::Analytics::ResetForTests();
@@ -66,22 +67,6 @@ protected:
         StartSaveSystem();
     }
 
-    // One frame after the file work in flight has finished.
-    void Frame() {
-        Engine::WorkerPool::WaitIdle();
-        Step();
-        Engine::WorkerPool::WaitIdle();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            Frame();
-    }
-    void RunSeconds(double seconds) {
-        const double end = clock.now + seconds - 1e-9;
-        while (clock.now < end)
-            Frame();
-    }
-
     Engine::Scene* CafeScene() {
         return cafe ? cafe : (cafe = Engine::Runtime::Get().CreateScene("Cafe01", 2));
     }
@@ -98,12 +83,6 @@ protected:
             if (e.kind == Engine::AnalyticsEventKind::Progression && !e.parts.empty() && e.parts[0] == part1)
                 out.push_back(e);
         return out;
-    }
-    int CountLines(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : logLines)
-            if (line.text.find(text) != std::string::npos) ++n;
-        return n;
     }
 
     Engine::Scene* splash = nullptr;

@@ -56,7 +56,7 @@ protected:
         for (auto& decoration : decorations) {
             auto prefab = std::make_unique<Engine::Prefab>();
             prefab->name = decoration;
-            prefab->root = Engine::Json{{"name", decoration}};
+            prefab->root = Engine::ContentDocument::Parse(R"({"name": ")" + decoration + R"("})");
             style->AdditionalRoomElements.push_back(
                 {prefab.get(), {1, 0, 2}, Engine::Quaternion::Euler(0, 90, 0)});
             prefabs.push_back(std::move(prefab));

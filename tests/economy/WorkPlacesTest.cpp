@@ -162,10 +162,10 @@ TEST_F(WorkPlacesTest, LooseItemsDriftToANearPlayerButBillsAndCarriedItemsDoNot)
 }
 
 TEST_F(WorkPlacesTest, AnItemReadsItsTypeByNameFromContent) {
-    auto scene = Engine::Json::parse(R"({ "objects": [ { "name": "Disc", "components": [
+    auto scene = Engine::ContentDocument::Parse(R"({ "objects": [ { "name": "Disc", "components": [
         { "type": "CollectableObject", "fields": { "ObjectType": "Game_CD", "Value": 2, "ObjectSize": [0.5, 0.5, 0.5] } }
     ] } ] })");
-    auto created = Engine::ContentLoader::LoadScene(scene, "test", CafeScene());
+    auto created = Engine::ContentLoader::LoadScene(scene.Root(), "test", CafeScene());
     auto* disc = created.at(0)->GetComponent<Ostrel::CollectableObject>();
     EXPECT_EQ(disc->ObjectType, Ostrel::CollectableObjectType::Game_CD);
     EXPECT_EQ(disc->Value, 2);

@@ -146,7 +146,7 @@ TEST_F(ContentTest, SceneLoadedAdditivelyAndAwaitedKeepsTheFirstScene) {
     auto loaded = std::make_shared<Scene*>(nullptr);
     LoadExtraAdditively(loaded).Forget();
     EXPECT_EQ(*loaded, nullptr);
-    StepFrames(2);
+    Frames(2);
     ASSERT_NE(*loaded, nullptr);
     EXPECT_EQ((*loaded)->name, "Extra");
     EXPECT_NE(GameObject::Find("Main Object"), nullptr);
@@ -161,7 +161,7 @@ TEST_F(ContentTest, SingleLoadReplacesScenesButKeepsDontDestroyOnLoadObjects) {
     ASSERT_NE(SceneManager::LoadSceneNow("Boot", LoadSceneMode::Single), nullptr);
     Object::DontDestroyOnLoad(GameObject::Find("Keeper"));
     SceneManager::LoadScene(1);
-    Step();
+    Frame();
     EXPECT_NE(GameObject::Find("Keeper"), nullptr);
     EXPECT_EQ(GameObject::Find("Temporary"), nullptr);
     EXPECT_NE(GameObject::Find("Main Object"), nullptr);
@@ -187,7 +187,7 @@ TEST_F(ContentTest, PrefabInstanceOverridesFieldsAndExposesInnerIds) {
 TEST_F(ContentTest, AssetsLoadAsynchronouslyWithStatus) {
     auto ok = Assets::LoadAsync("records/prices");
     auto missing = Assets::LoadAsync("records/none");
-    Step();
+    Frame();
     ASSERT_TRUE(ok.IsCompleted());
     EXPECT_EQ(ok.GetResult().status, AsyncOperationStatus::Succeeded);
     EXPECT_NE(dynamic_cast<PriceList*>(ok.GetResult().asset), nullptr);

@@ -48,11 +48,11 @@ TEST_F(LifeCycleTest, OneFrameRunsTheHooksInTheEngineOrder) {
     go->AddComponent<Recorder>();
     EXPECT_EQ(calls, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
     calls.clear();
-    Step(0.02); // exactly one fixed step is due
+    Frame(0.02); // exactly one fixed step is due
     EXPECT_EQ(calls, (std::vector<std::string>{"r:Start", "r:Update", "r:LateUpdate"}))
         << "FixedUpdate waits for Start";
     calls.clear();
-    Step(0.02);
+    Frame(0.02);
     EXPECT_EQ(calls, (std::vector<std::string>{"r:FixedUpdate", "r:Update", "r:LateUpdate"}));
 }
 
@@ -60,7 +60,7 @@ TEST_F(LifeCycleTest, InactiveObjectIsAwakenedWhenFirstShown) {
     auto* go = GameObject::Create("A");
     go->SetActive(false);
     go->AddComponent<Recorder>();
-    Step();
+    Frame();
     EXPECT_TRUE(calls.empty());
     go->SetActive(true);
     EXPECT_EQ(calls, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
@@ -75,10 +75,10 @@ TEST_F(LifeCycleTest, DisabledComponentIsNotUpdatedAndStartsWhenEnabled) {
     auto* r = go->AddComponent<Recorder>();
     r->SetEnabled(false);
     calls.clear();
-    Step();
+    Frame();
     EXPECT_TRUE(calls.empty());
     r->SetEnabled(true);
-    Step();
+    Frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
 }
 
@@ -87,13 +87,13 @@ TEST_F(LifeCycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
     auto* child = GameObject::Create("Child", parent->transform());
     parent->AddComponent<Recorder>()->id = "p";
     child->AddComponent<Recorder>()->id = "c";
-    Step(0.02);
+    Frame(0.02);
     Ref<GameObject> parentRef(parent), childRef(child);
     calls.clear();
     Object::Destroy(parent);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(parentRef) << "still there until the end of the frame";
-    Step(0.001); // no fixed step is due
+    Frame(0.001); // no fixed step is due
     EXPECT_EQ(calls, (std::vector<std::string>{"p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate", "p:OnDisable",
                                                "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
     EXPECT_FALSE(parentRef);
@@ -105,15 +105,15 @@ TEST_F(LifeCycleTest, DelayedDestroyWaitsForGameTime) {
     auto* go = GameObject::Create("A");
     Ref<GameObject> ref(go);
     Object::Destroy(go, 0.5f);
-    RunFor(0.4);
+    RunSeconds(0.4);
     EXPECT_TRUE(ref);
-    RunFor(0.2);
+    RunSeconds(0.2);
     EXPECT_FALSE(ref);
 }
 
 TEST_F(LifeCycleTest, QuitSendsOnApplicationQuitThenDestroysEverything) {
     GameObject::Create("A")->AddComponent<Recorder>();
-    Step();
+    Frame();
     calls.clear();
     Runtime::Get().Quit();
     EXPECT_EQ(calls, (std::vector<std::string>{"r:OnApplicationQuit", "r:OnDisable", "r:OnDestroy"}));
@@ -125,7 +125,7 @@ TEST_F(LifeCycleTest, RefReadsNullAfterDestructionAndThrowsOnUse) {
     Ref<Component> base = ref;
     EXPECT_TRUE(base == ref);
     Object::Destroy(go);
-    Step();
+    Frame();
     EXPECT_TRUE(ref == nullptr);
     EXPECT_TRUE(base.IsNull());
     EXPECT_THROW(ref->Record("x"), NullReferenceError);
@@ -141,7 +141,7 @@ TEST_F(LifeCycleTest, DestroyedSubscriberIsNeverCalled) {
     auto plain = event.Subscribe([&](int v) { heard.push_back("p" + std::to_string(v)); });
     event.Raise(1);
     Object::Destroy(a->gameObject());
-    Step();
+    Frame();
     event.Raise(2);
     event.Unsubscribe(plain);
     event.Raise(3);
@@ -186,8 +186,8 @@ public:
 TEST_F(LifeCycleTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
     auto* faulty = GameObject::Create("F")->AddComponent<Faulty>();
     GameObject::Create("A")->AddComponent<Recorder>();
-    Step();
-    Step();
+    Frame();
+    Frame();
     EXPECT_EQ(faulty->updates, 2);
     EXPECT_TRUE(LogContains("Update failed: broken"));
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "r:Update"), 2);

@@ -39,14 +39,15 @@ TEST_F(RoutineTest, RoutineRunsToItsFirstYieldThenStepsPerFrame) {
     auto* w = GameObject::Create("W")->AddComponent<Worker>();
     w->StartCoroutine(Worker::Steps(w, 0.5f));
     EXPECT_EQ(w->log, (std::vector<std::string>{"begin"}));
-    Step();
+    Frame();
     EXPECT_EQ(w->log.back(), "next frame");
-    RunFor(0.45);
+    RunSeconds(0.45);
     EXPECT_EQ(w->log.back(), "next frame");
-    while (w->log.size() < 3) Step();
+    while (w->log.size() < 3)
+        Frame();
     EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "next frame", "after wait", "nested"}))
         << "a nested routine starts in the frame it is yielded";
-    Step();
+    Frame();
     EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "next frame", "after wait", "nested", "nested end", "end"}))
         << "the parent goes on in the frame the nested routine ends";
 }
@@ -56,7 +57,7 @@ TEST_F(RoutineTest, DisablingTheComponentStopsItsRoutines) {
     auto handle = w->StartCoroutine(Worker::Steps(w, 0.1f));
     w->SetEnabled(false);
     EXPECT_FALSE(w->IsRoutineRunning(handle));
-    RunFor(0.5);
+    RunSeconds(0.5);
     EXPECT_EQ(w->log, (std::vector<std::string>{"begin"}));
 }
 
@@ -64,16 +65,16 @@ TEST_F(RoutineTest, InvokeAndInvokeRepeatingCallByName) {
     auto* w = GameObject::Create("W")->AddComponent<Worker>();
     w->Invoke("Spawn", 0.5f);
     EXPECT_TRUE(w->IsInvoking("Spawn"));
-    RunFor(0.4);
+    RunSeconds(0.4);
     EXPECT_EQ(w->spawned, 0);
-    RunFor(0.2);
+    RunSeconds(0.2);
     EXPECT_EQ(w->spawned, 1);
     EXPECT_FALSE(w->IsInvoking());
     w->InvokeRepeating("Spawn", 0.0f, 0.25f);
-    RunFor(1.01);
+    RunSeconds(1.01);
     EXPECT_EQ(w->spawned, 1 + 5); // at 0, 0.25, 0.5, 0.75, 1.0
     w->CancelInvoke("Spawn");
-    RunFor(1.0);
+    RunSeconds(1.0);
     EXPECT_EQ(w->spawned, 6);
 }
 

@@ -23,11 +23,11 @@ TEST_F(TaskTest, GameTimeWaitStopsAtTimeScaleZeroRealTimeWaitDoesNot) {
     WaitThenSet(0.5f, DelayType::GameTime, game).Forget();
     WaitThenSet(0.5f, DelayType::RealTime, real).Forget();
     Time::SetTimeScale(0);
-    RunFor(1.0);
+    RunSeconds(1.0);
     EXPECT_FALSE(*game);
     EXPECT_TRUE(*real);
     Time::SetTimeScale(1);
-    RunFor(0.6);
+    RunSeconds(0.6);
     EXPECT_TRUE(*game);
 }
 
@@ -44,9 +44,9 @@ TEST_F(TaskTest, AwaitedTaskDeliversItsResultAndOutlivesTheCallersFrame) {
         Task<void> t = AwaitSum(out); // the caller's stack frame ends here; the coroutine keeps its own state
         (void)t;
     }
-    StepFrames(1);
+    Frames(1);
     EXPECT_EQ(*out, 0);
-    StepFrames(2);
+    Frames(2);
     EXPECT_EQ(*out, 5);
 }
 
@@ -64,10 +64,10 @@ TEST_F(TaskTest, CancellationEndsAWaitWithOperationCanceled) {
     auto outcome = std::make_shared<std::string>();
     CancellationTokenSource cts;
     WaitForFlag(flag, cts.Token(), outcome).Forget();
-    StepFrames(3);
+    Frames(3);
     EXPECT_EQ(*outcome, "");
     cts.Cancel();
-    Step();
+    Frame();
     EXPECT_EQ(*outcome, "canceled");
 }
 
@@ -82,9 +82,9 @@ Task<void> TimesOut(std::shared_ptr<std::string> outcome) {
 TEST_F(TaskTest, WaitUntilWithATimeOutThrowsTimeout) {
     auto outcome = std::make_shared<std::string>();
     TimesOut(outcome).Forget();
-    RunFor(0.4);
+    RunSeconds(0.4);
     EXPECT_EQ(*outcome, "");
-    RunFor(0.2);
+    RunSeconds(0.2);
     EXPECT_EQ(*outcome, "timeout");
 }
 
@@ -105,13 +105,13 @@ TEST_F(TaskTest, ComponentBoundTaskIsNotResumedAfterItsComponentIsDestroyed) {
     auto* t = GameObject::Create("T")->AddComponent<Ticker>();
     auto external = t->external;
     Task<void> task = t->CountForever();
-    StepFrames(3);
+    Frames(3);
     EXPECT_EQ(*external, 3);
     Object::Destroy(t->gameObject());
-    StepFrames(3);
+    Frames(3);
     EXPECT_LE(*external, 4);
     int after = *external;
-    StepFrames(3);
+    Frames(3);
     EXPECT_EQ(*external, after);
     EXPECT_TRUE(task.IsCanceled());
     EXPECT_EQ(TaskScheduler::WaitingCount(), 0u) << "the dropped coroutine is freed";
@@ -124,7 +124,7 @@ Task<void> Throws() {
 
 TEST_F(TaskTest, ForgottenFailureGoesToTheUnobservedLog) {
     Throws().Forget();
-    Step();
+    Frame();
     ASSERT_EQ(Log::UnobservedFailures().size(), 1u);
     EXPECT_EQ(Log::UnobservedFailures()[0], "boom");
 }
@@ -140,7 +140,7 @@ Task<void> AwaitsThrowing(std::shared_ptr<std::string> caught) {
 TEST_F(TaskTest, AwaitedFailureIsRethrownAndNotReportedAsUnobserved) {
     auto caught = std::make_shared<std::string>();
     AwaitsThrowing(caught).Forget();
-    StepFrames(2);
+    Frames(2);
     EXPECT_EQ(*caught, "boom");
     EXPECT_TRUE(Log::UnobservedFailures().empty());
 }
@@ -159,7 +159,7 @@ TEST_F(TaskTest, ThreadPoolWorkComesBackToTheFrameLoop) {
     OnWorker(out, onMain).Forget();
     for (int i = 0; i < 200 && *out == 0; ++i) {
         WorkerPool::WaitIdle();
-        Step();
+        Frame();
     }
     EXPECT_EQ(*out, 49);
     EXPECT_TRUE(*onMain);
@@ -171,9 +171,9 @@ TEST_F(TaskTest, WhenAllCompletesAfterEveryTask) {
     tasks.push_back(WaitThenSet(0.2f, DelayType::GameTime, a));
     tasks.push_back(WaitThenSet(0.5f, DelayType::GameTime, b));
     Task<void> all = Async::WhenAll(std::move(tasks));
-    RunFor(0.3);
+    RunSeconds(0.3);
     EXPECT_FALSE(all.IsCompleted());
-    RunFor(0.3);
+    RunSeconds(0.3);
     EXPECT_TRUE(all.IsCompleted());
 }
 

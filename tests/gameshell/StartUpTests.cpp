@@ -54,7 +54,7 @@ protected:
     void Launch(double seconds) {
         dates.clear();
         ASSERT_NE(SceneManager::LoadSceneNow("Splash", LoadSceneMode::Single), nullptr);
-        RunFor(seconds);
+        RunSeconds(seconds);
     }
     void Quit() {
         Runtime::Get().Quit();
@@ -167,7 +167,7 @@ TEST_F(StartUpTest, TheTimeStoredAtQuitReachesTheDisk) {
 TEST_F(StartUpTest, SnapshotEventsNeedThePlayerAndOfflineTimeCountsFromStartBeforeAnyLoss) {
     Launch(1.0);
     GameObject::Create("Player")->AddComponent<Ostrel::Player>();
-    RunFor(2.0);
+    RunSeconds(2.0);
     Analytics::Clear();
     Runtime::Get().SendApplicationFocus(true);
     ASSERT_EQ(ProgressionEvents().size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(StartUpTest, SnapshotEventsNeedThePlayerAndOfflineTimeCountsFromStartBefo
                                                              "player_snapshot/player_level_experience=0",
                                                              "player_snapshot/balance_sc=0",
                                                              "player_snapshot/rv_count=0"}));
-    RunFor(5.05);
+    RunSeconds(5.05);
     Analytics::Clear();
     Runtime::Get().SendApplicationFocus(true);
     EXPECT_EQ(ProgressionEvents()[0], "player_snapshot/offline_time=5");
@@ -188,16 +188,16 @@ TEST_F(StartUpTest, ThePlayerIsLeftAtTheSpawnPointASecondAfterStart) {
     auto* player = GameObject::Create("Player")->AddComponent<Ostrel::Player>();
     Object::DontDestroyOnLoad(player->gameObject());
     ASSERT_NE(SceneManager::LoadSceneNow("Splash", LoadSceneMode::Single), nullptr);
-    RunFor(0.5);
+    RunSeconds(0.5);
     EXPECT_EQ(player->transform()->position(), Vector3(0, 0, 0));
-    RunFor(1.0);
+    RunSeconds(1.0);
     EXPECT_EQ(player->transform()->position(), Vector3(4, 0, 2));
 }
 
 TEST_F(StartUpTest, TheGameSceneOpenedDirectlyStartsFromTheSplash) {
     ASSERT_NE(SceneManager::LoadSceneNow("Game", LoadSceneMode::Single), nullptr);
     EXPECT_EQ(GameManager::Instance(), nullptr) << "without the store it takes no part";
-    RunFor(1.0);
+    RunSeconds(1.0);
     EXPECT_NE(SimpleSave::Instance(), nullptr);
     EXPECT_NE(GameManager::Instance(), nullptr);
 }

@@ -63,6 +63,25 @@ TEST_F(MoneyTest, AFlightThatNeverTouchesThePlayerIsCreditedOnceAtItsEnd) {
     EXPECT_EQ(collected, 1);
 }
 
+TEST_F(MoneyTest, ListenersOfACollectedBillReadItsValueBeforeThePoolTakesItBack) {
+    CreatePlayer({0, 0, 0}, true);
+    std::vector<int> values;
+    std::vector<bool> pooled;
+    player->OnPlayerCollectedMoney.Subscribe([&](Money* m) {
+        values.push_back(m->Value);
+        pooled.push_back(InPool(m));
+    });
+    for (int value : {10, 3}) {
+        Money* bill = SpawnBill({0.2f, 0, 0}, value);
+        ASSERT_NE(bill, nullptr);
+        RunSeconds(0.2);
+        EXPECT_TRUE(InPool(bill));
+    }
+    EXPECT_EQ(values, (std::vector<int>{10, 3}));
+    EXPECT_EQ(pooled, (std::vector<bool>{false, false}));
+    EXPECT_EQ(Soft(), 13);
+}
+
 TEST_F(MoneyTest, TheArcRisesAndComesBackToTheStartHeight) {
     CreatePlayer({0, 0, 0});
     Money* bill = SpawnBill({2, 0, 0}, 10);

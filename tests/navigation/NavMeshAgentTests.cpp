@@ -51,7 +51,7 @@ TEST_F(NavMeshAgentTest, RemainingDistanceIsValidAsSoonAsTheDestinationIsSet) {
     EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
     EXPECT_NEAR(agent->remainingDistance(), expected.Length(), 1e-4f);
 
-    RunFor(1.0);
+    RunSeconds(1.0);
     const float walked = expected.Length() - agent->remainingDistance();
     EXPECT_GT(walked, 2.0f);
     EXPECT_LT(walked, 3.5f);
@@ -60,7 +60,7 @@ TEST_F(NavMeshAgentTest, RemainingDistanceIsValidAsSoonAsTheDestinationIsSet) {
     EXPECT_FALSE(agent->hasPath());
     EXPECT_EQ(agent->remainingDistance(), 0.0f);
     const Vector3 held = PositionOf(agent);
-    RunFor(0.5);
+    RunSeconds(0.5);
     EXPECT_EQ(PositionOf(agent), held);
 }
 
@@ -110,7 +110,7 @@ TEST_F(NavMeshAgentTest, DestinationsOffTheMeshAreSnappedWithinReachAndRefusedBe
             EXPECT_EQ(agent->remainingDistance(), remainingBefore);
         }
         Object::Destroy(agent->gameObject());
-        Step();
+        Frame();
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(NavMeshAgentTest, DisabledAgentIsOffTheMeshAndSnapsBackWhenEnabledOrWarpe
     auto* agent = Agent({0, 0, 0});
     ASSERT_TRUE(agent->isOnNavMesh());
     ASSERT_TRUE(agent->SetDestination({-5, 0, 0}));
-    RunFor(0.5);
+    RunSeconds(0.5);
 
     agent->SetEnabled(false);
     EXPECT_FALSE(agent->isOnNavMesh());
@@ -153,7 +153,7 @@ TEST_F(NavMeshAgentTest, DisabledAgentIsOffTheMeshAndSnapsBackWhenEnabledOrWarpe
     agent->transform()->SetPosition({40, 0, 0});
     EXPECT_FALSE(agent->isOnNavMesh());
     EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
-    RunFor(0.5);
+    RunSeconds(0.5);
     EXPECT_EQ(PositionOf(agent), (Vector3{40, 0, 0}));
     // Back within reach, it is put on the mesh again.
     agent->transform()->SetPosition({10.5f, 0, 0});
@@ -165,12 +165,12 @@ TEST_F(NavMeshAgentTest, StoppedAgentKeepsItsPathAndWalksOnWhenReleased) {
     Floor({0, 0, 0}, {20, 20});
     auto* agent = Agent({-5, 0, 0});
     ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
-    RunFor(0.5);
+    RunSeconds(0.5);
     agent->Stop();
     EXPECT_TRUE(agent->isStopped());
     EXPECT_EQ(agent->velocity(), Vector3{});
     const Vector3 held = PositionOf(agent);
-    RunFor(1.0);
+    RunSeconds(1.0);
     EXPECT_EQ(PositionOf(agent), held);
     EXPECT_TRUE(agent->hasPath());
     agent->SetIsStopped(false);
@@ -185,14 +185,14 @@ TEST_F(NavMeshAgentTest, TurnsToFaceWhereItWalksUnlessToldNotTo) {
         auto* agent = Agent({-5, 0, 0});
         agent->updateRotation = turn;
         ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
-        RunFor(1.5); // 90 degrees at 120 degrees a second
+        RunSeconds(1.5); // 90 degrees at 120 degrees a second
         Vector3 forward = agent->transform()->forward();
         if (turn)
             EXPECT_NEAR(forward.x, 1.0f, 1e-3f);
         else
             EXPECT_EQ(forward, Vector3::Forward());
         Object::Destroy(agent->gameObject());
-        Step();
+        Frame();
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(NavMeshAgentTest, NewObstacleAcrossThePathIsWalkedAround) {
     Floor({0, 0, 0}, {20, 20});
     auto* agent = Agent({-6, 0, 0});
     ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
-    RunFor(0.5);
+    RunSeconds(0.5);
     auto* wall = Box({0, 0.5f, 0}, {0.5f, 1, 6});
     bool alwaysOnMesh = true;
     WalkAll({agent}, 15, [&] { alwaysOnMesh = alwaysOnMesh && OnMesh(PositionOf(agent)); });
@@ -232,12 +232,12 @@ TEST_F(NavMeshAgentTest, AvoidancePriorityReadsBackAsSet) {
     auto* agent = Agent({0, 0, 0}, 7);
     EXPECT_EQ(agent->avoidancePriority, 7);
     agent->avoidancePriority += 100; // a leaving customer's value is kept beyond the usual 0 to 99
-    Step();
+    Frame();
     EXPECT_EQ(agent->avoidancePriority, 107);
 }
 
 TEST_F(NavMeshAgentTest, ContentFilesDeclareFloorsObstaclesAndAgents) {
-    const Json scene = Json::parse(R"({ "objects": [
+    const ContentDocument scene = ContentDocument::Parse(R"({ "objects": [
         { "id": "floor", "name": "Cafe Floor",
           "components": [ { "type": "NavMeshSurface",
                             "fields": { "size": [12, 8], "cellSize": 0.2, "agentRadius": 0.4 } } ] },
@@ -249,7 +249,7 @@ TEST_F(NavMeshAgentTest, ContentFilesDeclareFloorsObstaclesAndAgents) {
                                         "stoppingDistance": 0.5, "radius": 0.4, "avoidancePriority": 7,
                                         "autoBraking": false, "updateRotation": false } } ] }
     ] })");
-    ContentLoader::LoadScene(scene, "Cafe.json", Runtime::Get().CreateScene("Cafe", -1));
+    ContentLoader::LoadScene(scene.Root(), "Cafe.json", Runtime::Get().CreateScene("Cafe", -1));
     auto* agent = Runtime::Get().FindFirstObjectByType<NavMeshAgent>();
     ASSERT_NE(agent, nullptr);
     EXPECT_EQ(agent->speed, 2.0f);
@@ -274,7 +274,7 @@ namespace {
 TEST_F(NavMeshAgentTest, WithoutAPathTheDestinationIsWhereTheAgentStands) {
     Floor({0, 0, 0}, {20, 20});
     Engine::NavMeshAgent* agent = Agent({-5, 0, 0});
-    Step();
+    Frame();
     ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
     EXPECT_EQ(agent->destination(), Vector3(5, 0, 0));
     agent->ResetPath();

@@ -26,7 +26,7 @@ protected:
         make(agents);
         std::vector<Vector3> trace;
         for (int frame = 0; frame < 60 * 12; ++frame) {
-            Step();
+            Frame();
             for (auto* a : agents)
                 trace.push_back(PositionOf(a));
         }

@@ -238,12 +238,12 @@ TEST_F(NavMeshQueryTest, MeshFollowsObstaclesThatMoveJoinOrLeave) {
     EXPECT_EQ(path.corners.size(), 2u);
 
     wall->transform()->SetPosition({0, 0.5f, 0});
-    Step(); // moves are noticed once a frame
+    Frame(); // moves are noticed once a frame
     NavMesh::CalculatePath(from, to, path);
     EXPECT_GT(path.corners.size(), 2u) << "the moved wall is in the way";
 
     wall->transform()->SetEulerAngles({0, 90, 0}); // now along z, from z = -3 to 3
-    Step();
+    Frame();
     NavMesh::CalculatePath({-4, 0, 0}, {4, 0, 0}, path);
     EXPECT_GT(path.corners.size(), 2u) << "the turned wall is in the way";
 
@@ -253,7 +253,7 @@ TEST_F(NavMeshQueryTest, MeshFollowsObstaclesThatMoveJoinOrLeave) {
 
     wall->SetEnabled(true);
     wall->carve = false; // a non-carving obstacle leaves the mesh whole
-    Step();
+    Frame();
     NavMesh::CalculatePath({-4, 0, 0}, {4, 0, 0}, path);
     EXPECT_EQ(path.corners.size(), 2u);
 }

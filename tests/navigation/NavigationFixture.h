@@ -61,9 +61,9 @@ protected:
     double WalkAll(const std::vector<Engine::NavMeshAgent*>& agents, double seconds,
                    const std::function<void()>& watch = {}) {
         double start = clock.now;
-        Step();
+        Frame();
         while (clock.now - start < seconds) {
-            Step();
+            Frame();
             if (watch) watch();
             bool done = true;
             for (auto* a : agents)

@@ -70,7 +70,8 @@ TEST_F(AdRewardPoolTest, InitializeMakesHiddenIdleCopiesOfEveryRewardTemplate) {
     EXPECT_EQ(byType[GenericAdRewardType::Vehicle], 2);
     EXPECT_EQ(byType[GenericAdRewardType::Mining], 2);
     EXPECT_EQ(byType[GenericAdRewardType::NotSpawnable], 2);
-    EXPECT_EQ(Errors("Template Crate does not contain an AdReward component."), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Error, "Template Crate does not contain an AdReward component."),
+              1);
 }
 
 TEST_F(AdRewardPoolTest, RandomPicksNeverReturnNotSpawnableOrMining) {
@@ -92,7 +93,7 @@ TEST_F(AdRewardPoolTest, RandomPicksReturnNothingWhenOnlyExcludedRewardsAreIdle)
     ASSERT_EQ(pool->IdleRewards().size(), 4u) << "the mining rewards are still idle";
 
     EXPECT_EQ(pool->GetRandomSpawnableAdReward({}, {}, {}, {}, nullptr), nullptr);
-    EXPECT_EQ(Warnings("No rewards available excluding the specified types."), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Warning, "No rewards available excluding the specified types."), 1);
     EXPECT_EQ(pool->IdleRewards().size(), 4u);
 }
 
@@ -111,10 +112,10 @@ TEST_F(AdRewardPoolTest, ExtraExclusionsAddToTheDefaultOnes) {
 TEST_F(AdRewardPoolTest, GetAdRewardOfAnExhaustedTypeGivesNothingWhileOthersAreIdle) {
     AdRewardPool* pool = Pool();
     EXPECT_EQ(TakeAll(pool, AdRewardType::Hoverboard).size(), 2u);
-    EXPECT_EQ(Warnings("No available rewards for type Hoverboard."), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Warning, "No available rewards for type Hoverboard."), 1);
     EXPECT_EQ(pool->IdleRewards().size(), 6u);
     EXPECT_EQ(pool->GetAdReward(AdRewardType::Hoverboard, {}, {}, {}, {}, nullptr), nullptr);
-    EXPECT_EQ(Warnings("No available rewards for type Hoverboard."), 2);
+    EXPECT_EQ(CountLines(Engine::LogType::Warning, "No available rewards for type Hoverboard."), 2);
 }
 
 TEST_F(AdRewardPoolTest, AnEmptyPoolWarnsForEveryKindOfRequest) {
@@ -124,9 +125,11 @@ TEST_F(AdRewardPoolTest, AnEmptyPoolWarnsForEveryKindOfRequest) {
     ASSERT_TRUE(pool->IdleRewards().empty());
 
     EXPECT_EQ(pool->GetAdReward(AdRewardType::CompletePayment, {}, {}, {}, {}, nullptr), nullptr);
-    EXPECT_EQ(Warnings("No rewards available in the pool for type CompletePayment."), 1);
+    EXPECT_EQ(
+        CountLines(Engine::LogType::Warning, "No rewards available in the pool for type CompletePayment."),
+        1);
     EXPECT_EQ(pool->GetRandomSpawnableAdReward({}, {}, {}, {}, nullptr), nullptr);
-    EXPECT_EQ(Warnings("No rewards available in the pool."), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Warning, "No rewards available in the pool."), 1);
 }
 
 TEST_F(AdRewardPoolTest, ActivationPlacesShowsInitialisesAndAddsTheListeners) {
@@ -177,7 +180,8 @@ TEST_F(AdRewardPoolTest, ReturningARewardTwiceOnlyWarns) {
     pool->ReturnAdReward(r);
     pool->ReturnAdReward(r);
     pool->ReturnAdReward(nullptr);
-    EXPECT_EQ(Warnings("Attempted to return an invalid or inactive AdReward."), 2);
+    EXPECT_EQ(CountLines(Engine::LogType::Warning, "Attempted to return an invalid or inactive AdReward."),
+              2);
     EXPECT_EQ(pool->IdleRewards().size(), 8u);
     EXPECT_EQ(static_cast<TypedAdReward*>(r)->deinits, 2) << "the refused return changed nothing";
 }
@@ -194,7 +198,7 @@ TEST_F(AdRewardPoolTest, WithoutTemplatesThePoolStaysEmpty) {
     AdRewardPool pool;
     pool.Initialize(nullptr);
     EXPECT_TRUE(pool.IdleRewards().empty());
-    EXPECT_EQ(Errors("Reward templates are not assigned"), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Error, "Reward templates are not assigned"), 1);
     EXPECT_EQ(pool.GetRandomSpawnableAdReward({}, {}, {}, {}, nullptr), nullptr);
 }
 

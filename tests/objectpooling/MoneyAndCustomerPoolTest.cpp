@@ -61,7 +61,7 @@ TEST_F(MoneyPoolTest, DespawnMoneyQueuesAndResetsTheBill) {
     ASSERT_NE(bill->GetComponent<Engine::Rigidbody>(), nullptr);
 
     pool->DespawnMoney(bill);
-    Step(); // the physics body goes at the end of the frame
+    Frame(); // the physics body goes at the end of the frame
 
     EXPECT_TRUE(pool->IsQueued(bill));
     EXPECT_FALSE(bill->gameObject()->activeSelf());
@@ -83,7 +83,7 @@ TEST_F(MoneyPoolTest, ABillDespawnedTwiceIsQueuedOnce) {
     pool->DespawnMoney(bill);
     pool->DespawnMoney(bill);
     EXPECT_EQ(pool->QueuedCount(), 10u);
-    EXPECT_EQ(Warnings("already in the pool"), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Warning, "already in the pool"), 1);
 }
 
 class CustomerPoolTest : public PoolFixture {
@@ -127,7 +127,7 @@ TEST_F(CustomerPoolTest, ACustomerReportedTwiceIsQueuedOnce) {
     Customer::OnCustomerLeave.Raise(a);
     Customer::OnCustomerLeave.Raise(a);
     EXPECT_EQ(pool->QueuedCount(), 3u);
-    EXPECT_EQ(Warnings("already in the pool"), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Warning, "already in the pool"), 1);
 }
 
 } // namespace

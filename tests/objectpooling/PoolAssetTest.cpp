@@ -95,7 +95,7 @@ TEST_F(PoolAssetTest, ReturningAnIdleObjectIsRefusedAndItIsHandedOutOnce) {
     ASSERT_TRUE(pool->ReturnObject(m));
 
     EXPECT_FALSE(pool->ReturnObject(m));
-    EXPECT_EQ(Warnings("already in the pool"), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Warning, "already in the pool"), 1);
     EXPECT_EQ(pool->QueuedCount(), 1u);
 
     Money* first = pool->GetObject();
@@ -108,7 +108,7 @@ TEST_F(PoolAssetTest, ReturningNothingIsRefused) {
     MoneyPool* pool = BillPool();
     pool->Initialize(nullptr);
     EXPECT_FALSE(pool->ReturnObject(nullptr));
-    EXPECT_EQ(Warnings("Attempted to return a missing object"), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Warning, "Attempted to return a missing object"), 1);
     EXPECT_EQ(pool->QueuedCount(), 10u);
 }
 
@@ -127,7 +127,8 @@ TEST_F(PoolAssetTest, ASecondInitializeMakesAnotherParentAndNoObjects) {
 TEST_F(PoolAssetTest, WithoutATemplateThePoolLogsAndHandsOutNothing) {
     auto* pool = Record<MoneyPool>("records/PoolWithoutTemplate");
     pool->Initialize(nullptr);
-    EXPECT_EQ(Errors("Template reference is missing"), 2) << "one error per object it could not make";
+    EXPECT_EQ(CountLines(Engine::LogType::Error, "Template reference is missing"), 2)
+        << "one error per object it could not make";
     EXPECT_EQ(pool->QueuedCount(), 0u);
 
     EXPECT_EQ(pool->GetObject(), nullptr);
@@ -138,10 +139,10 @@ TEST_F(PoolAssetTest, WithoutATemplateThePoolLogsAndHandsOutNothing) {
 TEST_F(PoolAssetTest, ATemplateWithoutTheComponentMakesNothing) {
     auto* pool = Record<MoneyPool>("records/CratePool");
     pool->Initialize(nullptr);
-    EXPECT_EQ(Errors("has no Ostrel::Money component"), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Error, "has no Ostrel::Money component"), 1);
     EXPECT_EQ(pool->QueuedCount(), 0u);
     EXPECT_EQ(pool->GetObject(), nullptr);
-    Step();
+    Frame();
     EXPECT_EQ(CountNamed("Crate"), 0) << "the copies made to look for the component are removed";
 }
 
@@ -169,7 +170,7 @@ TEST_F(PoolAssetTest, ObjectsDestroyedWithTheirSceneAreNeverHandedOut) {
     pool->SetInitialSize(3);
     pool->Initialize(nullptr);
     Engine::Object::Destroy(pool->PooledObjectsParent()); // the scene's objects go, the pool asset stays
-    Step();
+    Frame();
 
     Money* m = pool->GetObject();
     ASSERT_NE(m, nullptr);
@@ -192,7 +193,7 @@ TEST_F(PoolAssetTest, TruncatePoolDestroysTheQueuedObjects) {
     pool->Initialize(nullptr);
     Money* out = pool->GetObject();
     pool->TruncatePool();
-    Step();
+    Frame();
     EXPECT_EQ(pool->QueuedCount(), 0u);
     EXPECT_EQ(Bills(), 1u) << "the handed-out bill stays";
     EXPECT_FALSE(out->IsDestroyed());

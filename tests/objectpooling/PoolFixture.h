@@ -27,13 +27,4 @@ protected:
     template <class T> static T* Record(const std::string& address) {
         return Engine::Assets::Load<T>(address);
     }
-
-    int CountLines(Engine::LogType type, const std::string& text) const {
-        int n = 0;
-        for (auto& l : logLines)
-            if (l.type == type && l.text.find(text) != std::string::npos) ++n;
-        return n;
-    }
-    int Warnings(const std::string& text) const { return CountLines(Engine::LogType::Warning, text); }
-    int Errors(const std::string& text) const { return CountLines(Engine::LogType::Error, text); }
 };

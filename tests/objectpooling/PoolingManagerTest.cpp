@@ -32,9 +32,9 @@ TEST_F(PoolingManagerTest, ThePoolsFillThreeQuartersOfASecondAfterTheManagerIsCr
     auto* visitors = Record<Ostrel::CustomerPool>("records/VisitorPool");
     AddManager({bills, visitors});
 
-    RunFor(0.7);
+    RunSeconds(0.7);
     EXPECT_FALSE(bills->IsInitialized());
-    RunFor(0.1);
+    RunSeconds(0.1);
     EXPECT_TRUE(bills->IsInitialized());
     EXPECT_EQ(bills->QueuedCount(), 10u);
     EXPECT_EQ(visitors->QueuedCount(), 3u);
@@ -50,7 +50,7 @@ TEST_F(PoolingManagerTest, GetPoolFindsTheFirstPoolOfTheTypeOrWarns) {
 
     PoolingManager* other = AddManager({bills});
     EXPECT_EQ(other->GetPool<AdRewardPool>(), nullptr);
-    EXPECT_EQ(Warnings("Pool of type AdRewardPool not found!"), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Warning, "Pool of type AdRewardPool not found!"), 1);
 }
 
 TEST_F(PoolingManagerTest, ALaterManagerLeavesInstanceAloneAndFillsItsOwnPools) {
@@ -58,7 +58,7 @@ TEST_F(PoolingManagerTest, ALaterManagerLeavesInstanceAloneAndFillsItsOwnPools) 
     auto* visitors = Record<Ostrel::CustomerPool>("records/VisitorPool");
     PoolingManager* first = AddManager({bills});
     PoolingManager* second = AddManager({visitors});
-    RunFor(1.0);
+    RunSeconds(1.0);
     EXPECT_EQ(PoolingManager::Instance(), first);
     EXPECT_FALSE(second->IsDestroyed());
     EXPECT_TRUE(bills->IsInitialized());
@@ -72,7 +72,7 @@ TEST_F(PoolingManagerTest, TheGamesPoolRecordsLoadAndFill) {
     auto* customers = Record<Ostrel::CustomerPool>("records/pools/CustomerPool");
     auto* rewards = Record<AdRewardPool>("records/pools/AdRewardPool");
     AddManager({bills, customers, rewards});
-    RunFor(1.0);
+    RunSeconds(1.0);
     EXPECT_EQ(bills->QueuedCount(), 10u);
     EXPECT_EQ(customers->QueuedCount(), 10u);
     EXPECT_TRUE(bills->GetObject()->GetComponent<Engine::BoxCollider>()->isTrigger);
@@ -91,7 +91,7 @@ TEST_F(ObjectPoolManagerTest, ObjectsComeBackLastInFirstOutPlacedAndShown) {
     manager->ReturnObjectToPool("Coffee", a);
     manager->ReturnObjectToPool("Coffee", b);
     manager->ReturnObjectToPool("Coffee", b);
-    EXPECT_EQ(Warnings("already pooled"), 1);
+    EXPECT_EQ(CountLines(Engine::LogType::Warning, "already pooled"), 1);
     ASSERT_NE(manager->GetListByKey("Coffee"), nullptr);
     EXPECT_EQ(manager->GetListByKey("Coffee")->size(), 2u);
     EXPECT_FALSE(a->activeSelf());
@@ -102,7 +102,7 @@ TEST_F(ObjectPoolManagerTest, ObjectsComeBackLastInFirstOutPlacedAndShown) {
     EXPECT_FLOAT_EQ(b->transform()->position().y, 2);
 
     Engine::Object::Destroy(a);
-    Step();
+    Frame();
     EXPECT_EQ(manager->GetObjectFromPool("Coffee", {}, {}), nullptr) << "a destroyed object is skipped";
     EXPECT_TRUE(manager->GetListByKey("Coffee")->empty());
 }

@@ -151,9 +151,9 @@ TEST_F(PaymentTest, AStandingPlayerPaysSliceBySliceAndTheZoneUnlocks) {
     const int tapsBefore = Engine::Haptics::TapCounts().light;
 
     player->transform()->SetPosition({0, 0, 0});
-    Step(0.02); // the player enters
+    Frame(0.02); // the player enters
     const int entered = point->paidCost;
-    Step(0.02); // one physics step inside
+    Frame(0.02); // one physics step inside
     EXPECT_EQ(point->paidCost - entered, 12);
     EXPECT_EQ(Soft(), 1500 - point->paidCost);
     EXPECT_EQ(Engine::Haptics::TapCounts().light - tapsBefore, point->paidCost / 12);
@@ -180,8 +180,8 @@ TEST_F(PaymentTest, TheSliceIsLimitedToTheRemainderAndTheBalance) {
     point->paidCost = 995;
     GiveSoft(100);
     player->transform()->SetPosition({0, 0, 0});
-    Step(0.02);
-    Step(0.02);
+    Frame(0.02);
+    Frame(0.02);
     EXPECT_EQ(point->paidCost, 1000) << "5 remained";
     EXPECT_EQ(Soft(), 95);
 
@@ -191,8 +191,8 @@ TEST_F(PaymentTest, TheSliceIsLimitedToTheRemainderAndTheBalance) {
     });
     currency->RemoveSoftCurrency(88); // 7 left
     player->transform()->SetPosition({10, 0, 0});
-    Step(0.02);
-    Step(0.02);
+    Frame(0.02);
+    Frame(0.02);
     EXPECT_EQ(other->paidCost, 7);
     EXPECT_EQ(Soft(), 0);
 }
@@ -205,7 +205,7 @@ TEST_F(PaymentTest, AMovingPlayerPaysNothing) {
     RunSeconds(0.5);
     EXPECT_EQ(point->paidCost, 0);
     SetMoving(false);
-    Step(0.02);
+    Frame(0.02);
     EXPECT_EQ(point->paidCost, 1);
 }
 
@@ -239,20 +239,25 @@ TEST_F(PaymentTest, AZonePaidInAnEarlierRunUnlocksAtOnceAndStaysHidden) {
     EXPECT_EQ(restored->GetRemainingPrice(), 0);
 }
 
-TEST_F(PaymentTest, APointPaidWhileItsZoneIsHiddenUnlocksItAtTheNextStart) {
+TEST_F(PaymentTest, AHiddenZonesPointShowsNothingAndTakesNoMoneyUntilTheZoneIsVisible) {
     Zone* zone = MakeZone("Hidden Zone", true);
     ZonePaymentHandler* point = MakeZonePoint(zone, Costs({100}));
-    EXPECT_TRUE(point->IsEnabled()) << "an unpaid point shows itself whatever its zone's state";
+    EXPECT_FALSE(point->IsEnabled());
     GiveSoft(100);
     StandOn(point);
     RunSeconds(2.5);
-    EXPECT_EQ(point->GetRemainingPrice(), 0);
-    EXPECT_EQ(zone->State(), Ostrel::ZoneState::Hidden);
+    EXPECT_EQ(point->GetRemainingPrice(), 100);
+    EXPECT_EQ(Soft(), 100);
+    point->TogglePaymentHandler(true);
+    EXPECT_FALSE(point->IsEnabled()) << "cannot be switched on while its zone is hidden";
 
-    RestartWorld();
-    Zone* again = MakeZone("Hidden Zone", true);
-    MakeZonePoint(again, Costs({100}));
-    EXPECT_EQ(again->State(), Ostrel::ZoneState::Unlocked);
+    zone->ChangeState("VisibleButLocked");
+    Frame();
+    EXPECT_TRUE(point->IsEnabled());
+    RunSeconds(2.5);
+    EXPECT_EQ(point->GetRemainingPrice(), 0);
+    EXPECT_EQ(zone->State(), Ostrel::ZoneState::Unlocked);
+    EXPECT_EQ(Soft(), 0);
 }
 
 TEST_F(PaymentTest, AZonePointWithoutItsConfigurationOrZoneRemovesItself) {
@@ -348,6 +353,42 @@ TEST_F(UpgradePointTest, AnUpgradeWaitsForItsConditions) {
     Frame();
     EXPECT_TRUE(point->IsEnabled());
     EXPECT_EQ(point->requiredCost, 100);
+}
+
+TEST_F(UpgradePointTest, ALockedRoomsUpgradePointShowsOnlyOnceItsZoneIsUnlocked) {
+    Zone* zone = MakeZone("PC Zone", true);
+    auto* room = MakeRoom(zone);
+    auto* point = MakeUpgradePoint(room, Costs({0, 100, 250}));
+    GiveSoft(1000);
+    StandOn(point);
+    RunSeconds(2.0);
+    EXPECT_FALSE(point->IsEnabled());
+    EXPECT_EQ(Soft(), 1000);
+    EXPECT_EQ(room->CurrentLevel(), 0);
+    zone->ChangeState("VisibleButLocked");
+    RunSeconds(0.5);
+    EXPECT_FALSE(point->IsEnabled()) << "a room that is for sale is not upgraded yet";
+    zone->ChangeState("Unlocked");
+    RunSeconds(2.5);
+    EXPECT_GE(room->CurrentLevel(), 1);
+    EXPECT_LE(Soft(), 900);
+}
+
+TEST_F(UpgradePointTest, AnUpgradePointWithoutPricesIsAnErrorAndRemovesItself) {
+    Zone* zone = MakeZone("PC Zone");
+    zone->ChangeState("Unlocked");
+    auto* room = MakeRoom(zone);
+    for (CostConfig* config : {static_cast<CostConfig*>(nullptr), Costs({})}) {
+        Engine::Ref<Engine::GameObject> object;
+        MakePoint<UpgradeRoomPaymentHandler>({0, 0, 0}, [&](UpgradeRoomPaymentHandler& p) {
+            p.attachedRoom = room;
+            p.costConfig = config;
+            object = p.gameObject();
+        });
+        EXPECT_FALSE(object);
+    }
+    EXPECT_EQ(CountLines("Cost is not defined! Destroying upgradable payment handler."), 2);
+    EXPECT_EQ(CountLines("Upgradable reached max level. Destroying upgrade payment handler."), 0);
 }
 
 TEST_F(UpgradePointTest, AnUpgradePointAtTheLastLevelRemovesItselfAtOnce) {

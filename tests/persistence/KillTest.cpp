@@ -53,8 +53,8 @@ protected:
     RoomData CreateDefaultData() override { return {}; }
     void OnDataLoaded() override {}
     void OnDataLoadFailed() override {}
-    void DeserializeData() override { progress = data->RoomLevel; }
-    void SerializeData() override { data = RoomData{progress, -1}; }
+    void DeserializeData() override { progress = data()->RoomLevel; }
+    void SerializeData() override { data() = RoomData{progress, -1}; }
 };
 
 // The saver's lines start with "saver "; anything else on its output (the test runner's banner) is ignored.

@@ -78,6 +78,7 @@ class PersistenceFixture : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        settleFileWork = true; // off while a test holds the workers back
         Ostrel::SaveUtility::MessagePackInitializer::Initialize();
         Ostrel::Logging::Logger::ResetConfiguration();
         SaveLoad::SetLoggingEnabled(true);
@@ -109,22 +110,6 @@ protected:
         cafe = nullptr;
     }
 
-    // One frame, after the file work in flight has finished (unless the workers are held back), so that a
-    // file read or write completes within the frame after it was started.
-    void Frame() {
-        if (!workersHeld) Engine::WorkerPool::WaitIdle();
-        Step();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            Frame();
-    }
-    void RunSeconds(double seconds) {
-        const double end = clock.now + seconds - 1e-9;
-        while (clock.now < end)
-            Frame();
-    }
-
     template <class T> T Await(Engine::Task<T> task, int maxFrames = 2000) {
         for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i)
             Frame();
@@ -151,14 +136,6 @@ protected:
     }
     static std::string ReadHex(const fs::path& path) { return TestHex::Text(ReadBytes(path)); }
 
-    // Log lines that contain `text`.
-    int CountLines(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : logLines)
-            if (line.text.find(text) != std::string::npos) ++n;
-        return n;
-    }
-
     // Files of the data folder whose names contain ".tmp" (left-over temporaries of atomic writes).
     std::vector<std::string> Temporaries() const {
         std::vector<std::string> out;
@@ -180,7 +157,6 @@ protected:
         return object->AddComponent<C>(); // created (Awake) here, where it stands
     }
 
-    bool workersHeld = false;
     Engine::Scene* cafe = nullptr;
 };
 
@@ -196,7 +172,7 @@ public:
         level = newLevel;
         MarkDirty();
     }
-    const std::optional<Ostrel::Workstation::WorkstationData>& Record() const { return data; }
+    const std::optional<Ostrel::Workstation::WorkstationData>& Record() const { return data(); }
     void EnableLogging() { isLoggingEnabled = true; }
 
 protected:
@@ -212,14 +188,14 @@ protected:
     void OnDataLoadFailed() override { ++loadFailed; }
     void DeserializeData() override {
         ++applied;
-        level = data->Level;
-        cleanliness = data->Cleanliness;
+        level = data()->Level;
+        cleanliness = data()->Cleanliness;
     }
     void SerializeData() override {
         ++serialized;
-        if (!data) data.emplace();
-        data->Level = level;
-        data->Cleanliness = cleanliness;
+        if (!data()) data().emplace();
+        data()->Level = level;
+        data()->Cleanliness = cleanliness;
     }
 
 private:

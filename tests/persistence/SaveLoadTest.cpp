@@ -273,14 +273,14 @@ TEST_F(SaveLoadTest, FileExistsLooksAtTheMainFileOnly) {
 // it does not wait for that save, and the older bytes never land over the newer ones.
 TEST_F(SaveLoadTest, SyncSaveDuringAnAsyncSaveInFlightWritesTheNewerBytesAndKeepsThem) {
     auto slowDisk = std::make_unique<BlockedWorkers>();
-    workersHeld = true;
+    settleFileWork = false;
     Engine::Task<bool> older = SaveLoad::TrySaveDataAsync(key, RoomData{1, -1});
 
     EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{2, -1}));
     EXPECT_EQ(ReadHex(MainFile(key)), "92 02 FF");
 
     slowDisk.reset();
-    workersHeld = false;
+    settleFileWork = true;
     EXPECT_TRUE(Await(std::move(older)));
     EXPECT_EQ(ReadHex(MainFile(key)), "92 02 FF");
     EXPECT_FALSE(fs::exists(BackupFile(key)));

@@ -218,7 +218,7 @@ TEST_F(SaveManagerTest, QuitTimeSaveDoesNotWaitForASaveInFlightAndWritesTheLates
 
     pc->Upgrade(1);
     auto slowDisk = std::make_unique<BlockedWorkers>();
-    workersHeld = true;
+    settleFileWork = false;
     RunSeconds(1.1); // the pass has started the save of level 1; its write waits for the disk
     pc->Upgrade(2);
 
@@ -226,7 +226,7 @@ TEST_F(SaveManagerTest, QuitTimeSaveDoesNotWaitForASaveInFlightAndWritesTheLates
 
     EXPECT_EQ(ReadHex(MainFile(key)), "92 02 CA 3F 80 00 00");
     slowDisk.reset();
-    workersHeld = false;
+    settleFileWork = true;
     Engine::WorkerPool::WaitIdle();
     Engine::MainThread::Drain();
     EXPECT_EQ(ReadHex(MainFile(key)), "92 02 CA 3F 80 00 00");

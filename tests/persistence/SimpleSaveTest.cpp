@@ -231,7 +231,7 @@ TEST_F(SimpleSaveTest, ReadsBeforeASlowLoadGetTheStoredValues) {
     Restart();
 
     auto slowDisk = std::make_unique<BlockedWorkers>();
-    workersHeld = true;
+    settleFileWork = false;
     Launch();
     Frames(3);
     ASSERT_FALSE(store->IsDataLoaded());
@@ -241,7 +241,7 @@ TEST_F(SimpleSaveTest, ReadsBeforeASlowLoadGetTheStoredValues) {
     store->SetData<int>("soft_currency", store->GetData<int>("soft_currency", 0) + 100);
 
     slowDisk.reset();
-    workersHeld = false;
+    settleFileWork = true;
     RunSeconds(2);
 
     EXPECT_EQ(store->GetData<int>("soft_currency", 0), 600);
@@ -253,7 +253,7 @@ TEST_F(SimpleSaveTest, ReadsBeforeASlowLoadGetTheStoredValues) {
 TEST_F(SimpleSaveTest, NothingIsSavedBeforeTheStoreHasLoaded) {
     WriteHex(MainFile(key), kHapticFile);
     auto slowDisk = std::make_unique<BlockedWorkers>();
-    workersHeld = true;
+    settleFileWork = false;
     Launch();
     store->MarkDirty();
 

@@ -46,7 +46,7 @@ TEST_F(CharacterControllerTest, FallingWithTheCallersGravityLandsOnTheFloorAndIs
         vy += gravity * dt;
         controller->Move({0, vy * dt, 0});
         if (Position().y > 0.5f && controller->isGrounded()) groundedInTheAir = true;
-        Step(dt);
+        Frame(dt);
     }
     EXPECT_FALSE(groundedInTheAir);
     EXPECT_TRUE(controller->isGrounded());

@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(PhysicsTest, ContentFilesDeclareEveryPhysicsComponentWithItsFields) {
     Scene* scene = Runtime::Get().CreateScene("Cafe01", 1);
-    ContentLoader::LoadScene(Json::parse(R"({"objects": [
+    ContentLoader::LoadScene(ContentDocument::Parse(R"({"objects": [
         {"name": "Floor", "position": [0, -0.5, 0],
          "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
         {"name": "Pay Point", "components": [{"type": "BoxCollider",
@@ -22,7 +22,8 @@ TEST_F(PhysicsTest, ContentFilesDeclareEveryPhysicsComponentWithItsFields) {
         {"name": "Player", "components": [{"type": "CharacterController",
             "fields": {"center": [0, 1, 0], "height": 4, "radius": 0.4, "slopeLimit": 50, "skinWidth": 0.05}}]},
         {"name": "Switched Off", "components": [{"type": "BoxCollider", "enabled": false}]}
-    ]})"),
+    ]})")
+                                 .Root(),
                              "scenes/Cafe01", scene);
 
     auto* pay = GameObject::Find("Pay Point")->GetComponent<BoxCollider>();
@@ -50,8 +51,9 @@ TEST_F(PhysicsTest, AFieldThatAColliderDoesNotHaveStopsTheLoad) {
     Scene* scene = Runtime::Get().CreateScene("Bad", 2);
     try {
         ContentLoader::LoadScene(
-            Json::parse(
-                R"({"objects": [{"name": "Crate", "components": [{"type": "BoxCollider", "fields": {"radius": 1}}]}]})"),
+            ContentDocument::Parse(
+                R"({"objects": [{"name": "Crate", "components": [{"type": "BoxCollider", "fields": {"radius": 1}}]}]})")
+                .Root(),
             "scenes/Bad", scene);
         FAIL() << "the load went through";
     } catch (const ContentError& e) {

@@ -54,7 +54,7 @@ private:
 class PhysicsTest : public TestSupport::EngineFixture {
 public:
     // One frame that holds exactly one physics step.
-    void FixedStep() { Step(Engine::Time::kFixedDeltaTime); }
+    void FixedStep() { Frame(Engine::Time::kFixedDeltaTime); }
     void FixedSteps(int count) {
         for (int i = 0; i < count; ++i)
             FixedStep();

@@ -100,7 +100,7 @@ TEST_F(PhysicsTest, APairGetsOneCallPerStepWhateverTheGridCellsItSpans) {
     Box("Zone", {0, 0, 0}, {1.2f, 1, 1.2f}, true);
     Sphere("Walker", {0.2f, 0, 0.3f}, 0.6f);
     Box("Floor", {0, -0.6f, 0}, {200, 1, 200}, true); // far too large for the grid: tested on its own
-    Step(3 * Time::kFixedDeltaTime);                  // three physics steps in one frame
+    Frame(3 * Time::kFixedDeltaTime);                 // three physics steps in one frame
     Strings log = Take();
     EXPECT_EQ(Count(log, "Zone enter Walker"), 1);
     EXPECT_EQ(Count(log, "Zone stay Walker"), 2);
@@ -143,7 +143,7 @@ TEST_F(PhysicsTest, LeavingTheWorldEndsContactsWithExitsUnlessTheColliderIsOnlyD
         FixedStep();
         Take();
         c.act(walker);
-        Step(0.001); // a frame without a physics step: destruction happens at its end
+        Frame(0.001); // a frame without a physics step: destruction happens at its end
         FixedStep();
         EXPECT_EQ(Take(), c.expected);
         EXPECT_EQ(PhysicsWorld::Get().ContactCount(), 0u);

@@ -19,17 +19,17 @@ protected:
 TEST_F(AdsBannerTest, ABannerLoadedHiddenPaysWhenItFirstComesOnScreen) {
     banner->Load();
     banner->Hide(); // as the game does: load, then hide at once
-    RunFor(kLoadSeconds);
+    RunSeconds(kLoadSeconds);
     EXPECT_TRUE(banner->IsLoaded());
     EXPECT_FALSE(banner->IsVisible());
     EXPECT_EQ(heard, std::vector<std::string>{"loaded banner-1"});
 
     banner->Show();
     EXPECT_TRUE(banner->IsVisible());
-    Step();
+    Frame();
     banner->Hide();
     banner->Show();
-    StepFrames(3);
+    Frames(3);
     EXPECT_EQ(heard, (std::vector<std::string>{"loaded banner-1", "revenue 0.0005 USD"}))
         << "one impression per ad";
     EXPECT_EQ(Ads::Banners().size(), 1u);
@@ -66,13 +66,13 @@ TEST_F(AdsBannerTest, ABannerThatFailsToLoadStaysEmpty) {
 TEST_F(AdsBannerTest, AClickOpensTheLandingPageUntilItCloses) {
     LoadAndWait(*banner);
     banner->Show();
-    Step();
+    Frame();
     heard.clear();
 
     banner->Click();
     EXPECT_TRUE(Ads::IsShowingAd());
     EXPECT_EQ(Ads::ShowingAdFormat(), AdFormat::Banner);
-    RunFor(AdsScript::kDefaultBannerLandingSeconds + 0.1);
+    RunSeconds(AdsScript::kDefaultBannerLandingSeconds + 0.1);
     EXPECT_FALSE(Ads::IsShowingAd());
     EXPECT_EQ(heard, (std::vector<std::string>{"opened banner-1", "closed banner-1"}))
         << "a click pays nothing";
@@ -81,7 +81,7 @@ TEST_F(AdsBannerTest, AClickOpensTheLandingPageUntilItCloses) {
     heard.clear();
     AdsScript::FailOpen(AdFormat::Banner, "No browser");
     banner->Click();
-    Step();
+    Frame();
     EXPECT_EQ(heard, std::vector<std::string>{"open failed: No browser"});
 }
 

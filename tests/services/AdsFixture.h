@@ -35,13 +35,13 @@ protected:
     // A started SDK, with the start's calls forgotten.
     void StartSdk() {
         Ads::Initialize();
-        RunFor(kStartSeconds);
+        RunSeconds(kStartSeconds);
         ASSERT_TRUE(Ads::IsInitialized());
         Ads::Clear();
     }
     void LoadAndWait(AdUnit& unit) {
         unit.Load();
-        RunFor(kLoadSeconds);
+        RunSeconds(kLoadSeconds);
     }
 
     // Writes each callback of the unit into `heard`: "loaded interstitial-1", "load failed: No fill", ...

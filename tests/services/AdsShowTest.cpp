@@ -33,11 +33,11 @@ TEST_F(AdsShowTest, ARewardedVideoWatchedToTheEndEarnsBeforeItCloses) {
     EXPECT_FLOAT_EQ(Ads::ShowingAdSecondsLeft(), AdsScript::kDefaultRewardedSeconds);
     EXPECT_TRUE(heard.empty()) << "nothing is called back inside Show";
 
-    Step();
+    Frame();
     EXPECT_EQ(heard, (std::vector<std::string>{"opened rewarded-1", "revenue 0.034 EUR"}));
-    RunFor(5);
+    RunSeconds(5);
     EXPECT_NEAR(Ads::ShowingAdSecondsLeft(), AdsScript::kDefaultRewardedSeconds - 5, 0.02);
-    RunFor(AdsScript::kDefaultRewardedSeconds - 5 + 0.05);
+    RunSeconds(AdsScript::kDefaultRewardedSeconds - 5 + 0.05);
     EXPECT_FALSE(Ads::IsShowingAd());
     EXPECT_EQ(heard, (std::vector<std::string>{"opened rewarded-1", "revenue 0.034 EUR", "earned rewarded-1",
                                                "closed rewarded-1"}));
@@ -90,7 +90,7 @@ TEST_F(AdsShowTest, EachScriptedOutcomeGivesTheSdkCallbacks) {
             Ads::Rewarded().Show();
         else
             Ads::Interstitial().Show();
-        RunFor(AdsScript::kDefaultRewardedSeconds + 0.1);
+        RunSeconds(AdsScript::kDefaultRewardedSeconds + 0.1);
         EXPECT_EQ(heard, c.heard) << c.name;
         EXPECT_FALSE(Ads::IsShowingAd()) << c.name;
         EXPECT_FALSE(Ads::Rewarded().IsLoaded() && c.format == AdFormat::Rewarded) << c.name;
@@ -100,11 +100,11 @@ TEST_F(AdsShowTest, EachScriptedOutcomeGivesTheSdkCallbacks) {
 TEST_F(AdsShowTest, AnEarlyCloseComesAfterItsSeconds) {
     AdsScript::CloseEarly(AdFormat::Rewarded, 2);
     Ads::Rewarded().Show();
-    RunFor(1.9);
+    RunSeconds(1.9);
     EXPECT_TRUE(Ads::IsShowingAd());
-    RunFor(0.2);
+    RunSeconds(0.2);
     EXPECT_FALSE(Ads::IsShowingAd());
-    Step();
+    Frame();
     EXPECT_EQ(heard.back(), "closed rewarded-1");
 }
 
@@ -118,7 +118,7 @@ TEST_F(AdsShowTest, ShowsTheSdkCannotCarryOutAreAnsweredByOpenFailed) {
     Ads::Interstitial().Show(); // the screen is taken
     EXPECT_TRUE(Ads::Interstitial().IsLoaded()) << "a refused show keeps the ad";
     Ads::Rewarded().Show(); // nothing loaded any more
-    RunFor(AdsScript::kDefaultRewardedSeconds + 0.1);
+    RunSeconds(AdsScript::kDefaultRewardedSeconds + 0.1);
 
     EXPECT_EQ(codes, (std::vector<AdErrorCode>{AdErrorCode::AlreadyShowing, AdErrorCode::NotReady}));
     EXPECT_EQ(heard, (std::vector<std::string>{
@@ -131,29 +131,29 @@ TEST_F(AdsShowTest, ShowsTheSdkCannotCarryOutAreAnsweredByOpenFailed) {
     ResetEngine(); // a fresh SDK: not started
     Listen(Ads::Interstitial());
     Ads::Interstitial().Show();
-    Step();
+    Frame();
     EXPECT_EQ(heard.back(), "open failed: The ads SDK is not initialized");
 }
 
 TEST_F(AdsShowTest, TheHostsCloseButtonDecidesWhenTheViewerCloses) {
     Ads::SetViewerCloses(true);
     Ads::Rewarded().Show();
-    RunFor(AdsScript::kDefaultRewardedSeconds + 1);
+    RunSeconds(AdsScript::kDefaultRewardedSeconds + 1);
     EXPECT_TRUE(Ads::IsShowingAd()) << "the ad waits for the viewer";
     EXPECT_EQ(Ads::ShowingAdSecondsLeft(), 0.0f);
     EXPECT_TRUE(Ads::Close());
     EXPECT_FALSE(Ads::IsShowingAd());
-    Step();
+    Frame();
     EXPECT_EQ(heard, (std::vector<std::string>{"opened rewarded-1", "revenue 0.02 USD", "earned rewarded-1",
                                                "closed rewarded-1"}));
 
     heard.clear();
     LoadAndWait(Ads::Rewarded());
     Ads::Rewarded().Show();
-    RunFor(3);
+    RunSeconds(3);
     EXPECT_FLOAT_EQ(Ads::ShowingAdSeconds(), AdsScript::kDefaultRewardedSeconds);
     EXPECT_TRUE(Ads::Close()); // before the countdown ends: no reward
-    Step();
+    Frame();
     EXPECT_EQ(heard, (std::vector<std::string>{"loaded rewarded-2", "opened rewarded-2", "revenue 0.02 USD",
                                                "closed rewarded-2"}));
 
@@ -165,7 +165,7 @@ TEST_F(AdsShowTest, AnAdClosedInTheFrameItWasShownStillOpensFirst) {
     Ads::SetViewerCloses(true);
     Ads::Interstitial().Show();
     Ads::Close();
-    Step();
+    Frame();
     EXPECT_EQ(heard, (std::vector<std::string>{"opened interstitial-1", "revenue 0.01 USD",
                                                "closed interstitial-1"}));
 }
@@ -177,10 +177,10 @@ TEST_F(AdsShowTest, CallbacksMayReloadAndShowAgain) {
         [](const AdInfo&, const AdError&) { Ads::Interstitial().Load(); });
     AdsScript::FailOpen(AdFormat::Interstitial);
     Ads::Interstitial().Show();
-    RunFor(kLoadSeconds);
+    RunSeconds(kLoadSeconds);
     ASSERT_TRUE(Ads::Interstitial().IsLoaded());
     Ads::Interstitial().Show("");
-    RunFor(AdsScript::kDefaultInterstitialSeconds + kLoadSeconds);
+    RunSeconds(AdsScript::kDefaultInterstitialSeconds + kLoadSeconds);
     EXPECT_TRUE(Ads::Interstitial().IsLoaded());
     EXPECT_EQ(heard,
               (std::vector<std::string>{"open failed: The ad could not be displayed", "loaded interstitial-2",
@@ -191,9 +191,9 @@ TEST_F(AdsShowTest, CallbacksMayReloadAndShowAgain) {
 TEST_F(AdsShowTest, AdLengthFollowsTheScript) {
     AdsScript::SetAdSeconds(AdFormat::Interstitial, 1);
     Ads::Interstitial().Show();
-    RunFor(0.9);
+    RunSeconds(0.9);
     EXPECT_TRUE(Ads::IsShowingAd());
-    RunFor(0.2);
+    RunSeconds(0.2);
     EXPECT_FALSE(Ads::IsShowingAd());
 }
 

@@ -27,9 +27,9 @@ TEST_F(AdsTest, StartsWithItsConfigurationAndReportsSuccessOnALaterFrame) {
     Ads::ApplyConfiguration(*Configuration(true, "https://example.com/privacy"));
     Ads::Initialize();
     EXPECT_FALSE(Ads::IsInitialized());
-    RunFor(AdsScript::kDefaultInitializeSeconds - 0.05);
+    RunSeconds(AdsScript::kDefaultInitializeSeconds - 0.05);
     EXPECT_TRUE(results.empty()) << "the start takes its time";
-    RunFor(0.1);
+    RunSeconds(0.1);
     EXPECT_TRUE(Ads::IsInitialized());
     EXPECT_EQ(results, std::vector<std::string>{"success ''"});
 
@@ -88,7 +88,7 @@ TEST_F(AdsTest, AFailedStartIsReportedAndCanBeRetried) {
         [&](bool success, const AdError& e) { results.emplace_back(success, e); });
     AdsScript::FailInitialization("Offline");
     Ads::Initialize();
-    RunFor(kStartSeconds);
+    RunSeconds(kStartSeconds);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].first);
     EXPECT_EQ(results[0].second.code, AdErrorCode::InitializationFailed);
@@ -97,11 +97,11 @@ TEST_F(AdsTest, AFailedStartIsReportedAndCanBeRetried) {
 
     Listen(Ads::Interstitial());
     Ads::Interstitial().Load();
-    Step();
+    Frame();
     EXPECT_EQ(heard, std::vector<std::string>{"load failed: The ads SDK is not initialized"});
 
     Ads::Initialize(); // the script is used up: this start succeeds
-    RunFor(kStartSeconds);
+    RunSeconds(kStartSeconds);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_TRUE(results[1].first);
     EXPECT_EQ(results[1].second.code, AdErrorCode::None);
@@ -112,9 +112,9 @@ TEST_F(AdsTest, ASecondStartIsDroppedAndReportsOnce) {
     Ads::OnSdkInitialized.Subscribe([&](bool, const AdError&) { ++reports; });
     Ads::Initialize();
     Ads::Initialize();
-    RunFor(kStartSeconds);
+    RunSeconds(kStartSeconds);
     Ads::Initialize();
-    RunFor(kStartSeconds);
+    RunSeconds(kStartSeconds);
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(Transcript(), (std::vector<std::string>{
                                 "Initialize off",
@@ -158,10 +158,10 @@ TEST_F(AdsTest, ALoadFillsAfterItsDelayWithANewAd) {
     Listen(interstitial);
     interstitial.Load();
     EXPECT_TRUE(interstitial.IsLoading());
-    RunFor(AdsScript::kDefaultLoadSeconds - 0.05);
+    RunSeconds(AdsScript::kDefaultLoadSeconds - 0.05);
     EXPECT_FALSE(interstitial.IsLoaded());
     EXPECT_TRUE(heard.empty());
-    RunFor(0.1);
+    RunSeconds(0.1);
     EXPECT_TRUE(interstitial.IsLoaded());
     EXPECT_FALSE(interstitial.IsLoading());
     EXPECT_EQ(interstitial.LoadedAd().creativeId, "interstitial-1");
@@ -197,16 +197,16 @@ TEST_F(AdsTest, ALoadThatCannotRunIsDropped) {
     Listen(Ads::Rewarded());
     Ads::Rewarded().Load(); // before the start: answered by a failure, never inside the call
     EXPECT_TRUE(heard.empty());
-    Step();
+    Frame();
     EXPECT_EQ(heard, std::vector<std::string>{"load failed: The ads SDK is not initialized"});
 
     StartSdk();
     heard.clear();
     Ads::Rewarded().Load();
     Ads::Rewarded().Load();
-    RunFor(kLoadSeconds);
+    RunSeconds(kLoadSeconds);
     Ads::Rewarded().Load();
-    RunFor(kLoadSeconds);
+    RunSeconds(kLoadSeconds);
     EXPECT_EQ(heard, std::vector<std::string>{"loaded rewarded-1"}) << "one answer for one load";
     EXPECT_EQ(Transcript(), (std::vector<std::string>{
                                 "Load rewarded",
@@ -220,9 +220,9 @@ TEST_F(AdsTest, LoadTimeFollowsTheScript) {
     StartSdk();
     AdsScript::SetLoadSeconds(2);
     Ads::Interstitial().Load();
-    RunFor(1.9);
+    RunSeconds(1.9);
     EXPECT_FALSE(Ads::Interstitial().IsLoaded());
-    RunFor(0.15);
+    RunSeconds(0.15);
     EXPECT_TRUE(Ads::Interstitial().IsLoaded());
 }
 

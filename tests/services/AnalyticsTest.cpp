@@ -39,7 +39,7 @@ protected:
     std::vector<std::string> EventLines() const {
         std::vector<std::string> lines;
         for (const auto& event : Analytics::Events())
-            lines.push_back(event.ToJson().dump());
+            lines.push_back(event.ToJsonLine());
         return lines;
     }
 

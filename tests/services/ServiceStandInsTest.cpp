@@ -19,7 +19,7 @@ const std::string kStamp = R"({"time":"2024-05-01T09:30:15.250",)";
 std::vector<std::string> Summaries(const std::vector<ServiceCall>& calls) {
     std::vector<std::string> lines;
     for (const auto& call : calls)
-        lines.push_back(call.ToJson().dump());
+        lines.push_back(call.ToJsonLine());
     return lines;
 }
 

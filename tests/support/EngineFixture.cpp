@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "engine/async/WorkerPool.h"
 #include "engine/core/Random.h"
 
 #include <atomic>
@@ -31,24 +32,36 @@ void EngineFixture::TearDown() {
     std::filesystem::remove_all(dataDir, ec);
 }
 
-void EngineFixture::Step(double dt) {
+void EngineFixture::Frame(double dt) {
+    if (settleFileWork) Engine::WorkerPool::WaitIdle();
     clock.Advance(dt);
     Engine::Runtime::Get().RunFrame();
+    if (settleFileWork) Engine::WorkerPool::WaitIdle();
 }
 
-void EngineFixture::StepFrames(int frames, double dt) {
-    for (int i = 0; i < frames; ++i) Step(dt);
+void EngineFixture::Frames(int count, double dt) {
+    for (int i = 0; i < count; ++i)
+        Frame(dt);
 }
 
-void EngineFixture::RunFor(double seconds, double dt) {
+void EngineFixture::RunSeconds(double seconds, double dt) {
     double end = clock.now + seconds - 1e-9;
-    while (clock.now < end) Step(dt);
+    while (clock.now < end)
+        Frame(dt);
 }
 
-bool EngineFixture::LogContains(const std::string& text) const {
+int EngineFixture::CountLines(const std::string& text) const {
+    int n = 0;
     for (auto& l : logLines)
-        if (l.text.find(text) != std::string::npos) return true;
-    return false;
+        if (l.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+int EngineFixture::CountLines(Engine::LogType type, const std::string& text) const {
+    int n = 0;
+    for (auto& l : logLines)
+        if (l.type == type && l.text.find(text) != std::string::npos) ++n;
+    return n;
 }
 
 } // namespace TestSupport

@@ -1,6 +1,6 @@
 #pragma once
 // A clean engine for each test: a virtual clock stepped by hand, an empty runtime, a private data folder,
-// and the engine log captured instead of printed.
+// and the engine log captured instead of printed. Every test steps time and reads the log through these.
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -19,13 +19,21 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs one frame after advancing the virtual clock by dt seconds (default 1/60).
-    void Step(double dt = 1.0 / 60.0);
-    void StepFrames(int frames, double dt = 1.0 / 60.0);
-    // Runs frames of dt until `seconds` of virtual time have passed.
-    void RunFor(double seconds, double dt = 1.0 / 60.0);
+    static constexpr double kFrameTime = 1.0 / 60.0;
 
-    bool LogContains(const std::string& text) const;
+    // Runs one frame after advancing the virtual clock by dt seconds. With settleFileWork on, the work in
+    // flight on the worker threads finishes before the frame and after it, so that a file read or write
+    // started in a frame has completed when the test looks.
+    void Frame(double dt = kFrameTime);
+    void Frames(int count, double dt = kFrameTime);
+    // Runs frames of dt until `seconds` of virtual time have passed.
+    void RunSeconds(double seconds, double dt = kFrameTime);
+    bool settleFileWork = false;
+
+    // Captured log lines that contain `text` (of one type, in the second form).
+    int CountLines(const std::string& text) const;
+    int CountLines(Engine::LogType type, const std::string& text) const;
+    bool LogContains(const std::string& text) const { return CountLines(text) > 0; }
     std::vector<Engine::LogLine> logLines;
     Engine::VirtualClock clock;
     std::filesystem::path dataDir;

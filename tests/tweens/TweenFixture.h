@@ -23,7 +23,7 @@ protected:
     }
 
     // Frames of a quarter second: tween times fall exactly on frame boundaries.
-    void Quarters(int count) { StepFrames(count, 0.25); }
+    void Quarters(int count) { Frames(count, 0.25); }
 
     Engine::GameObject* object = nullptr;
     Engine::Transform* t = nullptr;

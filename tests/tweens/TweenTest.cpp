@@ -338,7 +338,7 @@ TEST_F(TweenTest, PunchSwingsOutAndReturnsExactlyToTheStart) {
     Tween punch = Tweens::PunchScale(t, {0.1f, 0.1f, 0.1f}, 0.25f, 2, 0.2f).OnUpdate([&] {
         if (t->localScale.x > largest.x) largest = t->localScale;
     });
-    StepFrames(20, 0.25 / 20);
+    Frames(20, 0.25 / 20);
     EXPECT_FALSE(punch.IsActive());
     EXPECT_EQ(t->localScale, (Vector3{1, 1, 1}));
     EXPECT_NEAR(largest.x, 1.1f, 1e-3f);
@@ -349,7 +349,7 @@ TEST_F(TweenTest, PunchSwingsOutAndReturnsExactlyToTheStart) {
     Tweens::PunchPosition(t, {0, 1, 0}, 1, 10, 1).OnUpdate([&] {
         lowest = std::min(lowest, t->localPosition.y);
     });
-    RunFor(1.1, 1.0 / 100);
+    RunSeconds(1.1, 1.0 / 100);
     EXPECT_EQ(t->localPosition, (Vector3{0, 2, 0}));
     EXPECT_LT(lowest, 1.2f);
 }
@@ -366,7 +366,7 @@ std::vector<Vector3> ShakeSamples(Transform* x, std::uint64_t seed, const std::f
 }
 
 TEST_F(TweenTest, ShakeIsDeterministicUnderAFixedSeedAndEndsAtTheStart) {
-    auto step = [this](int n) { StepFrames(n, 0.1); };
+    auto step = [this](int n) { Frames(n, 0.1); };
     auto first = ShakeSamples(t, 42, step);
     ExpectNear(t->localPosition, {0, 0, 0}, 0);
     auto again = ShakeSamples(t, 42, step);

@@ -23,21 +23,21 @@ TEST_F(InputTest, AnalogueAxisValuesAreClampedAndTakeEffectAtOnce) {
 }
 
 TEST_F(InputTest, KeysMoveTheAxisSmoothlyAndSnapThroughZeroWhenReversed) {
-    Step(); // the clock's first frame
+    Frame(); // the clock's first frame
     Input::SetAxisKeys("Horizontal", false, true);
-    StepFrames(5); // 5/60 s at 3 units a second
+    Frames(5); // 5/60 s at 3 units a second
     EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.25f, 1e-4f);
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
-    StepFrames(30);
+    Frames(30);
     EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
 
     Input::SetAxisKeys("Horizontal", true, false);
-    Step();
+    Frame();
     EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.05f, 1e-4f);
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
 
     Input::SetAxisKeys("Horizontal", false, false);
-    StepFrames(2);
+    Frames(2);
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
 }
@@ -45,7 +45,7 @@ TEST_F(InputTest, KeysMoveTheAxisSmoothlyAndSnapThroughZeroWhenReversed) {
 TEST_F(InputTest, TheLargerOfKeysAndAnalogueValueWins) {
     Input::SetAxis("Vertical", -0.8f);
     Input::SetAxisKeys("Vertical", false, true);
-    Step();
+    Frame();
     EXPECT_EQ(Input::GetAxis("Vertical"), -0.8f);
     EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
 }
@@ -61,23 +61,23 @@ TEST_F(InputTest, AnAxisThatWasNeverSetUpReadsZeroAndIsReportedOnce) {
 
 TEST_F(InputTest, MouseButtonEdgesLastOneFrame) {
     Input::SetPointer({10, 20}, true);
-    Step();
+    Frame();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::mousePosition(), (Engine::Vector3{10, 20, 0}));
     EXPECT_FALSE(Input::GetMouseButton(1));
-    Step();
+    Frame();
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButton(0));
     Input::SetPointer({30, 40}, false);
-    Step();
+    Frame();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_FALSE(Input::GetMouseButton(0));
-    Step();
+    Frame();
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
     // A second finger is not the mouse.
     Input::SetPointer({5, 5}, true, 1);
-    Step();
+    Frame();
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
 }
 

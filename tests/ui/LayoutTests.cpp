@@ -111,7 +111,7 @@ TEST_F(LayoutTest, WritingTheTransformPositionMovesTheAnchoredPosition) {
 TEST_F(LayoutTest, OverlayTreesFollowAScreenSizeChange) {
     RectTransform* stretched = Child({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
     Screen::SetResolution(1000, 500);
-    Step();
+    Frame();
     ExpectRect(canvas->rectTransform()->GetWorldRect(), {0, 0, 1000, 500});
     ExpectRect(stretched->GetWorldRect(), {300, 150, 400, 200});
     EXPECT_NEAR(stretched->transform()->position().x, 500, 1e-3f);

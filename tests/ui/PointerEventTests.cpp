@@ -131,7 +131,7 @@ TEST_F(PointerEventTest, AQuickTapBetweenTwoFramesStillClicks) {
     b->onClick.Subscribe([&] { ++clicks; });
     Input::SetPointer({400, 300}, true);
     Input::SetPointer({400, 300}, false);
-    Step();
+    Frame();
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
@@ -145,7 +145,7 @@ TEST_F(PointerEventTest, TwoQuickClicksOnTheSameObjectCountAsADoubleClick) {
         Pointer({400, 300}, false);
     }
     EXPECT_EQ(EventSystem::PointerData(0)->clickCount, 2);
-    RunFor(0.5);
+    RunSeconds(0.5);
     Pointer({400, 300}, true);
     EXPECT_EQ(EventSystem::PointerData(0)->clickCount, 1);
 }

@@ -11,7 +11,7 @@ namespace {
 class UiContentTest : public UiTest {};
 
 TEST_F(UiContentTest, APanelDeclaredInAContentFileLoadsAndWorks) {
-    const Json scene = Json::parse(R"({"objects": [
+    const ContentDocument scene = ContentDocument::Parse(R"({"objects": [
         {"id": "hud", "name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 2}}],
          "children": [
             {"id": "bar", "name": "Level Bar", "components": [
@@ -29,7 +29,7 @@ TEST_F(UiContentTest, APanelDeclaredInAContentFileLoadsAndWorks) {
                 {"type": "Slider", "fields": {"maxValue": 10, "wholeNumbers": true, "value": 12.5}}]}
          ]}
     ]})");
-    ContentLoader::LoadScene(scene, "scenes/UiTest", Runtime::Get().CreateScene("UiTest", 0));
+    ContentLoader::LoadScene(scene.Root(), "scenes/UiTest", Runtime::Get().CreateScene("UiTest", 0));
 
     auto* bar = GameObject::Find("Level Bar")->GetComponent<Image>();
     EXPECT_EQ(bar->type, ImageType::Filled);

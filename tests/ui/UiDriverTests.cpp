@@ -60,10 +60,10 @@ TEST_F(UiDriverTest, DragsOnAPanelOverFrames) {
     RectTransform* area = MakeWidget("Joystick Area", canvas, {-100, -100}, {300, 300}); // centre (300, 200)
     auto* r = area->gameObject()->AddComponent<PointerRecorder>();
     ASSERT_TRUE(UiDriver::Drag("Joystick Area", {0, 0}, {100, 0}, 4));
-    Step();
+    Frame();
     EXPECT_EQ(r->Joined(), "down");
     EXPECT_TRUE(Input::GetMouseButton(0));
-    StepFrames(4);
+    Frames(4);
     EXPECT_FALSE(UiDriver::IsPlaying());
     EXPECT_EQ(r->Joined(), "down drag drag drag drag up click");
     ASSERT_EQ(r->positions.size(), 7u);
@@ -81,13 +81,13 @@ TEST_F(UiDriverTest, AHeldDragKeepsThePointerDownAndAClickDoesNotDisturbIt) {
         MakeWidget("Pad", canvas, {-200, 0}, {200, 200})->gameObject()->AddComponent<PointerRecorder>();
     Button* button = MakeButton("Button", canvas, {200, 0}, {100, 100});
     UiDriver::Drag({200, 300}, {260, 300}, 2, false);
-    StepFrames(5);
+    Frames(5);
     EXPECT_EQ(pad->Joined(), "down drag drag");
     EXPECT_TRUE(UiDriver::Click("Button"));
     EXPECT_EQ(button->clickCount(), 1);
 
     Input::SetPointer({260, 300}, false);
-    Step();
+    Frame();
     EXPECT_EQ(pad->Joined(), "down drag drag up click");
 }
 

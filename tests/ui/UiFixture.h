@@ -77,7 +77,7 @@ protected:
     // One host pointer sample, taken by the next frame.
     void Pointer(Vector2 at, bool pressed) {
         Input::SetPointer(at, pressed);
-        Step();
+        Frame();
     }
     static Vector2 Centre(const RectTransform* rt) {
         Rect r = rt->GetScreenRect();

@@ -31,7 +31,7 @@ protected:
         scroll->SetNormalizedPosition({0, 0});
     }
     // Frames of a quarter second, so that tween times fall on frame boundaries.
-    void Quarters(int count) { StepFrames(count, 0.25); }
+    void Quarters(int count) { Frames(count, 0.25); }
 
     Canvas* canvas = nullptr;
     Image* image = nullptr;

@@ -31,7 +31,7 @@ TEST_F(WorldSpaceTest, AnOverlayWidgetFollowsAWorldObjectThroughTheCamera) {
     auto* follower = popup->gameObject()->AddComponent<WorldSpaceFollower>();
     follower->target = payPoint;
     follower->screenOffset = {0, 40};
-    Step();
+    Frame();
     Vector2 expected = Xy(camera->WorldToScreenPoint(payPoint->position())) + Vector2{0, 40};
     EXPECT_NEAR(popup->transform()->position().x, expected.x, 1e-3f);
     EXPECT_NEAR(popup->transform()->position().y, expected.y, 1e-3f);
@@ -40,7 +40,7 @@ TEST_F(WorldSpaceTest, AnOverlayWidgetFollowsAWorldObjectThroughTheCamera) {
     EXPECT_NEAR(centre.y, expected.y, 1e-3f);
 
     payPoint->SetPosition({-3, 0, 6});
-    Step();
+    Frame();
     expected = Xy(camera->WorldToScreenPoint(payPoint->position())) + Vector2{0, 40};
     EXPECT_NEAR(Centre(popup).x, expected.x, 1e-3f);
     EXPECT_NEAR(Centre(popup).y, expected.y, 1e-3f);
@@ -56,7 +56,7 @@ TEST_F(WorldSpaceTest, AWorldSpaceCanvasFollowsItsObjectAndTakesThePointerThroug
     follower->worldOffset = {0, 1.5f, 0};
     Button* button = MakeButton("Get With Video", canvas, {}, {2, 1});
     auto* recorder = button->gameObject()->AddComponent<PointerRecorder>();
-    Step();
+    Frame();
 
     const Vector3 world = payPoint->position() + Vector3{0, 1.5f, 0};
     EXPECT_EQ(canvasObject->transform()->position(), world);

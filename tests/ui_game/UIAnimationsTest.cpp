@@ -17,7 +17,7 @@ TEST_F(UIAnimationsTest, TheRewardPropHoversAboveItsStartHeightAndTurnsOnceEvery
     auto* animation = prop->AddComponent<SpawnableAdRewardPropAnimation>();
     float low = 100, high = -100;
     for (int i = 0; i < 240; ++i) {
-        Step();
+        Frame();
         low = std::min(low, prop->transform()->position().y);
         high = std::max(high, prop->transform()->position().y);
         if (i == 119) EXPECT_NEAR(prop->transform()->eulerAngles().y, 180, 3.0f); // half way round at 2 s
@@ -26,9 +26,9 @@ TEST_F(UIAnimationsTest, TheRewardPropHoversAboveItsStartHeightAndTurnsOnceEvery
     EXPECT_NEAR(high, 2.5f, 0.01f);
 
     Engine::Object::Destroy(animation);
-    Step();
+    Frame();
     const Engine::Vector3 stopped = prop->transform()->position();
-    StepFrames(30);
+    Frames(30);
     EXPECT_EQ(prop->transform()->position(), stopped);
 }
 

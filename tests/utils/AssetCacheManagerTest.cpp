@@ -60,7 +60,7 @@ TEST_F(AssetCacheManagerTest, AnAssetLoadsOnTheFrameLoopAndIsCached) {
     LevelObjects* loaded = nullptr;
     cache->LoadAsset<LevelObjects>("records/PCLevel2", [&](LevelObjects* a) { loaded = a; });
     EXPECT_EQ(loaded, nullptr) << "the first load is asynchronous";
-    Step();
+    Frame();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->level, 2);
     EXPECT_TRUE(cache->IsCached("records/PCLevel2"));
@@ -74,7 +74,7 @@ TEST_F(AssetCacheManagerTest, AFailedLoadLogsOnceCallsNothingAndIsTriedAgainLate
     int calls = 0;
     for (const char* address : {"records/Missing", "records/Broken"}) {
         cache->LoadAsset<LevelObjects>(address, [&](LevelObjects*) { ++calls; });
-        StepFrames(2);
+        Frames(2);
         EXPECT_EQ(FailureLines(address), 1) << address;
         EXPECT_FALSE(cache->IsCached(address)) << address;
     }
@@ -82,19 +82,19 @@ TEST_F(AssetCacheManagerTest, AFailedLoadLogsOnceCallsNothingAndIsTriedAgainLate
 
     Write("records/Missing", R"({"type": "CacheTestLevelObjects", "fields": {"level": 7}})");
     cache->LoadAsset<LevelObjects>("records/Missing", [&](LevelObjects* a) { calls += a->level; });
-    Step();
+    Frame();
     EXPECT_EQ(calls, 7);
 }
 
 TEST_F(AssetCacheManagerTest, AnEntryOfAnotherTypeCountsAsAbsent) {
     cache->LoadAsset<Engine::Prefab>("prefabs/PCDesk", {});
-    Step();
+    Frame();
     ASSERT_TRUE(cache->IsCached("prefabs/PCDesk"));
 
     bool called = false;
     cache->LoadAsset<LevelObjects>("prefabs/PCDesk", [&](LevelObjects*) { called = true; });
     EXPECT_FALSE(called);
-    Step();
+    Frame();
     EXPECT_FALSE(called);
     EXPECT_EQ(FailureLines("prefabs/PCDesk"), 1);
 }
@@ -111,7 +111,7 @@ TEST_F(AssetCacheManagerTest, LoadAssetAsyncGivesTheAssetOrNothing) {
     bool foundDone = false, missingDone = false;
     LoadLevel(cache, "records/PCLevel2", &found, &foundDone).Forget();
     LoadLevel(cache, "records/Nowhere", &missing, &missingDone).Forget();
-    StepFrames(2);
+    Frames(2);
     ASSERT_TRUE(foundDone && missingDone);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->level, 2);
@@ -123,7 +123,7 @@ TEST_F(AssetCacheManagerTest, TheFirstManagerIsInstanceAndALaterOneRemovesItself
     EXPECT_EQ(AssetCacheManager::Instance(), cache);
     Engine::Ref<AssetCacheManager> second =
         Engine::GameObject::Create("Second Cache")->AddComponent<AssetCacheManager>();
-    Step();
+    Frame();
     EXPECT_TRUE(second.IsNull()) << "the later manager removed itself";
     EXPECT_EQ(AssetCacheManager::Instance(), cache);
 }

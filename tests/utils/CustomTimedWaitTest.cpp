@@ -19,18 +19,18 @@ TEST_F(CustomTimedWaitTest, AWaitKeepsWaitingUntilItsGameTimeHasPassed) {
         bool keepsWaiting;
     };
     for (Case c : {Case{0, 0, false}, Case{1, 0.5, true}, Case{1, 0.99, true}, Case{1, 1.01, false}}) {
-        Step(); // the clocks run from here on
+        Frame(); // the clocks run from here on
         auto wait = CustomTimedWait::Seconds(c.seconds);
-        if (c.after > 0) RunFor(c.after);
+        if (c.after > 0) RunSeconds(c.after);
         EXPECT_EQ(wait->KeepWaiting(), c.keepsWaiting) << c.seconds << " s after " << c.after << " s";
     }
 }
 
 TEST_F(CustomTimedWaitTest, TheClockIsReadWhenTheWaitIsHandedOut) {
-    RunFor(5);
+    RunSeconds(5);
     auto wait = CustomTimedWait::Seconds(2);
     EXPECT_NEAR(wait->startTime, 5, 1e-3);
-    RunFor(1);
+    RunSeconds(1);
     EXPECT_TRUE(wait->KeepWaiting());
 }
 
@@ -38,7 +38,7 @@ TEST_F(CustomTimedWaitTest, GameTimeWaitsStandStillWhileTimeIsStoppedAndRealTime
     auto game = CustomTimedWait::Seconds(1);
     auto real = CustomTimedWait::RealtimeSeconds(1);
     Engine::Time::SetTimeScale(0);
-    RunFor(2);
+    RunSeconds(2);
     Engine::Time::SetTimeScale(1);
     EXPECT_TRUE(game->KeepWaiting());
     EXPECT_FALSE(real->KeepWaiting());
@@ -76,14 +76,14 @@ TEST_F(CustomTimedWaitTest, ARoutinePausesForTheWaitAndHandsItBack) {
     host->StartCoroutine(Pause(&resumedAt));
     EXPECT_EQ(CustomTimedWait::PooledCount(), 0u) << "the first wait is held by the routine";
 
-    RunFor(0.9);
+    RunSeconds(0.9);
     EXPECT_TRUE(resumedAt.empty());
-    RunFor(0.2);
+    RunSeconds(0.2);
     ASSERT_EQ(resumedAt.size(), 1u);
     EXPECT_NEAR(resumedAt[0], 1.0, 1.0 / 60 + 1e-4);
     EXPECT_EQ(CustomTimedWait::PooledCount(), 1u) << "the first wait came back when the routine moved on";
 
-    RunFor(0.6);
+    RunSeconds(0.6);
     ASSERT_EQ(resumedAt.size(), 2u);
     EXPECT_EQ(CustomTimedWait::PooledCount(), 2u) << "the second came back when the routine ended";
 }

@@ -32,7 +32,7 @@ protected:
 TEST_F(PreferenceMigratorTest, BeforeItsFirstFrameTheMigratorMovesTheOldKeysOnce) {
     PlayerPrefs::SetInt("HapticOn", 42);
     AddMigrator({{"HapticOn", "hapticStatus"}, {"NeverSet", "soundStatus"}});
-    Step();
+    Frame();
 
     EXPECT_EQ(PlayerPrefs::GetInt("hapticStatus"), 42);
     EXPECT_FALSE(PlayerPrefs::HasKey("HapticOn"));
@@ -49,7 +49,7 @@ TEST_F(PreferenceMigratorTest, WithTheFlagPresentNothingMovesEvenWhenOldKeysExis
     PlayerPrefs::SetInt(kFlag, 1);
     PlayerPrefs::SetInt("HapticOn", 42);
     AddMigrator({{"HapticOn", "hapticStatus"}});
-    Step();
+    Frame();
     PreferenceMigrator::MigratePreferenceData();
 
     EXPECT_EQ(PlayerPrefs::GetInt("HapticOn"), 42);
@@ -60,7 +60,7 @@ TEST_F(PreferenceMigratorTest, WithTheFlagPresentNothingMovesEvenWhenOldKeysExis
 TEST_F(PreferenceMigratorTest, RunningTheMoveAgainFindsNoOldKeyAndLeavesTheNewOne) {
     PlayerPrefs::SetInt("HapticOn", 42);
     AddMigrator({{"HapticOn", "hapticStatus"}});
-    Step();
+    Frame();
     PlayerPrefs::DeleteKey(kFlag);
     PlayerPrefs::SetInt("hapticStatus", 0); // changed by the game since
 
@@ -73,7 +73,7 @@ TEST_F(PreferenceMigratorTest, TwoEntriesWithTheSameNewKeyLeaveTheLatersValue) {
     PlayerPrefs::SetInt("OldSound", 1);
     PlayerPrefs::SetInt("OlderSound", 7);
     AddMigrator({{"OldSound", "soundStatus"}, {"OlderSound", "soundStatus"}});
-    Step();
+    Frame();
     EXPECT_EQ(PlayerPrefs::GetInt("soundStatus"), 7);
 }
 
@@ -81,7 +81,7 @@ TEST_F(PreferenceMigratorTest, AnOldKeyThatHoldsNoIntegerMovesAsZero) {
     std::ofstream(dataDir / PlayerPrefs::kFileName) << R"({"HapticOn": "on", "soundStatus": 5})";
     PlayerPrefs::ResetForTests();
     AddMigrator({{"HapticOn", "hapticStatus"}});
-    Step();
+    Frame();
     EXPECT_TRUE(PlayerPrefs::HasKey("hapticStatus"));
     EXPECT_EQ(PlayerPrefs::GetInt("hapticStatus", -1), 0);
     EXPECT_FALSE(PlayerPrefs::HasKey("HapticOn"));
@@ -103,7 +103,7 @@ TEST_F(PreferenceMigratorTest, TheMoveUsesTheFirstActiveMigratorsEntries) {
     PlayerPrefs::SetInt("B", 2);
     AddMigrator({{"A", "a"}});
     AddMigrator({{"B", "b"}}); // its own Start finds the flag set
-    Step();
+    Frame();
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
     EXPECT_TRUE(PlayerPrefs::HasKey("B"));
     EXPECT_FALSE(PlayerPrefs::HasKey("b"));

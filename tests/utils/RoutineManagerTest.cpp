@@ -35,10 +35,10 @@ TEST_F(RoutineManagerTest, TwentyQueuedInOneFrameStartFifteenThenFive) {
         manager->StartRoutineInPool(MarkStart(&startedIn));
     EXPECT_TRUE(startedIn.empty()) << "queuing starts nothing";
 
-    Step();
+    Frame();
     EXPECT_EQ(startedIn.size(), 15u);
     EXPECT_EQ(manager->QueuedCount(), 5u);
-    Step();
+    Frame();
     EXPECT_EQ(startedIn.size(), 20u);
     EXPECT_EQ(manager->QueuedCount(), 0u);
     EXPECT_EQ(startedIn[14] + 1, startedIn[15]);
@@ -58,10 +58,10 @@ TEST_F(RoutineManagerTest, ARoutineQueuedDuringAFrameStartsInALaterOne) {
     auto* queuer = Engine::GameObject::Create("Queuer")->AddComponent<Queuer>();
     queuer->target = manager;
     queuer->log = &startedIn;
-    Step();
+    Frame();
     std::int64_t queuedIn = Engine::Time::FrameCount();
     EXPECT_TRUE(startedIn.empty());
-    Step();
+    Frame();
     ASSERT_EQ(startedIn.size(), 1u);
     EXPECT_EQ(startedIn[0], queuedIn + 1);
 }
@@ -71,7 +71,7 @@ TEST_F(RoutineManagerTest, TheSameRoutineIsQueuedOnceAndCanBeQueuedAgainOnlyWhil
     manager->StartRoutineInPool(routine);
     manager->StartRoutineInPool(routine);
     EXPECT_EQ(manager->QueuedCount(), 1u);
-    Step();
+    Frame();
     EXPECT_EQ(startedIn.size(), 1u);
 
     manager->StartRoutineInPool(routine); // its body now runs in the manager
@@ -82,17 +82,17 @@ TEST_F(RoutineManagerTest, TheSameRoutineIsQueuedOnceAndCanBeQueuedAgainOnlyWhil
 TEST_F(RoutineManagerTest, StartedRoutinesAreTheManagers) {
     manager->StartRoutineInPool(MarkStart(&startedIn));
     manager->maxConcurrentRoutines = 0;
-    Step();
+    Frame();
     EXPECT_TRUE(startedIn.empty()) << "no starts while the limit is 0";
     manager->maxConcurrentRoutines = 15;
-    Step();
+    Frame();
     EXPECT_EQ(startedIn.size(), 1u);
 }
 
 TEST_F(RoutineManagerTest, TheFirstManagerIsInstanceAndALaterOneRemovesItself) {
     EXPECT_EQ(RoutineManager::Instance(), manager);
     Engine::Ref<RoutineManager> second = Engine::GameObject::Create("Second")->AddComponent<RoutineManager>();
-    Step();
+    Frame();
     EXPECT_TRUE(second.IsNull()) << "the later manager removed itself";
     EXPECT_EQ(RoutineManager::Instance(), manager);
 }

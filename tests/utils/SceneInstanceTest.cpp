@@ -35,12 +35,13 @@ protected:
         M* first = GameObject::Create("First")->AddComponent<M>();
         GameObject* secondObject = GameObject::Create("Second");
         M* second = secondObject->AddComponent<M>();
+        const bool secondClaimed = second->claimed; // read while the second still exists
         Ref<GameObject> objectRef(secondObject);
         Ref<M> componentRef(second);
-        Step();
+        Frame();
         EXPECT_TRUE(first->claimed);
         EXPECT_EQ(M::Instance(), first);
-        return {second->claimed, static_cast<bool>(componentRef), static_cast<bool>(objectRef)};
+        return {secondClaimed, static_cast<bool>(componentRef), static_cast<bool>(objectRef)};
     }
 
     template <DuplicateRule Rule> void ExpectSurvivors(bool component, bool object) {
@@ -73,7 +74,7 @@ TEST_F(SceneInstanceTest, TheSlotEmptiesWithItsHolderAndALaterManagerTakesIt) {
     M* second = GameObject::Create("Second")->AddComponent<M>();
     EXPECT_FALSE(second->claimed);
     Object::Destroy(firstObject);
-    Step();
+    Frame();
     EXPECT_EQ(M::Instance(), nullptr) << "a duplicate left alone does not inherit the slot";
     M* third = GameObject::Create("Third")->AddComponent<M>();
     EXPECT_TRUE(third->claimed);

@@ -39,11 +39,11 @@ const auto g_priceBoard = Engine::TypeRegistry::Component<PriceBoard>("Dictionar
                               .Field("prices", &PriceBoard::prices);
 
 PriceBoard* Load(const std::string& pricesJson) {
-    auto scene = Engine::Json::parse(R"({"objects": [{"name": "Board", "components": [
+    auto scene = Engine::ContentDocument::Parse(R"({"objects": [{"name": "Board", "components": [
         {"type": "DictionaryTestPriceBoard", "fields": {"prices": )" +
-                                     pricesJson + "}}]}]}");
+                                                pricesJson + "}}]}]}");
     auto objects =
-        Engine::ContentLoader::LoadScene(scene, "board.json", Engine::Runtime::Get().ActiveScene());
+        Engine::ContentLoader::LoadScene(scene.Root(), "board.json", Engine::Runtime::Get().ActiveScene());
     return objects.at(0)->GetComponent<PriceBoard>();
 }
 

@@ -32,7 +32,7 @@ TEST_F(SingletonTest, ASecondInstanceRemovesItsObjectAndReportsTheClash) {
     Ref<GameObject> secondRef(second);
     second->AddComponent<Jukebox>();
     EXPECT_TRUE(LogContains("already exists, removing Second"));
-    Step();
+    Frame();
     EXPECT_FALSE(secondRef);
     EXPECT_EQ(Jukebox::instance(), first);
 }

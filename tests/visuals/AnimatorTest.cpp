@@ -83,7 +83,7 @@ TEST_F(AnimatorTest, ParametersNeverWrittenReadTheirDefaultsWithoutComplaint) {
 TEST_F(AnimatorTest, TriggerStaysSetAcrossFramesUntilReset) {
     animator->SetTrigger("Wave");
     EXPECT_TRUE(animator->GetTrigger(Animator::StringToHash("Wave")));
-    StepFrames(3);
+    Frames(3);
     EXPECT_TRUE(animator->GetTrigger("Wave"));
     animator->SetTrigger(Animator::StringToHash("Wave"));
     EXPECT_TRUE(animator->GetTrigger("Wave"));

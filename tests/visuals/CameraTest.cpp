@@ -45,7 +45,7 @@ TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirstEnabledOne) {
 
     Object::Destroy(tagged->gameObject());
     Object::Destroy(overview->gameObject());
-    Step();
+    Frame();
     EXPECT_EQ(Camera::main(), spare);
     EXPECT_EQ(Camera::allCameras().size(), 1u);
 }
@@ -112,7 +112,7 @@ TEST_F(CameraTest, TiltedCameraRoundTripsScreenPoints) {
         // Screen up is the camera's up tilted towards the world's far side: a point further away is higher.
         EXPECT_GT(cam->WorldToScreenPoint({3, 0, 4}).y, cam->WorldToScreenPoint({3, 0, 0}).y);
         Object::Destroy(cam->gameObject());
-        Step();
+        Frame();
     }
 }
 

@@ -38,15 +38,15 @@ TEST_F(ParticleSystemTest, PlayOnAwakeDecidesWhetherASystemStartsWhenShown) {
 TEST_F(ParticleSystemTest, ANonLoopingSystemStopsAfterItsDurationOfGameTime) {
     ParticleSystem* once = Make(false, 1.0f);
     ParticleSystem* looping = Make(true, 1.0f);
-    RunFor(0.95);
+    RunSeconds(0.95);
     EXPECT_TRUE(once->isPlaying());
     EXPECT_NEAR(once->time(), 0.95f, 1e-3f);
-    RunFor(0.1);
+    RunSeconds(0.1);
     EXPECT_FALSE(once->isPlaying());
     EXPECT_TRUE(once->isStopped());
     EXPECT_TRUE(once->IsAlive()); // its last particles fade out over their lifetime
     EXPECT_EQ(once->time(), 1.0f);
-    RunFor(0.5);
+    RunSeconds(0.5);
     EXPECT_FALSE(once->IsAlive());
 
     EXPECT_TRUE(looping->isPlaying());
@@ -60,28 +60,28 @@ TEST_F(ParticleSystemTest, ANonLoopingSystemStopsAfterItsDurationOfGameTime) {
 TEST_F(ParticleSystemTest, GameTimeScaleDrivesTheDuration) {
     ParticleSystem* once = Make(false, 1.0f);
     Time::SetTimeScale(0.5f);
-    RunFor(1.9);
+    RunSeconds(1.9);
     EXPECT_TRUE(once->isPlaying());
-    RunFor(0.2);
+    RunSeconds(0.2);
     EXPECT_FALSE(once->isPlaying());
     Time::SetTimeScale(1.0f);
 }
 
 TEST_F(ParticleSystemTest, PauseFreezesTimeAndParticlesUntilPlay) {
     ParticleSystem* once = Make(false, 1.0f);
-    RunFor(0.5);
+    RunSeconds(0.5);
     once->Pause();
     EXPECT_TRUE(once->isPaused());
     EXPECT_FALSE(once->isPlaying());
     EXPECT_FALSE(once->isStopped());
-    RunFor(2.0);
+    RunSeconds(2.0);
     EXPECT_NEAR(once->time(), 0.5f, 1e-3f);
     EXPECT_TRUE(once->IsAlive());
     once->Play();
     EXPECT_FALSE(once->isPaused());
-    RunFor(0.45);
+    RunSeconds(0.45);
     EXPECT_TRUE(once->isPlaying());
-    RunFor(0.1);
+    RunSeconds(0.1);
     EXPECT_FALSE(once->isPlaying());
 }
 
@@ -95,18 +95,18 @@ TEST_F(ParticleSystemTest, StopEndsEmissionAndClearRemovesWhatIsLeft) {
                  {ParticleSystemStopBehavior::StopEmittingAndClear, false, false}};
     for (const Case& c : cases) {
         ParticleSystem* ps = Make(true, 1.0f);
-        RunFor(0.3);
+        RunSeconds(0.3);
         ps->Stop(true, c.behavior);
         if (c.clearAfter) ps->Clear();
         EXPECT_FALSE(ps->isPlaying());
         EXPECT_TRUE(ps->isStopped());
         EXPECT_EQ(ps->time(), 0.0f);
         EXPECT_EQ(ps->IsAlive(), c.aliveAfterStop);
-        RunFor(0.55);
+        RunSeconds(0.55);
         EXPECT_FALSE(ps->IsAlive());
         // Stopped, it plays again from the beginning.
         ps->Play();
-        RunFor(0.2);
+        RunSeconds(0.2);
         EXPECT_NEAR(ps->time(), 0.2f, 1e-3f);
     }
 }

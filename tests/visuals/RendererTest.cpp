@@ -82,7 +82,7 @@ TEST_F(RendererTest, MaterialsCopiesEverySlotAndKeepsEmptySlotsEmpty) {
 TEST_F(RendererTest, CopiesEndWithTheirRenderer) {
     Ref<Material> own(left->material());
     Object::Destroy(left->gameObject());
-    Step();
+    Frame();
     EXPECT_TRUE(own.IsNull());
     EXPECT_FALSE(wall->IsDestroyed());
 }
@@ -138,7 +138,7 @@ TEST_F(RendererTest, ShownListsRenderersEnabledOnActiveObjects) {
     EXPECT_TRUE(IsShown(left));
 
     Object::Destroy(right->gameObject());
-    Step();
+    Frame();
     EXPECT_TRUE(Renderer::Shown().empty());
 }
 

@@ -46,9 +46,9 @@ TEST_F(MovedIntoTriggerTest, AnAgentWalkingThroughATriggerEntersAndLeavesIt) {
     TriggerLog* zone = MakeZone({0, 0, 0});
     GameObject* walker = MakeWalker({-8, 0, 0});
     auto* agent = walker->AddComponent<NavMeshAgent>();
-    Step();
+    Frame();
     ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
-    RunFor(8.0);
+    RunSeconds(8.0);
     EXPECT_EQ(zone->events, (std::vector<std::string>{"enter Walker", "exit Walker"}));
 }
 
@@ -56,7 +56,7 @@ TEST_F(MovedIntoTriggerTest, ATweenCarryingAnObjectIntoATriggerEntersIt) {
     TriggerLog* zone = MakeZone({5, 0, 0});
     GameObject* walker = MakeWalker({0, 0, 0});
     Tweens::Move(walker->transform(), {5, 0, 0}, 1.0f);
-    RunFor(1.2);
+    RunSeconds(1.2);
     EXPECT_EQ(zone->events, (std::vector<std::string>{"enter Walker"}));
 }
 

@@ -19,6 +19,7 @@ struct Options {
     double frameDt = 1.0 / 60.0;
     std::string inputFile;
     std::string screenshotFile;
+    int windowWidth = 0, windowHeight = 0; // desktop: 0 = the default size for the display
     // Headless: the local date and time the game starts at; the local clock then runs with the game clock.
     std::optional<Engine::DateTime> startDate;
 };

@@ -45,6 +45,9 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
             a.kind = ScriptAction::Kind::Joystick;
             if (!ReadNumber(in, x) || !ReadNumber(in, y)) return fail("joystick takes two numbers: x y");
             if (std::fabs(x) > 1 || std::fabs(y) > 1) return fail("joystick values go from -1 to 1");
+        } else if (action == "walkto") {
+            a.kind = ScriptAction::Kind::WalkTo;
+            if (!ReadNumber(in, x) || !ReadNumber(in, y)) return fail("walkto takes two numbers: x z");
         } else if (action == "axis") {
             a.kind = ScriptAction::Kind::Axis;
             if (!(in >> a.name) || !ReadNumber(in, x)) return fail("axis takes a name and a value");
@@ -78,7 +81,7 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
         } else if (action == "quit") {
             a.kind = ScriptAction::Kind::Quit;
         } else {
-            return fail("unknown action '" + action + "' (joystick, axis, click, drag, focus, pause, quit)");
+            return fail("unknown action '" + action + "' (joystick, walkto, axis, click, drag, focus, pause, quit)");
         }
         a.x = static_cast<float>(x);
         a.y = static_cast<float>(y);

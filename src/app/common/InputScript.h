@@ -7,11 +7,11 @@
 namespace App {
 
 struct ScriptAction {
-    enum class Kind { Joystick, Axis, Click, Drag, Focus, Pause, Quit };
+    enum class Kind { Joystick, Axis, Click, Drag, Focus, Pause, Quit, WalkTo };
     double time = 0;
     Kind kind = Kind::Quit;
     std::string name; // axis or button name
-    float x = 0, y = 0;
+    float x = 0, y = 0; // walkto: the floor point (x, z)
     int frames = 0;    // drag: over how many frames
     bool flag = false; // focus gained / paused
     int line = 0;

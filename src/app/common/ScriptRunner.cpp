@@ -1,16 +1,43 @@
 #include "common/ScriptRunner.h"
 
+#include "Player/Player.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector.h"
+#include "engine/visuals/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiDriver.h"
 
+#include <cmath>
 #include <ostream>
 
 namespace App {
 
 void ScriptRunner::ApplyDue(double now, std::ostream& out) {
     while (next_ < actions_.size() && actions_[next_].time <= now + 1e-9) Apply(actions_[next_++], out);
+    if (walking_) Steer();
+}
+
+// The stick moves the player along its input turned by the camera's yaw, so the world direction to the
+// point is turned back by that yaw. Within 0.15 units the stick is let go.
+void ScriptRunner::Steer() {
+    Ostrel::Player* player = Ostrel::Player::Instance();
+    if (!player) return;
+    const Engine::Vector3 at = player->transform()->position();
+    const float dx = walkX_ - at.x, dz = walkZ_ - at.z;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    if (distance < 0.15f) {
+        walking_ = false;
+        Engine::Input::SetAxis("Horizontal", 0);
+        Engine::Input::SetAxis("Vertical", 0);
+        return;
+    }
+    const Engine::Camera* camera = Engine::Camera::main();
+    const float yaw = camera ? camera->transform()->eulerAngles().y : 0.0f;
+    const Engine::Vector3 input = Engine::Quaternion::Euler(0, -yaw, 0) * Engine::Vector3{dx / distance, 0, dz / distance};
+    Engine::Input::SetAxis("Horizontal", input.x);
+    Engine::Input::SetAxis("Vertical", input.z);
 }
 
 void ScriptRunner::Apply(const ScriptAction& a, std::ostream& out) {
@@ -19,7 +46,13 @@ void ScriptRunner::Apply(const ScriptAction& a, std::ostream& out) {
     case K::Focus: Engine::Runtime::Get().SendApplicationFocus(a.flag); break;
     case K::Pause: Engine::Runtime::Get().SendApplicationPause(a.flag); break;
     case K::Quit: Engine::Application::Quit(); break;
+    case K::WalkTo:
+        walking_ = true;
+        walkX_ = a.x;
+        walkZ_ = a.y;
+        break;
     case K::Joystick:
+        walking_ = false;
         // The stick reads the engine's axes whenever it is not dragged.
         Engine::Input::SetAxis("Horizontal", a.x);
         Engine::Input::SetAxis("Vertical", a.y);

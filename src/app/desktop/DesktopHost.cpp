@@ -5,11 +5,8 @@
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/FramePacer.h"
+#include "desktop/GameView.h"
 #include "desktop/PngWriter.h"
-#include "desktop/TextPainter.h"
-#include "desktop/UiPainter.h"
-#include "desktop/WorldPainter.h"
-#include "desktop/WorldView.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -27,12 +24,6 @@ constexpr double kFrameCap = 60.0;
 // do not wait.
 constexpr double kFrameCapWithVsync = 240.0;
 constexpr double kDefaultScreenshotSeconds = 3.0;
-constexpr SDL_Color kBackground{32, 36, 42, 255};
-
-struct FrameCount {
-    int shapes = 0;
-    UiPaintCount ui;
-};
 
 std::string TakeScreenshot(const DesktopWindow& window, const std::string& file) {
     std::vector<std::uint8_t> rgb;
@@ -43,8 +34,12 @@ std::string TakeScreenshot(const DesktopWindow& window, const std::string& file)
 
 int Play(DesktopWindow& window, const Options& options, const std::vector<ScriptAction>& script,
          std::ostream& out) {
-    TextPainter texts;
-    const std::string font = texts.OpenFont();
+    GameView picture;
+    std::string font;
+    if (std::string error = picture.Init(font); !error.empty()) {
+        out << "gamecafe: cannot draw with OpenGL: " << error << "\n";
+        return 1;
+    }
     if (std::string error = StartGame(options); !error.empty()) {
         out << "gamecafe: " << error << "\n";
         return 1;
@@ -60,9 +55,6 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
 
     DesktopInput input(window);
     ScriptRunner runner(script);
-    WorldView view;
-    WorldPainter world;
-    UiPainter ui(texts);
     FramePacer pacer(window.vsync() ? kFrameCapWithVsync : kFrameCap);
     int exitCode = 0;
     bool screenshotTaken = false;
@@ -70,20 +62,13 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
     double now = 0;
     const auto start = std::chrono::steady_clock::now();
     while (!Engine::Application::IsQuitRequested()) {
-        if (input.Poll()) texts.Clear();
+        if (input.Poll()) picture.ForgetTexts();
         now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         runner.ApplyDue(now, out);
         Engine::Runtime::Get().RunFrame();
         ++frames;
 
-        SDL_Renderer* renderer = window.renderer();
-        SDL_SetRenderDrawColor(renderer, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-        SDL_RenderClear(renderer);
-        FrameCount count;
-        view.Update();
-        count.shapes = world.Paint(renderer, view);
-        count.ui = ui.Paint(renderer);
-        texts.EndFrame();
+        const FrameCount count = picture.Draw(window.pixelWidth(), window.pixelHeight());
 
         if (seconds > 0 && now >= seconds) {
             if (screenshot) {
@@ -103,7 +88,7 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
             }
             Engine::Application::Quit();
         }
-        SDL_RenderPresent(renderer);
+        window.Present();
         pacer.Wait();
     }
     if (screenshot && !screenshotTaken) {
@@ -127,7 +112,7 @@ int RunDesktop(const Options& options, const std::vector<ScriptAction>& script, 
     std::string error;
     {
         DesktopWindow window;
-        error = window.Open("Game Café");
+        error = window.Open("Game Café", options.windowWidth, options.windowHeight);
         if (error.empty()) return Play(window, options, script, out);
     }
     out << "gamecafe: " << error << "\n";

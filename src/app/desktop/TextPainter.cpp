@@ -1,5 +1,6 @@
 #include "desktop/TextPainter.h"
 
+#include "desktop/Batch2D.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/visuals/Screen.h"
 
@@ -84,9 +85,9 @@ TTF_Font* TextPainter::FontOfSize(int pixels) {
     return font;
 }
 
-bool TextPainter::Render(SDL_Renderer* renderer, Entry& entry) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-    entry.texture = nullptr;
+bool TextPainter::Render(Entry& entry) {
+    if (entry.texture) glDeleteTextures(1, &entry.texture);
+    entry.texture = 0;
     TTF_Font* font = FontOfSize(entry.pixels);
     if (!font) return false;
 #if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
@@ -96,17 +97,27 @@ bool TextPainter::Render(SDL_Renderer* renderer, Entry& entry) {
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
         font, entry.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(entry.wrap));
     if (!surface) return false;
-    entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
-    entry.width = surface->w;
-    entry.height = surface->h;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
-    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    return entry.texture != nullptr;
+    if (!rgba) return false;
+    entry.width = rgba->w;
+    entry.height = rgba->h;
+    glGenTextures(1, &entry.texture);
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SDL_FreeSurface(rgba);
+    return true;
 }
 
-bool TextPainter::Draw(SDL_Renderer* renderer, const Engine::TextLabel& label,
-                       const Engine::Vector3 corners[4], SDL_Color color, float scale) {
-    if (!hasFont() || label.text.empty() || color.a == 0) return false;
+bool TextPainter::Draw(Batch2D& batch, const Engine::TextLabel& label, const Engine::Vector3 corners[4],
+                       Engine::Color color, float scale) {
+    if (!hasFont() || label.text.empty() || color.a <= 0) return false;
     const float screenHeight = static_cast<float>(Engine::Screen::height());
     float left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
     for (int i = 0; i < 4; ++i) {
@@ -131,17 +142,16 @@ bool TextPainter::Draw(SDL_Renderer* renderer, const Engine::TextLabel& label,
         entry.wrap = wrap;
         entry.align = align;
         entry.rendered = true; // a text that cannot be rendered is not tried again every frame
-        Render(renderer, entry);
+        Render(entry);
     }
     if (!entry.texture) return false;
     const float w = static_cast<float>(entry.width), h = static_cast<float>(entry.height);
     const float x = align == 0 ? left : align == 1 ? (left + right - w) * 0.5f : right - w;
     const int vertical = VerticalOf(label.alignment);
     const float y = vertical == 0 ? top : vertical == 1 ? (top + bottom - h) * 0.5f : bottom - h;
-    SDL_SetTextureColorMod(entry.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(entry.texture, color.a);
-    const SDL_FRect target{std::round(x), std::round(y), w, h};
-    return SDL_RenderCopyF(renderer, entry.texture, nullptr, &target) == 0;
+    // Whole pixels keep the glyphs sharp; the batch works bottom-up.
+    batch.Image(entry.texture, {std::round(x), screenHeight - std::round(y) - h, w, h}, color);
+    return true;
 }
 
 void TextPainter::EndFrame() {
@@ -149,14 +159,14 @@ void TextPainter::EndFrame() {
     if (frame_ % kForgetAfterFrames != 0) return;
     std::erase_if(entries_, [&](auto& pair) {
         if (frame_ - pair.second.lastDrawn < kForgetAfterFrames) return false;
-        if (pair.second.texture) SDL_DestroyTexture(pair.second.texture);
+        if (pair.second.texture) glDeleteTextures(1, &pair.second.texture);
         return true;
     });
 }
 
 void TextPainter::Clear() {
     for (auto& [id, entry] : entries_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.texture) glDeleteTextures(1, &entry.texture);
     entries_.clear();
 }
 

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <map>
@@ -18,6 +19,8 @@ class TextLabel;
 }
 
 namespace App {
+
+class Batch2D;
 
 class TextPainter {
 public:
@@ -33,11 +36,11 @@ public:
     // Draws the label's text inside `corners` (engine screen pixels: bottom-left, top-left, top-right,
     // bottom-right) at the label's font size times `scale` (screen pixels per unit of its canvas). Returns
     // whether anything was drawn.
-    bool Draw(SDL_Renderer* renderer, const Engine::TextLabel& label, const Engine::Vector3 corners[4],
-              SDL_Color color, float scale);
+    bool Draw(Batch2D& batch, const Engine::TextLabel& label, const Engine::Vector3 corners[4],
+              Engine::Color color, float scale);
     // Once a frame, after drawing: frees the textures of labels that have not been drawn lately.
     void EndFrame();
-    // Forgets every texture (the renderer lost them).
+    // Frees every texture.
     void Clear();
 
 private:
@@ -45,12 +48,12 @@ private:
         std::string text;
         int pixels = 0, wrap = 0, align = 0;
         bool rendered = false;
-        SDL_Texture* texture = nullptr;
+        GLuint texture = 0;
         int width = 0, height = 0;
         std::int64_t lastDrawn = 0;
     };
     TTF_Font* FontOfSize(int pixels);
-    bool Render(SDL_Renderer* renderer, Entry& entry);
+    bool Render(Entry& entry);
 
     std::string fontPath_;
     bool ttfStarted_ = false;

@@ -1,11 +1,11 @@
 #pragma once
-// How the world reaches the window: through the game's main camera when there is one, else from straight
-// above (world x to the right, world z up the screen), scaled so that everything shown fits.
+// How the world reaches the window, as one view-projection matrix for OpenGL: through the game's main camera
+// when there is one (the same projection as Camera::WorldToScreenPoint, so that what the interface places
+// over an object lands on it), else from straight above (world x to the right, world z up the screen),
+// scaled so that everything shown fits. The light comes from above, over the viewer's left shoulder.
 #include "engine/math/Vector.h"
 
-namespace Engine {
-class Camera;
-}
+#include <glm/mat4x4.hpp>
 
 namespace App {
 
@@ -14,17 +14,13 @@ public:
     // Takes the main camera, or fits the top-down view around the renderers shown this frame.
     void Update();
 
-    // A world point as engine screen pixels (bottom-left origin); z is its depth in front of the camera.
-    Engine::Vector3 Project(Engine::Vector3 world) const;
-    // Points nearer than this depth are behind the camera's near plane and are cut away.
-    bool clips() const { return camera_ != nullptr; }
-    float nearDepth() const { return nearDepth_; }
+    const glm::mat4& viewProjection() const { return viewProjection_; }
+    // The direction the light travels, in world space (unit length).
+    Engine::Vector3 lightDirection() const { return light_; }
 
 private:
-    const Engine::Camera* camera_ = nullptr;
-    float nearDepth_ = 0;
-    Engine::Vector2 centre_;      // world x and z at the middle of the screen (top-down view)
-    float pixelsPerUnit_ = 40.0f; // top-down view
+    glm::mat4 viewProjection_{1.0f};
+    Engine::Vector3 light_{0, -1, 0};
 };
 
 } // namespace App

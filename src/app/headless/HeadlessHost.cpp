@@ -1,6 +1,7 @@
 #include "headless/HeadlessHost.h"
 
 #include "Player/Player.h"
+#include "common/EarningsByKind.h"
 #include "common/GameStart.h"
 #include "common/DailyReport.h"
 #include "common/GameStatus.h"
@@ -48,15 +49,22 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     const double seconds = options.seconds > 0 ? options.seconds : 120.0;
     ScriptRunner runner(script);
     GameStatusReader status;
+    EarningsByKind earnings;
     auto realStart = std::chrono::steady_clock::now();
     long long frames = 0;
     int nextMinute = 1;
+    double nextScan = 5.0;
     while (clock.now < seconds - 1e-9 && !Engine::Application::IsQuitRequested()) {
         clock.Advance(options.frameDt);
         runner.ApplyDue(clock.now, out);
         Engine::Runtime::Get().RunFrame();
         ++frames;
         daily.PrintWhenDue(out);
+        // Targets appear with the café scene; a scan every five seconds picks them up.
+        if (clock.now >= nextScan) {
+            earnings.Scan();
+            nextScan += 5.0;
+        }
         if (clock.now >= nextMinute * 60.0 - 1e-9) {
             out << "[headless] " << nextMinute << " min simulated, frame " << frames << ", game time "
                 << static_cast<int>(Engine::Time::GameTime()) << " s: " << status.Read().ToString() << "\n";
@@ -67,6 +75,7 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     const double simulated = clock.now;
     const size_t objects = Engine::Runtime::Get().ObjectCount();
     const std::string finalStatus = status.Read().ToString();
+    const std::string earned = earnings.ToString();
     const std::string cameraPose = CameraPose();
     QuitGame();
     Engine::Time::SetLocalClock({});
@@ -78,6 +87,7 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
         simulated, frames, real, objects, Engine::Application::PersistentDataPath().string().c_str());
     out << line << "[headless] at quit: " << finalStatus << "\n";
     out << "[headless] camera at quit: " << cameraPose << "\n";
+    out << "[headless] earned by kind: " << earned << "\n";
     return 0;
 }
 

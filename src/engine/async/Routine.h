@@ -6,7 +6,7 @@
 //   co_yield WaitUntil{[&] { return ready; }}; // checked once per frame
 //   co_yield someCustomYieldInstruction;       // any object with KeepWaiting(), pointer or shared_ptr
 //   co_yield OtherRoutine(args);               // runs the nested routine to its end first
-// A routine is a coroutine: give it its state as parameters, never as lambda captures.
+// A routine keeps the coroutine rules of engine/async/README.md.
 #include <coroutine>
 #include <cstddef>
 #include <exception>

@@ -1,15 +1,7 @@
 #pragma once
 // Task<T>: a C++20 coroutine that runs on the frame loop. A task starts at once when called and runs until its
-// first wait; the caller may co_await it, keep it, or Forget() it.
-//
-// Binding: a coroutine whose first parameter is a component (every member coroutine of a component, through
-// its implicit object parameter) is bound to that component: once the component is destroyed the coroutine is
-// never resumed again; it is destroyed, and whoever awaits it sees OperationCanceledException.
-// Work that must outlive its component is written as a free or static coroutine that takes copies of what it
-// needs as parameters. Never write a capturing lambda as a coroutine: its captures die with the lambda object.
-//
-// Failures: an exception leaves the task faulted; awaiting rethrows it. A faulted task that nobody awaited
-// reports its exception to the engine's unobserved-failure log when it is released.
+// first wait; the caller may co_await it, keep it, or Forget() it. The rules every coroutine keeps (binding to
+// its component, no capturing lambdas, how failures travel) are in engine/async/README.md.
 #include "engine/async/TaskScheduler.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"

@@ -2,6 +2,7 @@
 
 #include "engine/async/Async.h"
 #include "engine/content/Content.h"
+#include "engine/content/ContentJson.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Runtime.h"
 
@@ -38,7 +39,7 @@ std::unique_ptr<Object> LoadRecord(const std::string& address, const Json& j) {
     record->name = j.value("name", std::filesystem::path(address).filename().string());
     ctx.object = record->name;
     ctx.findAsset = [](const std::string& a) -> Object* { return Assets::Load(a); };
-    if (j.contains("fields")) ContentLoader::ApplyFields(*record, *type, j["fields"], ctx);
+    if (j.contains("fields")) ContentLoader::ApplyFields(*record, *type, ValueOf(j["fields"]), ctx);
     return record;
 }
 
@@ -47,7 +48,7 @@ std::unique_ptr<Object> LoadPrefab(const std::string& address, const Json& j) {
     auto prefab = std::make_unique<Prefab>();
     prefab->address = address;
     prefab->name = std::filesystem::path(address).filename().string();
-    prefab->root = j;
+    prefab->root = DocumentOf(j);
     return prefab;
 }
 

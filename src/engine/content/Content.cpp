@@ -1,5 +1,7 @@
 #include "engine/content/Content.h"
 
+#include "engine/content/ContentJson.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <mutex>

@@ -1,7 +1,7 @@
 #pragma once
 // Where content files live, and reading them. The root is the content/ folder of the source tree, unless the
 // environment variable GAMECAFE_CONTENT_DIR or SetRoot says otherwise.
-#include "engine/content/FieldCodec.h"
+#include "engine/content/ContentError.h"
 
 #include <filesystem>
 #include <string>
@@ -15,7 +15,5 @@ void SetRoot(std::filesystem::path root); // empty: the default again
 // "..": anything else is refused.
 std::filesystem::path PathOf(const std::string& address);
 bool Exists(const std::string& address);
-// Parses a content file; throws ContentError naming the file on a missing file or a syntax error.
-Json ReadJson(const std::string& address);
 
 } // namespace Engine::Content

@@ -1,6 +1,7 @@
 #include "engine/content/ContentLoader.h"
 
 #include "engine/content/Assets.h"
+#include "engine/content/ContentJson.h"
 #include "engine/core/Runtime.h"
 
 #include <set>
@@ -39,7 +40,7 @@ public:
     GameObject* Build(const Json& obj, Transform* parent, const std::string& prefix, int depth) {
         LoadContext ctx = Context(prefix);
         if (depth > 16) ctx.Fail("prefabs nest too deeply (a prefab that contains itself?)");
-        if (!obj.is_object()) ctx.Fail("expected an object description, found " + JsonKind(obj));
+        if (!obj.is_object()) ctx.Fail("expected an object description, found " + JsonKind(ValueOf(obj)));
         std::string name = obj.value("name", std::string());
         ctx.object = name.empty() ? std::string("(unnamed)") : name;
         for (auto& [key, _] : obj.items())
@@ -63,7 +64,7 @@ public:
                 ctx.Fail(std::string("prefab: ") + e.what());
             }
             std::string inner = id.empty() ? prefix + "#" + std::to_string(++anonymous_) + "/" : id + "/";
-            go = Build(prefab->root, parent, inner, depth + 1);
+            go = Build(JsonOf(prefab->root), parent, inner, depth + 1);
             if (!name.empty()) go->name = name;
         } else {
             go = Runtime::Get().CreateGameObject(name.empty() ? "GameObject" : name, scene_, parent);
@@ -102,7 +103,7 @@ public:
             LoadContext ctx = Context(p.prefix);
             ctx.object = p.objectName;
             ctx.component = p.type->name;
-            ContentLoader::ApplyFields(*p.component, *p.type, p.fields, ctx);
+            ContentLoader::ApplyFields(*p.component, *p.type, ValueOf(p.fields), ctx);
         }
     }
 
@@ -139,15 +140,15 @@ private:
         LoadContext c = ctx;
         if (obj.contains("position")) {
             c.field = "position";
-            FieldCodec<Vector3>::Read(obj["position"], t->localPosition, c);
+            FieldCodec<Vector3>::Read(ValueOf(obj["position"]), t->localPosition, c);
         }
         if (obj.contains("rotation")) {
             c.field = "rotation";
-            FieldCodec<Quaternion>::Read(obj["rotation"], t->localRotation, c);
+            FieldCodec<Quaternion>::Read(ValueOf(obj["rotation"]), t->localRotation, c);
         }
         if (obj.contains("scale")) {
             c.field = "scale";
-            FieldCodec<Vector3>::Read(obj["scale"], t->localScale, c);
+            FieldCodec<Vector3>::Read(ValueOf(obj["scale"]), t->localScale, c);
         }
         t->MarkChanged();
     }
@@ -209,18 +210,22 @@ template <class F> std::vector<GameObject*> BuildAndActivate(Builder& builder, F
 
 } // namespace
 
-void ContentLoader::ApplyFields(Object& target, const TypeInfo& type, const Json& fields, const LoadContext& ctx) {
+void ContentLoader::ApplyFields(Object& target, const TypeInfo& type, const ContentValue& fieldsValue,
+                                const LoadContext& ctx) {
+    const Json& fields = JsonOf(fieldsValue);
     if (!fields.is_object()) ctx.Fail("\"fields\" must be an object");
     for (auto& [key, value] : fields.items()) {
         LoadContext fc = ctx;
         fc.field = key;
         const FieldInfo* f = type.FindField(key);
         if (!f) fc.Fail("unknown field");
-        f->read(target, value, fc);
+        f->read(target, ValueOf(value), fc);
     }
 }
 
-std::vector<GameObject*> ContentLoader::LoadScene(const Json& sceneJson, const std::string& file, Scene* scene) {
+std::vector<GameObject*> ContentLoader::LoadScene(const ContentValue& sceneDescription,
+                                                  const std::string& file, Scene* scene) {
+    const Json& sceneJson = JsonOf(sceneDescription);
     Builder builder(file, scene);
     return BuildAndActivate(builder, [&] {
         LoadContext ctx;
@@ -238,7 +243,7 @@ GameObject* ContentLoader::Instantiate(const Prefab& prefab, Transform* parent, 
     Builder builder(prefab.address, parent ? parent->gameObject()->scene() : Runtime::Get().ActiveScene());
     GameObject* root = nullptr;
     BuildAndActivate(builder, [&] {
-        root = builder.Build(prefab.root, parent, "", 0);
+        root = builder.Build(JsonOf(prefab.root), parent, "", 0);
         if (position) root->transform()->SetPosition(*position);
         if (rotation) root->transform()->SetRotation(*rotation);
     });

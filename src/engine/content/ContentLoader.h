@@ -21,12 +21,14 @@ namespace Engine {
 class ContentLoader {
 public:
     // Builds and activates the objects of a scene description into `scene`.
-    static std::vector<GameObject*> LoadScene(const Json& sceneJson, const std::string& file, Scene* scene);
+    static std::vector<GameObject*> LoadScene(const ContentValue& sceneDescription, const std::string& file,
+                                              Scene* scene);
     // Builds and activates a prefab's object tree.
     static GameObject* Instantiate(const Prefab& prefab, Transform* parent, std::optional<Vector3> position = {},
                                    std::optional<Quaternion> rotation = {});
-    // Reads `fields` (a JSON object) into an object of a registered type.
-    static void ApplyFields(Object& target, const TypeInfo& type, const Json& fields, const LoadContext& ctx);
+    // Reads `fields` (an object of field values) into an object of a registered type.
+    static void ApplyFields(Object& target, const TypeInfo& type, const ContentValue& fields,
+                            const LoadContext& ctx);
 };
 
 } // namespace Engine

@@ -12,21 +12,7 @@ void LoadContext::Fail(const std::string& what) const {
     throw ContentError(where + ": " + what);
 }
 
-std::string JsonKind(const Json& j) {
-    switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "a whole number";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unknown value";
-    }
-}
-
-void ReadFloats(const Json& j, float* out, size_t count, const LoadContext& ctx, const char* what) {
+void ReadFloats(const ContentValue& j, float* out, size_t count, const LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != count) ctx.Fail(std::string("expected ") + what + ", found " + JsonKind(j));
     for (size_t i = 0; i < count; ++i) {
         if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what + " of numbers");
@@ -34,7 +20,7 @@ void ReadFloats(const Json& j, float* out, size_t count, const LoadContext& ctx,
     }
 }
 
-void FieldCodec<Quaternion>::Read(const Json& j, Quaternion& q, const LoadContext& ctx) {
+void FieldCodec<Quaternion>::Read(const ContentValue& j, Quaternion& q, const LoadContext& ctx) {
     if (j.is_array() && j.size() == 3) {
         float e[3];
         ReadFloats(j, e, 3, ctx, "Euler angles [x, y, z]");
@@ -46,7 +32,7 @@ void FieldCodec<Quaternion>::Read(const Json& j, Quaternion& q, const LoadContex
     q = Quaternion{f[0], f[1], f[2], f[3]}.Normalized();
 }
 
-void FieldCodec<Color>::Read(const Json& j, Color& c, const LoadContext& ctx) {
+void FieldCodec<Color>::Read(const ContentValue& j, Color& c, const LoadContext& ctx) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
@@ -72,7 +58,8 @@ void FieldCodec<Color>::Read(const Json& j, Color& c, const LoadContext& ctx) {
     c = {f[0], f[1], f[2], f[3]};
 }
 
-Object* ResolveReference(const Json& j, const LoadContext& ctx, const std::function<Object*(GameObject*)>& pick,
+Object* ResolveReference(const ContentValue& j, const LoadContext& ctx,
+                         const std::function<Object*(GameObject*)>& pick,
                          const std::function<Object*(Component*)>& accept, const std::string& typeName) {
     if (j.is_null()) return nullptr;
     if (!j.is_string()) ctx.Fail("expected a reference (an object id or \"asset:address\"), found " + JsonKind(j));

@@ -5,12 +5,11 @@
 // std::vector of any of these, and Ref<T> to scene objects ("id", "id#ComponentType") or assets
 // ("asset:records/costs/PCRoom", "asset:prefabs/Customer").
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentValue.h"
 #include "engine/content/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -19,8 +18,6 @@
 #include <vector>
 
 namespace Engine {
-
-using Json = nlohmann::json;
 
 // What a field reader needs: where it is (for messages) and how to find what a reference names.
 struct LoadContext {
@@ -45,15 +42,13 @@ struct CloneContext {
 
 template <class T, class Enable = void> struct FieldCodec;
 
-std::string JsonKind(const Json& j);
-
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     static const char* Kind() {
         if constexpr (std::is_same_v<T, bool>) return "bool";
         else if constexpr (std::is_integral_v<T>) return "int";
         else return "float";
     }
-    static void Read(const Json& j, T& out, const LoadContext& ctx) {
+    static void Read(const ContentValue& j, T& out, const LoadContext& ctx) {
         if constexpr (std::is_same_v<T, bool>) {
             if (!j.is_boolean()) ctx.Fail("expected true or false, found " + JsonKind(j));
             out = j.get<bool>();
@@ -70,7 +65,7 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>
 
 template <> struct FieldCodec<std::string> {
     static const char* Kind() { return "text"; }
-    static void Read(const Json& j, std::string& out, const LoadContext& ctx) {
+    static void Read(const ContentValue& j, std::string& out, const LoadContext& ctx) {
         if (!j.is_string()) ctx.Fail("expected a text, found " + JsonKind(j));
         out = j.get<std::string>();
     }
@@ -79,7 +74,7 @@ template <> struct FieldCodec<std::string> {
 
 template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* Kind() { return "enum"; }
-    static void Read(const Json& j, E& out, const LoadContext& ctx) {
+    static void Read(const ContentValue& j, E& out, const LoadContext& ctx) {
         if (j.is_number_integer()) {
             out = static_cast<E>(j.get<int>());
             return;
@@ -100,11 +95,11 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Copy(const E& s, E& d, const CloneContext&) { d = s; }
 };
 
-void ReadFloats(const Json& j, float* out, size_t count, const LoadContext& ctx, const char* what);
+void ReadFloats(const ContentValue& j, float* out, size_t count, const LoadContext& ctx, const char* what);
 
 template <> struct FieldCodec<Vector2> {
     static const char* Kind() { return "vector2"; }
-    static void Read(const Json& j, Vector2& v, const LoadContext& ctx) {
+    static void Read(const ContentValue& j, Vector2& v, const LoadContext& ctx) {
         float f[2];
         ReadFloats(j, f, 2, ctx, "[x, y]");
         v = {f[0], f[1]};
@@ -113,7 +108,7 @@ template <> struct FieldCodec<Vector2> {
 };
 template <> struct FieldCodec<Vector3> {
     static const char* Kind() { return "vector3"; }
-    static void Read(const Json& j, Vector3& v, const LoadContext& ctx) {
+    static void Read(const ContentValue& j, Vector3& v, const LoadContext& ctx) {
         float f[3];
         ReadFloats(j, f, 3, ctx, "[x, y, z]");
         v = {f[0], f[1], f[2]};
@@ -122,17 +117,17 @@ template <> struct FieldCodec<Vector3> {
 };
 template <> struct FieldCodec<Quaternion> {
     static const char* Kind() { return "rotation"; }
-    static void Read(const Json& j, Quaternion& q, const LoadContext& ctx);
+    static void Read(const ContentValue& j, Quaternion& q, const LoadContext& ctx);
     static void Copy(const Quaternion& s, Quaternion& d, const CloneContext&) { d = s; }
 };
 template <> struct FieldCodec<Color> {
     static const char* Kind() { return "color"; }
-    static void Read(const Json& j, Color& c, const LoadContext& ctx);
+    static void Read(const ContentValue& j, Color& c, const LoadContext& ctx);
     static void Copy(const Color& s, Color& d, const CloneContext&) { d = s; }
 };
 template <> struct FieldCodec<Rect> {
     static const char* Kind() { return "rect"; }
-    static void Read(const Json& j, Rect& r, const LoadContext& ctx) {
+    static void Read(const ContentValue& j, Rect& r, const LoadContext& ctx) {
         float f[4];
         ReadFloats(j, f, 4, ctx, "[x, y, width, height]");
         r = {f[0], f[1], f[2], f[3]};
@@ -143,7 +138,7 @@ template <> struct FieldCodec<Rect> {
 template <class T> struct FieldCodec<std::vector<T>> {
     static std::string KindText() { return std::string("list of ") + FieldCodec<T>::Kind(); }
     static const char* Kind() { return "list"; }
-    static void Read(const Json& j, std::vector<T>& out, const LoadContext& ctx) {
+    static void Read(const ContentValue& j, std::vector<T>& out, const LoadContext& ctx) {
         if (!j.is_array()) ctx.Fail("expected a list, found " + JsonKind(j));
         out.clear();
         out.reserve(j.size());
@@ -166,12 +161,13 @@ template <class T> struct FieldCodec<std::vector<T>> {
     }
 };
 
-Object* ResolveReference(const Json& j, const LoadContext& ctx, const std::function<Object*(GameObject*)>& pick,
+Object* ResolveReference(const ContentValue& j, const LoadContext& ctx,
+                         const std::function<Object*(GameObject*)>& pick,
                          const std::function<Object*(Component*)>& accept, const std::string& typeName);
 
 template <class T> struct FieldCodec<Ref<T>> {
     static const char* Kind() { return "reference"; }
-    static void Read(const Json& j, Ref<T>& out, const LoadContext& ctx) {
+    static void Read(const ContentValue& j, Ref<T>& out, const LoadContext& ctx) {
         Object* o = ResolveReference(
             j, ctx,
             [](GameObject* go) -> Object* {

@@ -1,5 +1,6 @@
 #pragma once
 // A prefab: an object tree described in content/prefabs/<Name>.json, instantiated on demand.
+#include "engine/content/ContentValue.h"
 #include "engine/content/FieldCodec.h"
 #include "engine/core/Object.h"
 
@@ -10,7 +11,7 @@ namespace Engine {
 class Prefab : public Object {
 public:
     std::string address;
-    Json root; // the root object's description
+    ContentDocument root; // the root object's description
 };
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "engine/async/Async.h"
 #include "engine/content/Content.h"
+#include "engine/content/ContentJson.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -86,7 +87,7 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     Scene* previousActive = rt.ActiveScene();
     if (mode == LoadSceneMode::Single || !previousActive) rt.SetActiveScene(scene);
     try {
-        ContentLoader::LoadScene(j, Content::PathOf("scenes/" + name).string(), scene);
+        ContentLoader::LoadScene(ValueOf(j), Content::PathOf("scenes/" + name).string(), scene);
     } catch (const ContentError& e) {
         Log::Error("Scene '" + name + "' couldn't be loaded: " + e.what());
         rt.UnloadScene(scene);

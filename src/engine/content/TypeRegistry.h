@@ -20,7 +20,7 @@ namespace Engine {
 struct FieldInfo {
     std::string name;
     std::string kind;
-    std::function<void(Object&, const Json&, const LoadContext&)> read;
+    std::function<void(Object&, const ContentValue&, const LoadContext&)> read;
     std::function<void(const Object&, Object&, const CloneContext&)> copy;
 };
 
@@ -48,7 +48,7 @@ public:
             FieldInfo f;
             f.name = std::move(fieldName);
             f.kind = FieldCodec<M>::Kind();
-            f.read = [member](Object& o, const Json& j, const LoadContext& ctx) {
+            f.read = [member](Object& o, const ContentValue& j, const LoadContext& ctx) {
                 FieldCodec<M>::Read(j, static_cast<T&>(o).*member, ctx);
             };
             f.copy = [member](const Object& src, Object& dst, const CloneContext& c) {

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/services/AdsScript.h"
+#include "engine/services/JsonLine.h"
 
 #include <algorithm>
 #include <charconv>
@@ -397,7 +398,7 @@ std::string AdInfo::JsonDescription() const {
     json["network"] = network;
     json["creativeId"] = creativeId;
     json["placement"] = placement;
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return JsonLineText(json);
 }
 
 void AdUnit::Load() {

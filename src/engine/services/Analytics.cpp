@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
+#include "engine/services/JsonLine.h"
 #include "engine/services/ServiceLog.h"
 
 #include <charconv>
@@ -223,7 +224,7 @@ std::vector<std::string> LoadRemoteConfig(State& s) {
 
 } // namespace
 
-OrderedJson AnalyticsEvent::ToJson() const {
+std::string AnalyticsEvent::ToJsonLine() const {
     OrderedJson line;
     line["time"] = ServiceTimeStamp(time);
     line["kind"] = KindName(kind);
@@ -273,7 +274,7 @@ OrderedJson AnalyticsEvent::ToJson() const {
         break;
     }
     if (!rejected.empty()) line["rejected"] = rejected;
-    return line;
+    return JsonLineText(line);
 }
 
 void Analytics::SetBuild(std::string_view build) {

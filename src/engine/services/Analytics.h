@@ -15,7 +15,6 @@
 #include "engine/core/DateTime.h"
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,7 +67,7 @@ struct AnalyticsEvent {
     bool Accepted() const { return rejected.empty(); }
     // The JSON line written to the file, e.g.
     // {"time":"2024-05-01T09:30:00.000","kind":"progression","status":"Complete","parts":["a","b"],"score":5}
-    nlohmann::ordered_json ToJson() const;
+    std::string ToJsonLine() const;
 };
 
 class Analytics {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/io/Files.h"
+#include "engine/services/JsonLine.h"
 
 #include <cstdio>
 
@@ -13,14 +14,14 @@ std::string ServiceCall::Arg(std::string_view name) const {
     return {};
 }
 
-nlohmann::ordered_json ServiceCall::ToJson() const {
+std::string ServiceCall::ToJsonLine() const {
     nlohmann::ordered_json line;
     line["time"] = ServiceTimeStamp(time);
     line["call"] = call;
     for (const auto& [key, value] : args)
         line[key] = value;
     if (!rejected.empty()) line["rejected"] = rejected;
-    return line;
+    return JsonLineText(line);
 }
 
 std::string ServiceTimeStamp(const DateTime& t) {
@@ -30,9 +31,8 @@ std::string ServiceTimeStamp(const DateTime& t) {
     return text;
 }
 
-std::string JsonLinesFile::Append(const nlohmann::ordered_json& line) {
-    // Texts come from the game; invalid UTF-8 is replaced rather than losing the line.
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+std::string JsonLinesFile::Append(const std::string& line) {
+    const std::string text = line + "\n";
     FileStatus status = Files::AppendText(Application::PersistentDataPath() / fileName_, text);
     if (status) {
         failing_ = false;

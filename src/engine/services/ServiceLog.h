@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,7 +24,7 @@ struct ServiceCall {
     // The argument's value; empty when the call had no such argument.
     std::string Arg(std::string_view name) const;
     // {"time":"2024-05-01T09:30:00.000","call":"Connect","key":"K"} plus "rejected" when set.
-    nlohmann::ordered_json ToJson() const;
+    std::string ToJsonLine() const;
 };
 
 // "2024-05-01T09:30:00.000": the time stamp of every JSON line.
@@ -38,14 +37,15 @@ public:
     explicit JsonLinesFile(std::string fileName) : fileName_(std::move(fileName)) {}
     const std::string& FileName() const { return fileName_; }
     // Returns the warning to log (empty when none); the caller logs it once it holds no lock.
-    std::string Append(const nlohmann::ordered_json& line);
+    std::string Append(const std::string& line);
 
 private:
     std::string fileName_;
     bool failing_ = false;
 };
 
-// The in-memory record of one stand-in plus its file. Record needs `nlohmann::ordered_json ToJson() const`.
+// The in-memory record of one stand-in plus its file. Record needs `std::string ToJsonLine() const`
+// (one line of JSON text).
 template <class Record> class ServiceLog {
 public:
     explicit ServiceLog(std::string fileName) : file_(std::move(fileName)) {}
@@ -54,7 +54,7 @@ public:
         std::string warning;
         {
             std::lock_guard lock(mutex_);
-            warning = file_.Append(record.ToJson());
+            warning = file_.Append(record.ToJsonLine());
             records_.push_back(std::move(record));
         }
         if (!warning.empty()) Log::Warning(warning);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/visuals/Camera.h"
 #include "engine/visuals/Screen.h"
 
@@ -54,7 +55,7 @@ bool RectTransform::IsOverlayRoot() const {
 }
 
 Vector2 RectTransform::Size() const {
-    if (IsOverlayRoot()) return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (IsOverlayRoot()) return CanvasScaler::CanvasSize(*gameObject());
     if (const RectTransform* p = parentRect()) return Mul(p->Size(), anchorMax_ - anchorMin_) + sizeDelta_;
     return sizeDelta_;
 }
@@ -65,7 +66,9 @@ Rect RectTransform::rect() const {
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    if (IsOverlayRoot()) return Mul(pivot_, Size());
+    // In screen pixels: a scaled canvas's own transform scales its rect, not its place.
+    if (IsOverlayRoot())
+        return Mul(pivot_, {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     const RectTransform* p = parentRect();
     if (!p) return {};
     Rect pr = p->rect();

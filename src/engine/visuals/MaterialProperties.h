@@ -41,7 +41,7 @@ private:
 
 template <class T> struct FieldCodec<MaterialProperties<T>> {
     static const char* Kind() { return "properties"; }
-    static void Read(const Json& j, MaterialProperties<T>& out, const LoadContext& ctx) {
+    static void Read(const ContentValue& j, MaterialProperties<T>& out, const LoadContext& ctx) {
         if (!j.is_object()) ctx.Fail("expected an object of named properties, found " + JsonKind(j));
         out.Clear();
         for (auto& [key, value] : j.items()) {

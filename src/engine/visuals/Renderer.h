@@ -1,8 +1,9 @@
 #pragma once
 // Renderer: what a visible part of an object looks like, as data that the desktop host draws and tests read.
-// A renderer has a list of shared materials and a simple shape that the host draws from above (a box, a
-// cylinder, ... of `size` in local units, scaled by the object). Showing and hiding a part is enabling the
-// renderer or activating its object; Shown() lists the renderers that are both.
+// A renderer has a list of shared materials and a simple shape that the host draws in 3D (a box, a
+// cylinder, ... of `size` in local units, scaled by the object; a Quad is a flat plane in the x-z plane).
+// Showing and hiding a part is enabling the renderer or activating its object; Shown() lists the renderers
+// that are both.
 //
 // MeshRenderer and SkinnedMeshRenderer are the kinds content names; Renderer itself is their common base.
 #include "engine/content/EnumNames.h"

@@ -66,16 +66,16 @@ void CafeManager::OnDataLoaded() {
 }
 
 void CafeManager::DeserializeData() {
-    if (!data) return;
-    cafeLevel = data->CafeLevel;
-    cafeExperience = data->CafeExperience;
+    if (!data()) return;
+    cafeLevel = data()->CafeLevel;
+    cafeExperience = data()->CafeExperience;
 }
 
 void CafeManager::SerializeData() {
-    if (!data) data.emplace();
-    data->CafeName = CafeName();
-    data->CafeLevel = cafeLevel;
-    data->CafeExperience = cafeExperience;
+    if (!data()) data().emplace();
+    data()->CafeName = CafeName();
+    data()->CafeLevel = cafeLevel;
+    data()->CafeExperience = cafeExperience;
 }
 
 namespace {

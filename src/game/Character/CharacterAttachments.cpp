@@ -79,7 +79,8 @@ const auto g_registration = Engine::TypeRegistry::Component<CharacterAttachments
 
 } // namespace Ostrel
 
-void Engine::FieldCodec<Ostrel::CharacterBoneData>::Read(const Json& j, Ostrel::CharacterBoneData& out,
+void Engine::FieldCodec<Ostrel::CharacterBoneData>::Read(const ContentValue& j,
+                                                         Ostrel::CharacterBoneData& out,
                                                          const LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected { \"Bone\": 0, \"BoneTransform\": \"id\" }, found " + JsonKind(j));
     for (auto& [member, value] : j.items()) {

@@ -43,6 +43,6 @@ public:
 // In content: { "Bone": 3, "BoneTransform": "hand-right" }.
 template <> struct Engine::FieldCodec<Ostrel::CharacterBoneData> {
     static const char* Kind() { return "bone entry"; }
-    static void Read(const Json& j, Ostrel::CharacterBoneData& out, const LoadContext& ctx);
+    static void Read(const ContentValue& j, Ostrel::CharacterBoneData& out, const LoadContext& ctx);
     static void Copy(const Ostrel::CharacterBoneData& s, Ostrel::CharacterBoneData& d, const CloneContext& c);
 };

@@ -18,7 +18,7 @@ struct Cost {
 // In content: { "Type": "SoftCurrency", "Amount": 250 }; a key left out keeps its default.
 template <> struct Engine::FieldCodec<Ostrel::CurrencySystem::Cost> {
     static const char* Kind() { return "cost"; }
-    static void Read(const Json& j, Ostrel::CurrencySystem::Cost& out, const LoadContext& ctx);
+    static void Read(const ContentValue& j, Ostrel::CurrencySystem::Cost& out, const LoadContext& ctx);
     static void Copy(const Ostrel::CurrencySystem::Cost& s, Ostrel::CurrencySystem::Cost& d,
                      const CloneContext&) {
         d = s;

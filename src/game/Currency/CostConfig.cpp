@@ -2,7 +2,8 @@
 
 #include "engine/content/TypeRegistry.h"
 
-void Engine::FieldCodec<Ostrel::CurrencySystem::Cost>::Read(const Json& j, Ostrel::CurrencySystem::Cost& out,
+void Engine::FieldCodec<Ostrel::CurrencySystem::Cost>::Read(const ContentValue& j,
+                                                            Ostrel::CurrencySystem::Cost& out,
                                                             const LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected { \"Type\": ..., \"Amount\": ... }, found " + JsonKind(j));
     for (auto& [member, value] : j.items()) {

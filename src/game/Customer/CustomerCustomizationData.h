@@ -35,7 +35,7 @@ struct CustomerCustomizationData {
 // a key left out stays empty.
 template <> struct Engine::FieldCodec<Ostrel::CustomerCustomizationData> {
     static const char* Kind() { return "customer look"; }
-    static void Read(const Json& j, Ostrel::CustomerCustomizationData& out, const LoadContext& ctx);
+    static void Read(const ContentValue& j, Ostrel::CustomerCustomizationData& out, const LoadContext& ctx);
     static void Copy(const Ostrel::CustomerCustomizationData& s, Ostrel::CustomerCustomizationData& d,
                      const CloneContext& c);
 };

@@ -63,7 +63,7 @@ void CustomerCustomizer::ActivateRandomMesh(const CustomerCustomizationData::Par
 
 } // namespace Ostrel
 
-void Engine::FieldCodec<Ostrel::CustomerCustomizationData>::Read(const Json& j,
+void Engine::FieldCodec<Ostrel::CustomerCustomizationData>::Read(const ContentValue& j,
                                                                  Ostrel::CustomerCustomizationData& out,
                                                                  const LoadContext& ctx) {
     using Data = Ostrel::CustomerCustomizationData;

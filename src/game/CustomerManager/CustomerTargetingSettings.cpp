@@ -46,7 +46,7 @@ Ostrel::CustomerTargetType CustomerTargetingSettings::GetRandomCustomerTargetTyp
     return config->Probabilities.front().Type;
 }
 
-void Engine::FieldCodec<TargetProbability>::Read(const Json& j, TargetProbability& out,
+void Engine::FieldCodec<TargetProbability>::Read(const ContentValue& j, TargetProbability& out,
                                                  const LoadContext& ctx) {
     if (!j.is_object())
         ctx.Fail("expected { \"Type\": ..., \"MinProbability\": ..., \"MaxProbability\": ... }, found " +
@@ -65,7 +65,7 @@ void Engine::FieldCodec<TargetProbability>::Read(const Json& j, TargetProbabilit
     }
 }
 
-void Engine::FieldCodec<CustomerTargetProbabilityConfig>::Read(const Json& j,
+void Engine::FieldCodec<CustomerTargetProbabilityConfig>::Read(const ContentValue& j,
                                                                CustomerTargetProbabilityConfig& out,
                                                                const LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected { \"Probabilities\": [...] }, found " + JsonKind(j));

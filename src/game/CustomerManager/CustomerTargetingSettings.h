@@ -39,13 +39,13 @@ private:
 // In content: { "Type": "PCDesk", "MinProbability": 0, "MaxProbability": 50 }.
 template <> struct Engine::FieldCodec<TargetProbability> {
     static const char* Kind() { return "target probability"; }
-    static void Read(const Json& j, TargetProbability& out, const LoadContext& ctx);
+    static void Read(const ContentValue& j, TargetProbability& out, const LoadContext& ctx);
     static void Copy(const TargetProbability& s, TargetProbability& d, const CloneContext&) { d = s; }
 };
 // In content: { "Probabilities": [ ...bands... ] }.
 template <> struct Engine::FieldCodec<CustomerTargetProbabilityConfig> {
     static const char* Kind() { return "target probability configuration"; }
-    static void Read(const Json& j, CustomerTargetProbabilityConfig& out, const LoadContext& ctx);
+    static void Read(const ContentValue& j, CustomerTargetProbabilityConfig& out, const LoadContext& ctx);
     static void Copy(const CustomerTargetProbabilityConfig& s, CustomerTargetProbabilityConfig& d,
                      const CloneContext&) {
         d = s;

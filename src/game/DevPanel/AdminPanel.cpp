@@ -16,6 +16,13 @@ void AdminPanel::Start() {
         button->onClick.Subscribe(this, [this] { OnHoverboardButton(); });
     if (Engine::Button* button = MoneySpawnerButton.Get())
         button->onClick.Subscribe(this, [this] { OnMoneySpawnerButton(); });
+    if (Engine::Button* button = ShowPanelButton.Get())
+        button->onClick.Subscribe(this, [this] { OnShowPanelButton(); });
+    if (Engine::GameObject* panel = PanelRoot.Get()) panel->SetActive(false);
+}
+
+void AdminPanel::OnShowPanelButton() {
+    if (Engine::GameObject* panel = PanelRoot.Get()) panel->SetActive(!panel->activeSelf());
 }
 
 void AdminPanel::OnMoneySpawnerButton() {
@@ -47,7 +54,9 @@ const auto g_registration = Engine::TypeRegistry::Component<AdminPanel>("AdminPa
                                 .Field("moneyTemplate", &AdminPanel::moneyTemplate)
                                 .Field("HoverboardButton", &AdminPanel::HoverboardButton)
                                 .Field("MoneySpawnerButton", &AdminPanel::MoneySpawnerButton)
-                                .Field("MoneyAmountToSpawn", &AdminPanel::MoneyAmountToSpawn);
+                                .Field("MoneyAmountToSpawn", &AdminPanel::MoneyAmountToSpawn)
+                                .Field("PanelRoot", &AdminPanel::PanelRoot)
+                                .Field("ShowPanelButton", &AdminPanel::ShowPanelButton);
 }
 
 } // namespace Ostrel

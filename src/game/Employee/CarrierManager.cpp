@@ -5,11 +5,7 @@
 namespace Ostrel {
 
 void CarrierManager::Awake() {
-    if (s_instance && s_instance.Get() != this) {
-        Engine::Object::Destroy(this);
-        return;
-    }
-    s_instance = Engine::Ref<CarrierManager>(this);
+    instance_.Claim(this);
 }
 
 namespace {

@@ -5,11 +5,7 @@
 namespace Ostrel {
 
 void CdDelivererManager::Awake() {
-    if (s_instance && s_instance.Get() != this) {
-        Engine::Object::Destroy(this);
-        return;
-    }
-    s_instance = Engine::Ref<CdDelivererManager>(this);
+    instance_.Claim(this);
 }
 
 namespace {

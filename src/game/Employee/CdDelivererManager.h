@@ -2,6 +2,7 @@
 // CdDelivererManager: the registry of console and VR sets for the disc carriers, with the disc spawner points
 // and trash bins of the café (each registers itself once, before its first frame).
 #include "Employee/GenericEmployeeManager.h"
+#include "Utils/SceneInstance.h"
 #include "WorkPlaces/ICdDeliverer.h"
 #include "WorkPlaces/IUseGame.h"
 
@@ -22,7 +23,7 @@ public:
     std::vector<Engine::Ref<Trash>> trashes;
 
     // The live registry; a second one removes its own component.
-    static CdDelivererManager* Instance() { return s_instance.Get(); }
+    static CdDelivererManager* Instance() { return instance_.Get(); }
 
     // Appended unless already listed; no event. (Templates only until the point types are in the build.)
     template <class P = CdSpawnerPoint> void AddCdSpawnPoint(P* point) { AddOnce(cdSpawnPoints, point); }
@@ -61,7 +62,7 @@ private:
         return best;
     }
 
-    static inline Engine::Ref<CdDelivererManager> s_instance;
+    static inline SceneInstance<CdDelivererManager, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

@@ -5,11 +5,7 @@
 namespace Ostrel {
 
 void CleanerManager::Awake() {
-    if (s_instance && s_instance.Get() != this) {
-        Engine::Object::Destroy(this);
-        return;
-    }
-    s_instance = Engine::Ref<CleanerManager>(this);
+    instance_.Claim(this);
 }
 
 namespace {

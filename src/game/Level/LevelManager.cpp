@@ -18,7 +18,12 @@ void LevelManager::Awake() {
     CafeSystem::CafeManager* cafe = cafeManager.Get();
     if (!cafe) return;
     cafe->OnCafeInitialized.Subscribe(this, [this] { Initialize(); });
-    // The record may already be in place when the café started first.
+    // The record may already be in place when the café started first: said at error level, then the level
+    // system starts from it.
+    if (cafe->IsCafeInitialized)
+        Logging::Logger::Log(
+            "Cafe was initialized before the level manager; initializing from its record now.",
+            Logging::LogLevel::Error, this);
     if (cafe->IsDataLoaded()) Initialize();
 }
 

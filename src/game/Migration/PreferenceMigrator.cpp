@@ -37,7 +37,7 @@ void PreferenceMigrator::MigratePreferenceData() {
     Engine::Log::Info("PlayerPrefs migration completed.");
 }
 
-void Engine::FieldCodec<PreferenceMigrator::MigrationEntry>::Read(const Json& j,
+void Engine::FieldCodec<PreferenceMigrator::MigrationEntry>::Read(const ContentValue& j,
                                                                   PreferenceMigrator::MigrationEntry& out,
                                                                   const LoadContext& ctx) {
     if (!j.is_object())

@@ -32,7 +32,7 @@ public:
 // An entry reads { "oldKey": "...", "newKey": "..." }.
 template <> struct Engine::FieldCodec<PreferenceMigrator::MigrationEntry> {
     static const char* Kind() { return "migration entry"; }
-    static void Read(const Json& j, PreferenceMigrator::MigrationEntry& out, const LoadContext& ctx);
+    static void Read(const ContentValue& j, PreferenceMigrator::MigrationEntry& out, const LoadContext& ctx);
     static void Copy(const PreferenceMigrator::MigrationEntry& s, PreferenceMigrator::MigrationEntry& d,
                      const CloneContext&) {
         d = s;

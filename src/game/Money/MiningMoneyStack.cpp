@@ -1,5 +1,7 @@
 #include "Money/MiningMoneyStack.h"
 
+#include "Machines/MiningRig.h"
+
 #include "Money/Money.h"
 #include "Money/MoneyManager.h"
 #include "Utils/Extensions.h"
@@ -9,6 +11,22 @@
 #include "engine/tweens/Tweens.h"
 
 namespace Ostrel {
+
+void MiningMoneyStack::HandleCreated() {
+    MoneyStackBase::HandleCreated();
+    for (const auto& entry : miningRigs)
+        if (MiningRig* rig = entry.Get())
+            subscriptions_.emplace_back(
+                entry, rig->OnMoneyGenerated.Subscribe(
+                           this, [this](Engine::Transform* t, int v) { HandleGenerateMoney(t, v); }));
+}
+
+void MiningMoneyStack::OnDestroy() {
+    for (const auto& [rig, id] : subscriptions_)
+        if (MiningRig* r = rig.Get()) r->OnMoneyGenerated.Unsubscribe(id);
+    subscriptions_.clear();
+    MoneyStackBase::OnDestroy();
+}
 
 void MiningMoneyStack::HandleGenerateMoney(Engine::Transform* rig, int revenue) {
     currentRig = rig;
@@ -26,7 +44,8 @@ int MiningMoneyStack::GetMoneyCount() const {
 
 Engine::Transform* MiningMoneyStack::SourceRig() const {
     if (Engine::Transform* rig = currentRig.Get()) return rig;
-    // The first of `miningRigs` once MiningRig exists.
+    for (const auto& entry : miningRigs)
+        if (MiningRig* rig = entry.Get()) return rig->transform();
     return transform();
 }
 
@@ -71,9 +90,9 @@ void MiningMoneyStack::HandleAvailableSlotIsNull(int value) {
 }
 
 namespace {
-// `miningRigs` joins the fields once MiningRig exists.
-const auto g_registration =
-    Engine::TypeRegistry::Component<MiningMoneyStack>("MiningMoneyStack").Inherits<MoneyStackBase>();
+const auto g_registration = Engine::TypeRegistry::Component<MiningMoneyStack>("MiningMoneyStack")
+                                .Inherits<MoneyStackBase>()
+                                .Field("miningRigs", &MiningMoneyStack::miningRigs);
 } // namespace
 
 } // namespace Ostrel

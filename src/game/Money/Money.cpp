@@ -133,11 +133,12 @@ bool Money::CreditToPlayer() {
     }
     credited_ = true;
     isBlasting = false;
+    // Listeners read the bill's value before the pool takes it back.
+    if (Player* player = Player::Instance()) player->OnPlayerCollectedMoney.Raise(this);
     if (MoneyManager* manager = MoneyManager::Instance())
         manager->ReturnMoneyToPool(this);
     else
         gameObject()->SetActive(false);
-    if (Player* player = Player::Instance()) player->OnPlayerCollectedMoney.Raise(this);
     return true;
 }
 

@@ -47,17 +47,17 @@ void PaymentHandlerBase::HandleDestroyed() {
 }
 
 void PaymentHandlerBase::DeserializeData() {
-    requiredCost = data->RequiredCost;
-    paidCost = data->PaidCost;
+    requiredCost = data()->RequiredCost;
+    paidCost = data()->PaidCost;
     UpdateVisuals();
     TogglePaymentHandler(GetRemainingPrice() > 0);
     isPaymentHandlerLoaded = true;
 }
 
 void PaymentHandlerBase::SerializeData() {
-    if (!data) data.emplace();
-    data->RequiredCost = requiredCost;
-    data->PaidCost = paidCost;
+    if (!data()) data().emplace();
+    data()->RequiredCost = requiredCost;
+    data()->PaidCost = paidCost;
 }
 
 // ---- state and visuals ----------------------------------------------------------------------------------
@@ -82,6 +82,7 @@ void PaymentHandlerBase::UpdateVisuals() {
 }
 
 void PaymentHandlerBase::TogglePaymentHandler(bool state) {
+    if (state && !CanBeShown()) state = false;
     if (IsVisualsShown() == state) return;
     SetVisualsShown(state);
     UpdateVisuals();
@@ -143,7 +144,7 @@ bool PaymentHandlerBase::IsStandingPlayer(Engine::Collider& other) {
 }
 
 void PaymentHandlerBase::OnTriggerStay(Engine::Collider& other) {
-    if (!IsEnabled() || !IsStandingPlayer(other)) return;
+    if (!IsEnabled() || !CanBeShown() || !IsStandingPlayer(other)) return;
     if (GetRemainingPrice() < 1) return;
     int amount = PaymentStepAmount(Engine::Time::FixedDeltaTime());
     const int balance = Balance();

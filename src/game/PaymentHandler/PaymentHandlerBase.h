@@ -66,7 +66,10 @@ public:
     void OfferAdReward();
     void DestroyAdRewardOffer();
     void UpdateVisuals();
+    // Shows or hides the point; a point that cannot be shown now stays hidden (and so takes no money).
     void TogglePaymentHandler(bool state);
+    // Whether the point may show now (a zone point only while its zone is visible but locked).
+    virtual bool CanBeShown() const { return true; }
     // Moves the point 10 units down at once and destroys it `time` seconds later.
     void DestroyPaymentHandler(float time);
     void LoadPaymentHandler(int required, int paid);

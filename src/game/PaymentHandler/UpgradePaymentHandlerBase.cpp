@@ -57,6 +57,11 @@ void UpgradePaymentHandlerBase::Start() {
 }
 
 void UpgradePaymentHandlerBase::HandleStart() {
+    if (!costConfig || costConfig->Costs.empty()) {
+        Logger::Log("Cost is not defined! Destroying upgradable payment handler.", LogLevel::Error, this);
+        Engine::Object::Destroy(gameObject());
+        return;
+    }
     if (HasReachedMaxLevel()) {
         Logger::Log("Upgradable reached max level. Destroying upgrade payment handler.", LogLevel::Info,
                     this);
@@ -97,6 +102,10 @@ void UpgradePaymentHandlerBase::Update() {
 }
 
 void UpgradePaymentHandlerBase::CheckConditions() {
+    if (!CanBeShown()) {
+        if (IsEnabled()) TogglePaymentHandler(false);
+        return;
+    }
     const int nextLevel = UpgradableLevel() + 1;
     for (const PaymentHandlerCondition& condition : upgradeConditions) {
         if (condition.TargetLevel != nextLevel) continue;

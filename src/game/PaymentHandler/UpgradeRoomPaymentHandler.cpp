@@ -1,11 +1,19 @@
 #include "PaymentHandler/UpgradeRoomPaymentHandler.h"
 
+#include "Zone/Zone.h"
+
 #include "engine/content/TypeRegistry.h"
 
 namespace Ostrel {
 
 void UpgradeRoomPaymentHandler::TakeUpgradable() {
     attachedUpgradable = attachedRoom.Get();
+}
+
+bool UpgradeRoomPaymentHandler::CanBeShown() const {
+    const RoomSystem::Room* room = attachedRoom.Get();
+    const Zone* zone = room ? room->dependentZone.Get() : nullptr;
+    return !zone || zone->State() == ZoneState::Unlocked;
 }
 
 void UpgradeRoomPaymentHandler::UpgradeAttached() {

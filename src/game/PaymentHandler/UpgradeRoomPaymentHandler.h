@@ -11,6 +11,9 @@ class UpgradeRoomPaymentHandler : public UpgradePaymentHandlerBase {
 public:
     Engine::Ref<RoomSystem::Room> attachedRoom;
 
+    // Only once the room's zone is unlocked: a locked room cannot be upgraded.
+    bool CanBeShown() const override;
+
 protected:
     void TakeUpgradable() override;
     void UpgradeAttached() override;

@@ -72,6 +72,11 @@ void ZonePaymentHandler::Initialize() {
     }
 }
 
+bool ZonePaymentHandler::CanBeShown() const {
+    const Zone* zone = dependentZone.Get();
+    return zone && zone->State() == ZoneState::VisibleButLocked;
+}
+
 void ZonePaymentHandler::DependentZone_OnZoneSwitchedToLocked() {
     if (!IsEnabled()) TogglePaymentHandler(true);
     if (focusWhenVisible)

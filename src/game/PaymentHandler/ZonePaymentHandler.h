@@ -30,6 +30,8 @@ public:
     bool subscribedEvents = false;
 
     void Initialize() override;
+    // Only while its zone is visible but locked: a hidden zone cannot be bought ahead of its conditions.
+    bool CanBeShown() const override;
     void HandlePaymentCompletedFirstTime() override;
     // The zone became visible: show the point and ask for a camera visit to it.
     void DependentZone_OnZoneSwitchedToLocked();

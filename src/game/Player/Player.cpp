@@ -100,12 +100,14 @@ void Player::HandleCashierSit(Engine::Vector3 /*seatPosition*/) {
 }
 
 void Player::HandleRepairCompleted(IRepairable* /*place*/) {
+    IsRepairing = false;
     Show(ToolBox, false);
     Show(Wrench, false);
     SetAnimatorBool("Repair", false);
 }
 
 void Player::HandleRepairStarted() {
+    IsRepairing = true;
     Show(ToolBox, true);
     Show(Wrench, true);
     SetAnimatorBool("Repair", true);

@@ -127,8 +127,9 @@ public:
 
     // IRepairer.
     float RepairingSpeed() const override { return kRepairingSpeed; }
-    // True exactly while IsRepairing.
-    bool IsAvailableToRepair() const override { return IsRepairing; }
+    // Standing still, neither cleaning nor repairing already: a worn machine whose volume it stands in starts
+    // its repair, and the player repairs until it walks out or the machine is in perfect order.
+    bool IsAvailableToRepair() const override { return IsStandingStill() && !IsCleaning && !IsRepairing; }
     void HandleRepairCompleted(IRepairable* place) override;
     void HandleRepairStarted() override;
 

@@ -157,15 +157,15 @@ void Room::PopIn() {
 }
 
 void Room::DeserializeData() {
-    if (!data) return;
-    roomLevel = data->RoomLevel;
-    roomStyleIndex = data->RoomStyleIndex;
+    if (!data()) return;
+    roomLevel = data()->RoomLevel;
+    roomStyleIndex = data()->RoomStyleIndex;
 }
 
 void Room::SerializeData() {
-    if (!data) data.emplace();
-    data->RoomLevel = roomLevel;
-    data->RoomStyleIndex = roomStyleIndex;
+    if (!data()) data().emplace();
+    data()->RoomLevel = roomLevel;
+    data()->RoomStyleIndex = roomStyleIndex;
 }
 
 namespace {

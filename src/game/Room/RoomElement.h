@@ -18,7 +18,7 @@ struct RoomElement {
 // In content: { "Template": "asset:prefabs/Plant", "Position": [1, 0, 2], "Rotation": [0, 90, 0] }.
 template <> struct Engine::FieldCodec<Ostrel::RoomSystem::RoomElement> {
     static const char* Kind() { return "room element"; }
-    static void Read(const Json& j, Ostrel::RoomSystem::RoomElement& out, const LoadContext& ctx);
+    static void Read(const ContentValue& j, Ostrel::RoomSystem::RoomElement& out, const LoadContext& ctx);
     static void Copy(const Ostrel::RoomSystem::RoomElement& s, Ostrel::RoomSystem::RoomElement& d,
                      const CloneContext&) {
         d = s;

@@ -4,7 +4,7 @@
 
 #include "engine/content/TypeRegistry.h"
 
-void Engine::FieldCodec<Ostrel::RoomSystem::RoomElement>::Read(const Json& j,
+void Engine::FieldCodec<Ostrel::RoomSystem::RoomElement>::Read(const ContentValue& j,
                                                                Ostrel::RoomSystem::RoomElement& out,
                                                                const LoadContext& ctx) {
     if (!j.is_object())
@@ -24,7 +24,7 @@ void Engine::FieldCodec<Ostrel::RoomSystem::RoomElement>::Read(const Json& j,
 }
 
 void Engine::FieldCodec<Ostrel::Styles::WorkstationMeshMaterialPair>::Read(
-    const Json& j, Ostrel::Styles::WorkstationMeshMaterialPair& out, const LoadContext& ctx) {
+    const ContentValue& j, Ostrel::Styles::WorkstationMeshMaterialPair& out, const LoadContext& ctx) {
     if (!j.is_object())
         ctx.Fail("expected { \"PartName\": ..., \"Materials\": [...] }, found " + JsonKind(j));
     for (auto& [member, value] : j.items()) {

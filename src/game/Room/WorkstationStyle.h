@@ -26,7 +26,8 @@ public:
 // In content: { "PartName": "Desk", "Materials": ["asset:records/materials/Oak"] }.
 template <> struct Engine::FieldCodec<Ostrel::Styles::WorkstationMeshMaterialPair> {
     static const char* Kind() { return "mesh material pair"; }
-    static void Read(const Json& j, Ostrel::Styles::WorkstationMeshMaterialPair& out, const LoadContext& ctx);
+    static void Read(const ContentValue& j, Ostrel::Styles::WorkstationMeshMaterialPair& out,
+                     const LoadContext& ctx);
     static void Copy(const Ostrel::Styles::WorkstationMeshMaterialPair& s,
                      Ostrel::Styles::WorkstationMeshMaterialPair& d, const CloneContext&) {
         d = s;

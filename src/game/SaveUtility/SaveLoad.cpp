@@ -231,6 +231,67 @@ std::optional<SaveLoad::Bytes> SaveLoad::TryLoadBackupSync(const std::string& fi
     return SaveLoadJobs::ReadBackup(GetSecureFilePath(fileName));
 }
 
+std::optional<SaveLoad::Bytes> SaveLoad::PrepareSave(const std::string& fileName, const Encoder& encode,
+                                                     bool async) {
+    if (fileName.empty()) {
+        Log("Invalid filename", LogLevel::Critical);
+        return std::nullopt;
+    }
+    DataFolderPath();
+    try {
+        return encode();
+    } catch (const std::exception& error) {
+        if (async) Log("Saving started for " + fileName);
+        Log("Failed to serialize data for " + fileName + ": " + error.what(), LogLevel::Critical);
+        return std::nullopt;
+    }
+}
+
+bool SaveLoad::TrySaveEncodedSync(const std::string& fileName, const Encoder& encode, bool forceSave) {
+    std::optional<Bytes> bytes = PrepareSave(fileName, encode, false);
+    if (!bytes) return false;
+    return SaveBytesSync(fileName, std::move(*bytes), forceSave);
+}
+
+Engine::Task<bool> SaveLoad::TrySaveEncodedAsync(const std::string& fileName, const Encoder& encode,
+                                                 bool forceSave) {
+    std::optional<Bytes> bytes = PrepareSave(fileName, encode, true);
+    if (!bytes) return Engine::FromResult(false);
+    return SaveBytesAsync(fileName, std::move(*bytes), forceSave);
+}
+
+Engine::Task<bool> SaveLoad::LoadEncodedAsync(std::string fileName, Decoder decode) {
+    if (fileName.empty()) co_return false;
+    DataFolderPath();
+    ReadStage stage = co_await ReadMainAsync(fileName);
+    Emit(stage.lines);
+    if (!stage.found) co_return false;
+    if (stage.bytes && decode(*stage.bytes)) {
+        RememberLoadedBytes(fileName, *stage.bytes);
+        co_return true;
+    }
+    std::optional<Bytes> backup = co_await TryLoadBackup(fileName);
+    if (backup && decode(*backup)) co_return true;
+    Log("Both main and backup files corrupted", LogLevel::Critical);
+    co_return false;
+}
+
+bool SaveLoad::LoadEncodedSync(const std::string& fileName, const Decoder& decode) {
+    if (fileName.empty()) return false;
+    DataFolderPath();
+    ReadStage stage = ReadMainSync(fileName);
+    Emit(stage.lines);
+    if (!stage.found) return false;
+    if (stage.bytes && decode(*stage.bytes)) {
+        RememberLoadedBytes(fileName, *stage.bytes);
+        return true;
+    }
+    std::optional<Bytes> backup = TryLoadBackupSync(fileName);
+    if (backup && decode(*backup)) return true;
+    Log("Both main and backup files corrupted", LogLevel::Critical);
+    return false;
+}
+
 // A save of the key that landed first holds the newer truth, so a load only fills an empty entry.
 void SaveLoad::RememberLoadedBytes(const std::string& fileName, const Bytes& bytes) {
     Cache()->TryAdd(fileName, bytes);

@@ -17,13 +17,14 @@
 // The layer's own lines go to the game's logger only while logging is on (SetLoggingEnabled; the game never
 // turns it on); three lines go straight to the engine log.
 #include "SaveUtility/ConcurrentByteMap.h"
+#include "SaveUtility/RecordBytes.h"
 #include "Utils/Logger.h"
 #include "engine/async/Task.h"
-#include "engine/serialization/MessagePackSerializer.h"
 
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,18 @@ public:
     template <class T> static Engine::Task<std::optional<T>> LoadDataAsync(std::string fileName);
     template <class T> static std::optional<T> LoadDataSync(const std::string& fileName);
 
+    // The same saves and loads for a caller that encodes its own values. `encode` runs before the save
+    // returns; a throw from it counts as a value that cannot be serialised. `decode` is handed the main
+    // file's bytes, then the backup's, and says whether they hold a value; the load is true once it has.
+    using Encoder = std::function<Bytes()>;
+    using Decoder = std::function<bool(const Bytes&)>;
+    static bool TrySaveEncodedSync(const std::string& fileName, const Encoder& encode,
+                                   bool forceSave = false);
+    static Engine::Task<bool> TrySaveEncodedAsync(const std::string& fileName, const Encoder& encode,
+                                                  bool forceSave = false);
+    static Engine::Task<bool> LoadEncodedAsync(std::string fileName, Decoder decode);
+    static bool LoadEncodedSync(const std::string& fileName, const Decoder& decode);
+
     // False for an empty key; otherwise whether the main file exists (the backup is not considered).
     static bool FileExists(const std::string& fileName);
     static bool DeleteData(const std::string& fileName);
@@ -85,9 +98,8 @@ private:
         std::vector<Line> lines;
     };
 
-    template <class T>
-    static std::optional<Bytes> PrepareSave(const std::string& fileName, const T& data, bool async);
-    template <class T> static std::optional<std::optional<T>> TryDecode(const std::optional<Bytes>& bytes);
+    // The encoded bytes, or nothing (and the failure logged) when the key is empty or encoding throws.
+    static std::optional<Bytes> PrepareSave(const std::string& fileName, const Encoder& encode, bool async);
 
     static bool SaveBytesSync(const std::string& fileName, Bytes bytes, bool forceSave);
     static Engine::Task<bool> SaveBytesAsync(std::string fileName, Bytes bytes, bool forceSave);
@@ -105,82 +117,28 @@ private:
 // ---- templates ----
 
 template <class T>
-std::optional<SaveLoad::Bytes> SaveLoad::PrepareSave(const std::string& fileName, const T& data, bool async) {
-    try {
-        return Engine::MessagePackSerializer::Serialize(data,
-                                                        Engine::MessagePackSerializer::DefaultOptions());
-    } catch (const std::exception& error) {
-        if (async) Log("Saving started for " + fileName);
-        Log("Failed to serialize data for " + fileName + ": " + error.what(), Logging::LogLevel::Critical);
-        return std::nullopt;
-    }
-}
-
-template <class T>
 bool SaveLoad::TrySaveDataSync(const std::string& fileName, const T& data, bool forceSave) {
-    if (fileName.empty()) {
-        Log("Invalid filename", Logging::LogLevel::Critical);
-        return false;
-    }
-    DataFolderPath();
-    std::optional<Bytes> bytes = PrepareSave(fileName, data, false);
-    if (!bytes) return false;
-    return SaveBytesSync(fileName, std::move(*bytes), forceSave);
+    return TrySaveEncodedSync(
+        fileName, [&data] { return RecordBytes::Encode(data); }, forceSave);
 }
 
 template <class T>
 Engine::Task<bool> SaveLoad::TrySaveDataAsync(const std::string& fileName, const T& data, bool forceSave) {
-    if (fileName.empty()) {
-        Log("Invalid filename", Logging::LogLevel::Critical);
-        return Engine::FromResult(false);
-    }
-    DataFolderPath();
-    std::optional<Bytes> bytes = PrepareSave(fileName, data, true);
-    if (!bytes) return Engine::FromResult(false);
-    return SaveBytesAsync(fileName, std::move(*bytes), forceSave);
-}
-
-// No value when the bytes are absent or do not decode; otherwise the decoded value (itself absent for nil).
-template <class T> std::optional<std::optional<T>> SaveLoad::TryDecode(const std::optional<Bytes>& bytes) {
-    if (!bytes) return std::nullopt;
-    try {
-        return Engine::MessagePackSerializer::Deserialize<std::optional<T>>(
-            *bytes, Engine::MessagePackSerializer::DefaultOptions());
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return TrySaveEncodedAsync(
+        fileName, [&data] { return RecordBytes::Encode(data); }, forceSave);
 }
 
 template <class T> Engine::Task<std::optional<T>> SaveLoad::LoadDataAsync(std::string fileName) {
-    if (fileName.empty()) co_return std::nullopt;
-    DataFolderPath();
-    ReadStage stage = co_await ReadMainAsync(fileName);
-    Emit(stage.lines);
-    if (!stage.found) co_return std::nullopt;
-    if (std::optional<std::optional<T>> value = TryDecode<T>(stage.bytes)) {
-        RememberLoadedBytes(fileName, *stage.bytes);
-        co_return std::move(*value);
-    }
-    std::optional<Bytes> backup = co_await TryLoadBackup(fileName);
-    if (std::optional<std::optional<T>> value = TryDecode<T>(backup)) co_return std::move(*value);
-    Log("Both main and backup files corrupted", Logging::LogLevel::Critical);
-    co_return std::nullopt;
+    std::optional<T> value;
+    co_await LoadEncodedAsync(std::move(fileName),
+                              [&value](const Bytes& bytes) { return RecordBytes::DecodeInto(bytes, value); });
+    co_return value;
 }
 
 template <class T> std::optional<T> SaveLoad::LoadDataSync(const std::string& fileName) {
-    if (fileName.empty()) return std::nullopt;
-    DataFolderPath();
-    ReadStage stage = ReadMainSync(fileName);
-    Emit(stage.lines);
-    if (!stage.found) return std::nullopt;
-    if (std::optional<std::optional<T>> value = TryDecode<T>(stage.bytes)) {
-        RememberLoadedBytes(fileName, *stage.bytes);
-        return std::move(*value);
-    }
-    if (std::optional<std::optional<T>> value = TryDecode<T>(TryLoadBackupSync(fileName)))
-        return std::move(*value);
-    Log("Both main and backup files corrupted", Logging::LogLevel::Critical);
-    return std::nullopt;
+    std::optional<T> value;
+    LoadEncodedSync(fileName, [&value](const Bytes& bytes) { return RecordBytes::DecodeInto(bytes, value); });
+    return value;
 }
 
 } // namespace Ostrel::SaveUtility

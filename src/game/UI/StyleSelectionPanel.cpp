@@ -36,11 +36,7 @@ Ads::AdRewards::AdReward* RewardOf(Engine::Button* button) {
 } // namespace
 
 void StyleSelectionPanel::Awake() {
-    if (s_instance && s_instance.Get() != this) {
-        Destroy(this);
-        return;
-    }
-    s_instance = Engine::Ref<StyleSelectionPanel>(this);
+    if (!instance_.Claim(this)) return;
     IStyleSelectionQueue::SetInstance(this);
     if ((mainCamera = Engine::Camera::main())) {
         followCamera = mainCamera->GetComponent<CameraFollow>();

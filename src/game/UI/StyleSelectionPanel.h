@@ -7,6 +7,7 @@
 #include "Room/IStyleSelectionQueue.h"
 #include "Room/IStylizeable.h"
 #include "UI/UIElement.h"
+#include "Utils/SceneInstance.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -56,7 +57,7 @@ public:
     static constexpr int kFeaturedOption = 2;
     static constexpr float kScaleInDuration = 0.4f;
 
-    static StyleSelectionPanel* Instance() { return s_instance.Get(); }
+    static StyleSelectionPanel* Instance() { return instance_.Get(); }
 
     void RegisterStylizeableToQueue(IStylizeable* stylizeable) override;
     void UnregisterStylizeableFromPanel();
@@ -89,7 +90,7 @@ private:
     void ScaleIn();
 
     std::deque<Engine::Ref<IStylizeable>> stylizeableQueue;
-    static inline Engine::Ref<StyleSelectionPanel> s_instance;
+    static inline SceneInstance<StyleSelectionPanel, DuplicateRule::DestroyComponent> instance_;
 };
 
 } // namespace Ostrel

@@ -50,7 +50,8 @@ private:
 // A field of this type reads { "keys": [...], "values": [...] } and runs the after-deserialisation hook.
 template <class TKey, class TValue> struct Engine::FieldCodec<SerializableDictionary<TKey, TValue>> {
     static const char* Kind() { return "dictionary"; }
-    static void Read(const Json& j, SerializableDictionary<TKey, TValue>& out, const LoadContext& ctx) {
+    static void Read(const ContentValue& j, SerializableDictionary<TKey, TValue>& out,
+                     const LoadContext& ctx) {
         if (!j.is_object()) ctx.Fail("expected { \"keys\": [...], \"values\": [...] }, found " + JsonKind(j));
         for (auto& [member, _] : j.items())
             if (member != "keys" && member != "values")

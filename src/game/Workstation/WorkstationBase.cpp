@@ -3,13 +3,12 @@
 #include "Customer/Customer.h"
 #include "Customer/CustomerAnimationController.h"
 #include "CustomerManager/CustomerManager.h"
-#include "DailyQuest/QuestEvents.h"
 #include "Money/Money.h"
 #include "Money/MoneyManager.h"
 #include "Room/Room.h"
 #include "Utils/AssetCacheManager.h"
 #include "Utils/Logger.h"
-#include "WorkPlaces/PlayerCharacter.h"
+#include "WorkPlaces/CleaningJob.h"
 #include "Workstation/WorkstationLevel.h"
 
 #include "engine/async/Async.h"
@@ -311,12 +310,7 @@ void WorkstationBase::RefreshDirtinessVFX() {
 }
 
 void WorkstationBase::OnTriggerStay(Engine::Collider& other) {
-    if (cleanliness >= 1.0f || cleaner_) return;
-    ICleaner* worker = other.GetComponent<ICleaner>();
-    if (!worker || !worker->IsAvailableToClean(this)) return;
-    cleaner_ = worker;
-    worker->HandleCleaningStarted(this);
-    InvokeForPlayer(worker, onCleaningStarted_);
+    CleaningJob::TryStart(*this, other, cleaner_, onCleaningStarted_);
 }
 
 void WorkstationBase::Update() {
@@ -324,22 +318,12 @@ void WorkstationBase::Update() {
         UpdateCleanliness(cleanliness + worker->CleaningSpeed() * Engine::Time::DeltaTime());
 }
 
-// A full cleaning by the player that was not ended by leaving counts for the daily quests.
 void WorkstationBase::StopCleaningWorkstation(bool isExit) {
-    ICleaner* worker = cleaner_.Get();
-    if (!worker) return;
-    const float c = cleanliness;
-    worker->HandleCleaningCompleted(this);
-    if (PlayerCharacter::Is(worker)) {
-        onCleaningCompleted_.Invoke(this, c >= 1.0f);
-        if (c >= 1.0f && !isExit) QuestEvents::OnCleaningCompleted.Invoke();
-    }
-    cleaner_.Reset();
+    CleaningJob::Stop(*this, cleaner_, onCleaningCompleted_, isExit);
 }
 
 void WorkstationBase::OnTriggerExit(Engine::Collider& other) {
-    ICleaner* worker = other.GetComponent<ICleaner>();
-    if (worker && worker == cleaner_.Get()) StopCleaningWorkstation(true);
+    CleaningJob::StopIfCleanerLeft(*this, other, cleaner_, onCleaningCompleted_);
 }
 
 // ---- the record -----------------------------------------------------------------------------------------
@@ -355,14 +339,14 @@ void WorkstationBase::OnDataLoadFailed() {
 }
 
 void WorkstationBase::DeserializeData() {
-    workstationLevel = data->Level;
-    UpdateCleanliness(data->Cleanliness);
+    workstationLevel = data()->Level;
+    UpdateCleanliness(data()->Cleanliness);
 }
 
 void WorkstationBase::SerializeData() {
-    if (!data) data.emplace();
-    data->Level = workstationLevel;
-    data->Cleanliness = cleanliness;
+    if (!data()) data().emplace();
+    data()->Level = workstationLevel;
+    data()->Cleanliness = cleanliness;
 }
 
 namespace {

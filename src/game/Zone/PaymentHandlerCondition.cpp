@@ -47,7 +47,7 @@ bool PaymentHandlerCondition::MeetsCondition() const {
 
 } // namespace Ostrel
 
-void Engine::FieldCodec<Ostrel::PaymentHandlerCondition>::Read(const Json& j,
+void Engine::FieldCodec<Ostrel::PaymentHandlerCondition>::Read(const ContentValue& j,
                                                                Ostrel::PaymentHandlerCondition& out,
                                                                const LoadContext& ctx) {
     using Condition = Ostrel::PaymentHandlerCondition;

@@ -55,7 +55,7 @@ template <> struct Engine::EnumNames<Ostrel::PaymentHandlerCondition::ConditionT
 // { "Type": "IsPlayerLevelEquals", "TargetObjectRequiredLevel": 3 }; a key left out keeps its default.
 template <> struct Engine::FieldCodec<Ostrel::PaymentHandlerCondition> {
     static const char* Kind() { return "payment condition"; }
-    static void Read(const Json& j, Ostrel::PaymentHandlerCondition& out, const LoadContext& ctx);
+    static void Read(const ContentValue& j, Ostrel::PaymentHandlerCondition& out, const LoadContext& ctx);
     static void Copy(const Ostrel::PaymentHandlerCondition& s, Ostrel::PaymentHandlerCondition& d,
                      const CloneContext& c);
 };
