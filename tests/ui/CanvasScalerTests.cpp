@@ -73,7 +73,7 @@ TEST_F(CanvasScalerTest, WidgetsKeepTheirPlaceInReferenceUnitsOnEveryScreen) {
 
     // The window is resized to landscape: the next frame scales by the height and re-places the widget.
     Screen::SetResolution(1280, 720);
-    Step();
+    Frame();
     const float f = 720 / 1920.f;
     r = balance->GetWorldRect();
     EXPECT_NEAR(r.xMax(), 1280 - 40 * f, 1e-2f);
@@ -106,7 +106,7 @@ TEST_F(CanvasScalerTest, DisabledScalerLeavesTheCanvasAtScreenPixels) {
     CanvasScaler* s = ScaledCanvas(CanvasScaler::ScreenMatchMode::Expand);
     RectTransform* balance = TopRight({300, 60});
     s->SetEnabled(false);
-    Step();
+    Frame();
     const Rect r = balance->GetWorldRect();
     EXPECT_NEAR(r.xMax(), 500, 1e-3f);
     EXPECT_NEAR(r.width, 300, 1e-3f);

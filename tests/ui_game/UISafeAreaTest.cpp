@@ -31,7 +31,7 @@ TEST_F(UISafeAreaTest, AnchorsThePanelToTheSafeAreaOnceBeforeItsFirstFrame) {
     Screen::SetResolution(1000, 2000);
     Screen::SetSafeArea({0, 100, 1000, 1800}); // a notch above, a home bar below
     RectTransform* panel = Panel();
-    Step();
+    Frame();
     EXPECT_EQ(panel->anchorMin(), (Vector2{0, 0.05f}));
     EXPECT_EQ(panel->anchorMax(), (Vector2{1, 0.95f}));
     EXPECT_EQ(panel->pivot(), (Vector2{0.5f, 0.5f}));
@@ -41,14 +41,14 @@ TEST_F(UISafeAreaTest, AnchorsThePanelToTheSafeAreaOnceBeforeItsFirstFrame) {
 
     // A later change of the safe area is not followed.
     Screen::SetSafeArea({50, 0, 900, 2000});
-    Step();
+    Frame();
     EXPECT_EQ(panel->anchorMin(), (Vector2{0, 0.05f}));
 }
 
 TEST_F(UISafeAreaTest, AFullScreenSafeAreaFillsTheScreen) {
     Screen::SetResolution(540, 960);
     RectTransform* panel = Panel();
-    Step();
+    Frame();
     EXPECT_EQ(panel->anchorMin(), (Vector2{0, 0}));
     EXPECT_EQ(panel->anchorMax(), (Vector2{1, 1}));
 }
