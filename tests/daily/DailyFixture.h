@@ -27,6 +27,7 @@ protected:
     // Quits, starts again on the same data folder, with the currencies back.
     void Relaunch() {
         Restart();
+        Engine::Time::SetLocalClock([this] { return now; }); // the runtime's reset forgot it
         StartCurrencies();
         Frame();
     }

@@ -24,10 +24,11 @@ int QueuedCameraVisits() {
     const Ostrel::CameraFocus* focus = camera ? camera->GetComponent<Ostrel::CameraFocus>() : nullptr;
     return focus ? focus->FocusTargetsCount() : 0;
 }
-// The tutorial phases are not part of the game yet, so nothing holds the bonus back for them; the check of
-// the core tutorials joins here when the tutorial manager exists.
+// The tutorial manager's flag, read where it keeps it; the tutorial phases are not part of the game yet, and
+// the manager's own HasCoreTutorialsCompleted takes this place once they are.
 bool CoreTutorialsCompleted() {
-    return true;
+    Ostrel::SaveUtility::SimpleSave* store = Ostrel::SaveUtility::SimpleSave::Instance();
+    return store && store->GetData<int>("core-tutorials-completed", 0) == 1;
 }
 // The ads manager is not part of the game yet: without it no video is ready and the request does nothing.
 void RequestRewardedVideo(Ostrel::Ads::AdRewards::AdReward* /*reward*/) {}
