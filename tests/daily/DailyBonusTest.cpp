@@ -5,10 +5,10 @@
 #include "DailyBonus/DailyBonusManager.h"
 #include "DailyBonus/DailyBonusUI.h"
 
-#include "engine/content/Prefab.h"
 #include "engine/content/ContentValue.h"
-#include "engine/ui/TextLabel.h"
+#include "engine/content/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/TextLabel.h"
 
 #include <memory>
 

@@ -22,7 +22,8 @@ protected:
         Engine::Time::SetLocalClock({});
     }
     void StartCurrencies() {
-        currencies = CreateObject("Currency Manager")->AddComponent<Ostrel::CurrencySystem::CurrencyManager>();
+        currencies =
+            CreateObject("Currency Manager")->AddComponent<Ostrel::CurrencySystem::CurrencyManager>();
     }
     // Quits, starts again on the same data folder, with the currencies back.
     void Relaunch() {

@@ -74,7 +74,7 @@ protected:
 TEST_F(DailyQuestTest, ANewDayDrawsTheFiveQuestsOfTheLowestLevelsEachActiveAtZero) {
     ReportDate(true, now);
     EXPECT_EQ(TodayNames(), (std::vector<std::string>{"Clean 3", "Hire anyone", "Upgrade anyone", "Clean 10",
-                                                       "Hire cleaner"}));
+                                                      "Hire cleaner"}));
     for (const DailyQuestBase* q : manager->DailyQuests()) {
         EXPECT_EQ(q->State(), State::Active) << q->QuestName;
         EXPECT_EQ(q->CurrentProgress(), 0) << q->QuestName;
@@ -121,7 +121,8 @@ TEST_F(DailyQuestTest, EmployeeQuestsCountOnlyTheirKindOrAnyKind) {
         {"a carrier hired", [] { QuestEvents::OnHireEmployee.Invoke(EmployeeType::Carrier); }, 1, 0, 0},
         {"a cleaner hired", [] { QuestEvents::OnHireEmployee.Invoke(EmployeeType::Cleaner); }, 1, 1, 0},
         {"a cleaner upgraded", [] { QuestEvents::OnEmployeeLevelUp.Invoke(EmployeeType::Cleaner); }, 1, 1, 1},
-        {"a second cleaner hired", [] { QuestEvents::OnHireEmployee.Invoke(EmployeeType::Cleaner); }, 1, 2, 1},
+        {"a second cleaner hired", [] { QuestEvents::OnHireEmployee.Invoke(EmployeeType::Cleaner); }, 1, 2,
+         1},
     };
     for (const Case& c : cases) {
         c.raise();
@@ -148,7 +149,7 @@ TEST_F(DailyQuestTest, ARelaunchOnTheSameDayKeepsTheQuestsTheirProgressAndClaims
     EXPECT_EQ(hireAny->State(), State::Completed);
     EXPECT_EQ(currencies->GetHardCurrencyBalance(), 5);
     EXPECT_FALSE(clean->ClaimReward(currencies)); // claimed before the relaunch: not paid again
-    Clean(1);                                      // a quest completed earlier counts no further
+    Clean(1);                                     // a quest completed earlier counts no further
     EXPECT_EQ(clean->CurrentProgress(), 3);
 }
 
@@ -203,7 +204,8 @@ TEST_F(DailyQuestTest, AClaimFlagAndItsRewardGoToTheOneStoreThatIsWrittenAsAWhol
     // no other store holds the quest's state.
     EXPECT_TRUE(store->IsDirty());
     EXPECT_EQ(store->GetData<int>("DailyQuest_Clean 3_completed", 0), 1);
-    EXPECT_EQ(store->GetData<int>(Ostrel::CurrencySystem::CurrencyManager::HardCurrency()->CurrencyKey(), 0), 5);
+    EXPECT_EQ(store->GetData<int>(Ostrel::CurrencySystem::CurrencyManager::HardCurrency()->CurrencyKey(), 0),
+              5);
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey("DailyQuest_Clean 3_completed"));
     ASSERT_TRUE(store->TrySaveSync(true));
     Relaunch();
@@ -220,7 +222,8 @@ TEST(TimeToMidnightTest, ShowsHoursAndMinutesLeftUntilTheNextLocalMidnight) {
                           {9, 59, 0, "14h 1m"}, {23, 59, 0, "0h 1m"},  {23, 59, 59, "0h 1m"},
                           {0, 0, 0, "24h 0m"},  {9, 0, 30, "15h 0m"}};
     for (const Case& c : cases)
-        EXPECT_EQ(Ostrel::FormatTimeToMidnight(Engine::DateTime{2026, 5, 1, c.hour, c.minute, c.second, 0}), c.shown)
+        EXPECT_EQ(Ostrel::FormatTimeToMidnight(Engine::DateTime{2026, 5, 1, c.hour, c.minute, c.second, 0}),
+                  c.shown)
             << c.hour << ":" << c.minute << ":" << c.second;
 }
 
