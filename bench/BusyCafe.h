@@ -1,8 +1,11 @@
 #pragma once
-// The default café at full load, for benchmarks: every zone unlocked, the player at the counter and as many
-// customers as the café lets in, its stations in use. Runs on a virtual clock at 30 frames a second.
+// The default café at full load, for benchmarks: every zone unlocked (each room's style chosen as a player
+// would), the player at the counter and as many customers as the café lets in, its stations in use. Runs on a
+// virtual clock at 30 frames a second.
 #include "Counter/Counter.h"
 #include "Customer/Customer.h"
+#include "Money/Money.h"
+#include "Player/Player.h"
 #include "Workstation/WorkstationBase.h"
 #include "Zone/Zone.h"
 
@@ -13,8 +16,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiDriver.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -44,6 +52,16 @@ public:
         std::filesystem::remove_all(dataDir_, ec);
     }
 
+    // The café with the state a previous session saved: the data folder is kept, everything else starts anew.
+    void Restart() {
+        Engine::Runtime::Get().Reset();
+        Engine::Application::SetPersistentDataPath(dataDir_);
+        Engine::Time::SetRealClock(clock_.Source());
+        Engine::Random::InitState(12345);
+    }
+    // Ends the session through the quit path, which writes the saves.
+    static void Quit() { Engine::Runtime::Get().Quit(); }
+
     void Frame() {
         clock_.Advance(kFrame);
         Engine::Runtime::Get().RunFrame();
@@ -62,6 +80,15 @@ public:
         for (Ostrel::Zone* zone : Engine::FindObjectsByType<Ostrel::Zone>())
             zone->ChangeState("Unlocked");
         RunFor(3);
+        // Each room that waits for its style gets the first one, as a player choosing it (the panel pauses
+        // the game until then).
+        for (int rooms = 0; rooms < 16; ++rooms) {
+            Engine::GameObject* panel = Engine::GameObject::Find("Style Selection Panel");
+            if (!panel || !panel->activeInHierarchy()) break;
+            RunFor(1.5);
+            if (!Engine::UiDriver::Click("Style Select Button 1")) break;
+            RunFor(1);
+        }
         // Stations that never wear out, as if a cleaner kept up with them: they stay busy.
         for (auto* station : Engine::FindObjectsByType<Ostrel::Workstation::WorkstationBase>())
             station->customerLimitForCleanlinessDepletion = 0;
@@ -81,6 +108,23 @@ public:
     }
 
     static size_t Customers() { return Engine::FindObjectsByType<Ostrel::Customer>().size(); }
+    static size_t Bills() { return Engine::FindObjectsByType<Ostrel::Money>().size(); }
+
+    // The counts that make runs comparable: customers, stations in use, colliders, contacts, loose bills.
+    static void Report(benchmark::State& state) {
+        int stations = 0;
+        const int busy = BusyStations(stations);
+        state.counters["customers"] = static_cast<double>(Customers());
+        state.counters["stations"] = stations;
+        state.counters["busy_stations"] = busy;
+        state.counters["colliders"] = static_cast<double>(Engine::PhysicsWorld::Get().ColliderCount());
+        state.counters["contacts"] = static_cast<double>(Engine::PhysicsWorld::Get().ContactCount());
+        state.counters["bills"] = static_cast<double>(Bills());
+        // Seconds per simulated minute: the time per frame times the frames of a minute.
+        state.counters["sim_minute"] =
+            benchmark::Counter(1.0 / kFramesPerMinute,
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
     static int BusyStations(int& stations) {
         int busy = 0;
         stations = 0;

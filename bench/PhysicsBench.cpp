@@ -78,10 +78,20 @@ void BM_PhysicsStep(benchmark::State& state) {
         world.Step(0.02f);
     }
     state.SetComplexityN(n);
+    state.counters["colliders"] = n;
     state.counters["contacts"] = static_cast<double>(world.ContactCount());
+    // Seconds of step per collider: flat when the step grows linearly.
+    state.counters["per_collider"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Runtime::Get().Reset();
 }
 
 } // namespace
 
-BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);

@@ -68,6 +68,14 @@ Vector2 BuildTree(VirtualClock& clock) {
     return {first.x + first.width / 2, first.y + first.height / 2};
 }
 
+// The counts every interface benchmark reports, then an empty engine again.
+void Finish(benchmark::State& state, const std::vector<UiDrawItem>* items) {
+    state.counters["widgets"] = kWidgets;
+    if (items) state.counters["drawn"] = static_cast<double>(items->size());
+    Runtime::Get().Reset();
+    Time::SetRealClock({});
+}
+
 void BM_UiFrame500Widgets(benchmark::State& state) {
     VirtualClock clock;
     const Vector2 button = BuildTree(clock);
@@ -81,11 +89,22 @@ void BM_UiFrame500Widgets(benchmark::State& state) {
         UiDrawList::Build(items);
         benchmark::DoNotOptimize(items.data());
     }
-    state.counters["drawn"] = static_cast<double>(items.size());
-    Runtime::Get().Reset();
-    Time::SetRealClock({});
+    Finish(state, &items);
 }
 BENCHMARK(BM_UiFrame500Widgets);
+
+// The draw list alone, over a tree that stays as it is between frames.
+void BM_UiDrawList500Widgets(benchmark::State& state) {
+    VirtualClock clock;
+    BuildTree(clock);
+    std::vector<UiDrawItem> items;
+    for (auto _ : state) {
+        UiDrawList::Build(items);
+        benchmark::DoNotOptimize(items.data());
+    }
+    Finish(state, &items);
+}
+BENCHMARK(BM_UiDrawList500Widgets);
 
 void BM_UiHitTest500Widgets(benchmark::State& state) {
     VirtualClock clock;
@@ -95,8 +114,7 @@ void BM_UiHitTest500Widgets(benchmark::State& state) {
         benchmark::DoNotOptimize(hit.gameObject);
     }
     if (!EventSystem::Raycast(button)) state.SkipWithError("the point hits no widget");
-    Runtime::Get().Reset();
-    Time::SetRealClock({});
+    Finish(state, nullptr);
 }
 BENCHMARK(BM_UiHitTest500Widgets);
 

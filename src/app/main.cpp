@@ -1,5 +1,6 @@
 // gamecafe: the game's executable. Without a desktop host in the build, or with --headless, it runs headless.
 #include "common/CommandLine.h"
+#include "common/ExitStatus.h"
 #include "common/InputScript.h"
 #include "engine/core/Application.h"
 #include "headless/HeadlessHost.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     App::ParseResult parsed = App::ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::cerr << "gamecafe: " << parsed.error << "\n" << App::Usage();
-        return 2;
+        return App::UsageError;
     }
     const App::Options& o = parsed.options;
     if (o.help) {
@@ -26,14 +27,14 @@ int main(int argc, char** argv) {
         std::cout << "gamecafe " << Engine::Application::Version() << "\n";
         return 0;
     }
-    if (o.hasDesktop) return GAMECAFE_HAS_DESKTOP ? 0 : 1;
+    if (o.hasDesktop) return GAMECAFE_HAS_DESKTOP ? App::Success : App::NoDesktop;
 
     std::vector<App::ScriptAction> script;
     if (!o.inputFile.empty()) {
         App::ScriptParseResult s = App::LoadInputScript(o.inputFile);
         if (!s.error.empty()) {
             std::cerr << "gamecafe: " << s.error << "\n";
-            return 2;
+            return App::UsageError;
         }
         script = std::move(s.actions);
     }

@@ -21,6 +21,13 @@ constexpr double kFrame = 1.0 / 30.0;
 
 class CafeFixture : public TestSupport::EngineFixture {
 protected:
+    // File work on the worker threads finishes within the frame that started it, so that a test's virtual
+    // seconds do not depend on how busy the machine is.
+    void SetUp() override {
+        TestSupport::EngineFixture::SetUp();
+        settleFileWork = true;
+    }
+
     void StartGame() {
         ASSERT_NE(Engine::SceneManager::LoadSceneNow("Splash", Engine::LoadSceneMode::Single), nullptr);
         Engine::Log::SetEnabled(true); // the splash turns the log off; the tests want to see it

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -58,6 +59,42 @@ TEST_F(FilesTest, ExistsIsTrueOnlyForFiles) {
     EXPECT_TRUE(Files::DirectoryExists(folder / "dir"));
     EXPECT_FALSE(Files::DirectoryExists(folder / "file"));
     EXPECT_FALSE(Files::DirectoryExists(folder / "missing"));
+}
+
+TEST_F(FilesTest, KindOfTellsMissingFromAFileFromAnythingElse) {
+    WriteText(folder / "file", "x");
+    std::filesystem::create_directory(folder / "dir");
+    EXPECT_EQ(Files::KindOf(folder / "file"), Engine::PathKind::File);
+    EXPECT_EQ(Files::KindOf(folder / "dir"), Engine::PathKind::Other);
+    EXPECT_EQ(Files::KindOf(folder / "missing"), Engine::PathKind::Missing);
+    EXPECT_EQ(Files::KindOf(folder / "file" / "below"), Engine::PathKind::Missing); // nothing can be there
+}
+
+TEST_F(FilesTest, RenameMovesAFileOrFolderButNeverOverAnother) {
+    WriteText(folder / "a", "x");
+    WriteText(folder / "b", "y");
+    EXPECT_FALSE(Files::Rename(folder / "a", folder / "b"));
+    EXPECT_EQ(ReadText(folder / "b"), "y");
+    EXPECT_TRUE(Files::Rename(folder / "a", folder / "c"));
+    EXPECT_EQ(ReadText(folder / "c"), "x");
+    std::filesystem::create_directory(folder / "dir");
+    EXPECT_TRUE(Files::Rename(folder / "dir", folder / "dir2"));
+    EXPECT_TRUE(Files::DirectoryExists(folder / "dir2"));
+}
+
+TEST_F(FilesTest, StaleTemporariesOfAtomicWritesAreRemovedAndNothingElse) {
+    for (const char* name : {"save.msgpack.tmp-Ab12Cd", "prefs.json.tmp-000000", "keep.tmp-1",
+                             "keep.tmp-ABCDEFG", "keep.msgpack", ".tmp-abcdef"})
+        WriteText(folder / name, "x");
+    std::filesystem::create_directory(folder / "dir.tmp-abcdef");
+
+    std::vector<std::string> removed = Files::RemoveStaleTemporaries(folder.Path());
+    std::sort(removed.begin(), removed.end());
+
+    EXPECT_EQ(removed, (std::vector<std::string>{"prefs.json.tmp-000000", "save.msgpack.tmp-Ab12Cd"}));
+    for (const char* kept :
+         {"keep.tmp-1", "keep.tmp-ABCDEFG", "keep.msgpack", ".tmp-abcdef", "dir.tmp-abcdef"})
+        EXPECT_TRUE(std::filesystem::exists(folder / kept)) << kept;
 }
 
 TEST_F(FilesTest, CopyReplacesTheTarget) {

@@ -6,6 +6,7 @@
 // below instead of the tests (a launch of the start-up scene's scheduler and store, and a café scene of
 // stations, all changing every frame).
 #include "persistence/PersistenceFixture.h"
+#include "persistence/SaverProcess.h"
 
 #include "SaveUtility/SaveData.h"
 #include "SaveUtility/SaveManager.h"
@@ -35,6 +36,7 @@ using Ostrel::RoomSystem::RoomData;
 using Ostrel::SaveUtility::SaveManager;
 using Ostrel::SaveUtility::SimpleSave;
 using Clock = std::chrono::steady_clock;
+using KillTests::Say;
 
 constexpr const char* kSaverEnv = "GAMECAFE_SAVER_DIR";
 constexpr int kStations = 20;
@@ -56,12 +58,6 @@ protected:
     void DeserializeData() override { progress = data()->RoomLevel; }
     void SerializeData() override { data() = RoomData{progress, -1}; }
 };
-
-// The saver's lines start with "saver "; anything else on its output (the test runner's banner) is ignored.
-void Say(const std::string& line) {
-    std::string text = "saver " + line + "\n";
-    [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
-}
 
 // The saving run: loads, reports what it loaded, then changes everything every frame until it is killed.
 [[noreturn]] void RunSaver(const fs::path& folder) {
@@ -139,77 +135,6 @@ public:
 };
 [[maybe_unused]] testing::Environment* const g_saverMode = testing::AddGlobalTestEnvironment(new SaverMode);
 
-// A saving run, read line by line.
-class SaverProcess {
-public:
-    explicit SaverProcess(const fs::path& folder) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, kSaverEnv, std::strlen(kSaverEnv)) != 0) env.emplace_back(*e);
-        env.push_back(std::string(kSaverEnv) + "=" + folder.string());
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string self = fs::read_symlink("/proc/self/exe").string();
-        char* argv[] = {self.data(), nullptr};
-
-        int fds[2];
-        if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(fds[1], STDOUT_FILENO);
-            ::close(fds[0]);
-            ::close(fds[1]);
-            ::execve(self.c_str(), argv, envp.data());
-            std::_Exit(127);
-        }
-        ::close(fds[1]);
-        fd_ = fds[0];
-    }
-    ~SaverProcess() {
-        Kill();
-        ::close(fd_);
-    }
-    SaverProcess(const SaverProcess&) = delete;
-    SaverProcess& operator=(const SaverProcess&) = delete;
-
-    // The saver's next line (without "saver "), or none when the time runs out or the process has ended.
-    std::optional<std::string> ReadLine(double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
-                std::string line = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                if (line.rfind("saver ", 0) == 0) return line.substr(6);
-                continue;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-            if (left <= 0) return std::nullopt;
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-            char chunk[4096];
-            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
-            if (n <= 0) return std::nullopt;
-            buffer_.append(chunk, static_cast<size_t>(n));
-        }
-    }
-
-    void Kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int fd_ = -1;
-    std::string buffer_;
-};
-
 struct Loaded {
     int store = 0, lowest = 0, highest = 0;
 };
@@ -244,6 +169,7 @@ TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterv
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> killAfterMs(0, 2500);
+    using KillTests::SaverProcess;
     SCOPED_TRACE("seed " + std::to_string(seed));
 
     const fs::path root = fs::temp_directory_path() / ("gamecafe-kill-" + std::to_string(::getpid()));
@@ -260,7 +186,7 @@ TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterv
 
     for (int run = 0; run <= kills; ++run) {
         SCOPED_TRACE("launch " + std::to_string(run));
-        SaverProcess saver(root);
+        SaverProcess saver(kSaverEnv, root);
         std::optional<std::string> line;
         while ((line = saver.ReadLine(20)) && line->rfind("loaded ", 0) != 0)
             ADD_FAILURE() << *line;
@@ -306,8 +232,11 @@ TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterv
     }
     for (size_t i = 0; i < losses.size(); ++i)
         EXPECT_LE(losses[i], allowance()) << "launch " << i;
-    std::printf("[kill test] %d kills, worst loss %d ms; a pass took up to %d ms (allowance %d ms)\n", kills,
-                worstLossMs, passMs, allowance());
+    // How far the disk lags the game: what a kill at the worst moment costs, against the save interval.
+    std::printf(
+        "[kill test] %d kills: the disk lagged the game by at most %d ms (save interval %d ms, a pass took "
+        "up to %d ms, allowance %d ms)\n",
+        kills, worstLossMs, kSaveIntervalMs, passMs, allowance());
     fs::remove_all(root);
 }
 

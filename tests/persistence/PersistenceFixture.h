@@ -12,6 +12,7 @@
 #include "Utils/Logger.h"
 #include "engine/async/Task.h"
 #include "engine/async/WorkerPool.h"
+#include "engine/core/Failures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
@@ -82,10 +83,13 @@ protected:
         Ostrel::SaveUtility::MessagePackInitializer::Initialize();
         Ostrel::Logging::Logger::ResetConfiguration();
         SaveLoad::SetLoggingEnabled(true);
+        Engine::Failures::Clear();
     }
     void TearDown() override {
         Shutdown();
         SaveLoad::SetLoggingEnabled(false);
+        SaveLoad::HoldSaves(false);
+        Engine::Failures::Clear();
         EngineFixture::TearDown();
         Ostrel::Logging::Logger::ResetConfiguration();
     }

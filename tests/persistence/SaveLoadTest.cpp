@@ -2,6 +2,10 @@
 // order of saves of one key.
 #include "persistence/PersistenceFixture.h"
 
+#include "engine/core/Failures.h"
+#include "engine/serialization/MessagePackWriter.h"
+
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace PersistenceTests {
@@ -18,6 +22,17 @@ protected:
     }
     // Proof of a write: a main file changed behind the layer's back keeps its bytes when nothing is written.
     void TamperMain(std::string_view hex) { WriteHex(MainFile(key), hex); }
+    // The one file moved aside from `path` ("<name>.unreadable-<time>"); an empty path when there is none.
+    fs::path Aside(const fs::path& path) const {
+        fs::path found;
+        for (const auto& entry : fs::directory_iterator(path.parent_path()))
+            if (entry.path().filename().string().rfind(path.filename().string() + ".unreadable-", 0) == 0) {
+                EXPECT_TRUE(found.empty()) << "two files moved aside from " << path;
+                found = entry.path();
+            }
+        EXPECT_FALSE(found.empty()) << "nothing moved aside from " << path;
+        return found;
+    }
 };
 
 TEST_F(SaveLoadTest, FirstSaveWritesExactlyTheRecordBytesAndNoBackup) {
@@ -111,8 +126,9 @@ struct LoadCase {
     const char* main;   // nullptr: no main file
     const char* backup; // nullptr: no backup
     std::optional<RoomData> expected;
-    const char* line;      // a line the load writes, or nullptr
-    const char* mainAfter; // nullptr: no main file afterwards
+    const char* line;        // a line the load writes, or nullptr
+    const char* mainAfter;   // nullptr: no main file afterwards
+    bool movedAside = false; // both copies unreadable: each is renamed "<name>.unreadable-<time>"
 };
 
 const LoadCase kLoadCases[] = {
@@ -126,11 +142,11 @@ const LoadCase kLoadCases[] = {
     {"main random bytes", "C1 17 E3 9A", "92 05 FF", RoomData{5, -1}, nullptr, "C1 17 E3 9A"},
     {"main of the wrong kind", "A3 61 62 63", "92 05 FF", RoomData{5, -1}, nullptr, "A3 61 62 63"},
     {"main empty", "", "92 05 FF", RoomData{5, -1}, nullptr, ""},
-    {"both corrupt", "92 CD", "A1", std::nullopt, "Both main and backup files corrupted", "92 CD"},
+    {"both corrupt", "92 CD", "A1", std::nullopt, "Both main and backup files corrupted", nullptr, true},
     {"main corrupt, no backup", "92 CD", nullptr, std::nullopt, "Both main and backup files corrupted",
-     "92 CD"},
+     nullptr, true},
     {"restored backup corrupt", nullptr, "92 CD", std::nullopt, "Both main and backup files corrupted",
-     "92 CD"},
+     nullptr, true},
 };
 
 TEST_F(SaveLoadTest, LoadTakesTheMainFileThenTheBackupThenNothing) {
@@ -150,6 +166,17 @@ TEST_F(SaveLoadTest, LoadTakesTheMainFileThenTheBackupThenNothing) {
             EXPECT_EQ(loaded, c.expected);
             if (c.line) {
                 EXPECT_TRUE(LogContains(c.line));
+            }
+            if (c.movedAside) {
+                // Nothing readable is left where the next save writes; the bytes are kept beside it.
+                EXPECT_FALSE(fs::exists(MainFile(key)));
+                EXPECT_FALSE(fs::exists(BackupFile(key)));
+                const char* mainBytes = c.main ? c.main : c.backup; // a missing main was restored first
+                EXPECT_EQ(ReadHex(Aside(MainFile(key))), TestHex::Text(TestHex::Bytes(mainBytes)));
+                if (c.backup)
+                    EXPECT_EQ(ReadHex(Aside(BackupFile(key))), TestHex::Text(TestHex::Bytes(c.backup)));
+                EXPECT_TRUE(LogContains(Aside(MainFile(key)).string()));
+                continue;
             }
             if (c.mainAfter) {
                 EXPECT_EQ(ReadHex(MainFile(key)), c.mainAfter);
@@ -180,14 +207,68 @@ TEST_F(SaveLoadTest, BytesReadFromTheMainFileBecomeTheCacheEntry) {
     EXPECT_EQ(ReadHex(MainFile(key)), "92 09 FF");
 }
 
-TEST_F(SaveLoadTest, LoadFromTheBackupLeavesTheCacheEmptySoTheNextSaveWrites) {
-    WriteHex(MainFile(key), "92 CD");
-    WriteHex(BackupFile(key), "92 05 FF");
-    ASSERT_EQ(Await(SaveLoad::LoadDataAsync<RoomData>(key)), (RoomData{5, -1}));
+TEST_F(SaveLoadTest, SaveAfterALoadFromTheBackupWritesAndKeepsTheGoodBackup) {
+    for (const char* unreadable : {"92 CD", ""}) {
+        SCOPED_TRACE(unreadable);
+        WriteHex(MainFile(key), unreadable);
+        WriteHex(BackupFile(key), "92 05 FF");
+        SaveLoad::ClearCache();
+        ASSERT_EQ(Await(SaveLoad::LoadDataAsync<RoomData>(key)), (RoomData{5, -1}));
 
-    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{5, -1}));
-    EXPECT_EQ(ReadHex(MainFile(key)), "92 05 FF");
-    EXPECT_EQ(ReadHex(BackupFile(key)), "92 CD");
+        EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{5, -1}));
+        EXPECT_EQ(ReadHex(MainFile(key)), "92 05 FF");
+        EXPECT_EQ(ReadHex(BackupFile(key)), "92 05 FF");
+    }
+}
+
+TEST_F(SaveLoadTest, MainFileThatDoesNotDecodeNeverBecomesTheBackup) {
+    // No load in this run: the save itself sees that the main file is not one whole value.
+    WriteHex(MainFile(key), "92 02");
+    WriteHex(BackupFile(key), "92 01 FF");
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{3, -1}));
+    EXPECT_EQ(ReadHex(BackupFile(key)), "92 01 FF");
+    // A whole main file does.
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{4, -1}));
+    EXPECT_EQ(ReadHex(BackupFile(key)), "92 03 FF");
+}
+
+TEST_F(SaveLoadTest, MainFileRefusedByTheCallerIsUnreadableAndKeepsTheBackup) {
+    WriteHex(MainFile(key), "92 09 FF");
+    WriteHex(BackupFile(key), "92 05 FF");
+    auto refuseNine = [](const RoomData& room) { return room.RoomLevel != 9; };
+
+    EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key, refuseNine), (RoomData{5, -1}));
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{6, -1}));
+    EXPECT_EQ(ReadHex(BackupFile(key)), "92 05 FF");
+}
+
+TEST_F(SaveLoadTest, MainPathThatIsNotAFileFallsBackToTheBackupAndIsMovedAsideBySaving) {
+    fs::create_directories(MainFile(key));
+    WriteHex(BackupFile(key), "92 05 FF");
+
+    EXPECT_FALSE(SaveLoad::FileExists(key));
+    EXPECT_EQ(Await(SaveLoad::LoadDataAsync<RoomData>(key)), (RoomData{5, -1}));
+    EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key), (RoomData{5, -1}));
+    EXPECT_TRUE(fs::is_directory(MainFile(key))); // a load changes nothing
+
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{6, -1}));
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 06 FF");
+    EXPECT_EQ(ReadHex(BackupFile(key)), "92 05 FF");
+    EXPECT_TRUE(fs::is_directory(Aside(MainFile(key))));
+    EXPECT_EQ(CountLines("was not a file; moved aside to " + Aside(MainFile(key)).string()), 1);
+}
+
+TEST_F(SaveLoadTest, BothCopiesUnreadableAreReportedWithTheLayersLoggingOff) {
+    SaveLoad::SetLoggingEnabled(false);
+    WriteHex(MainFile(key), "92 CD");
+    WriteHex(BackupFile(key), "A1");
+    EXPECT_FALSE(SaveLoad::LoadDataSync<RoomData>(key).has_value());
+    ASSERT_EQ(CountLines("Both main and backup files corrupted for " + key), 1);
+    EXPECT_EQ(logLines.back().type, Engine::LogType::Error);
+    // The fresh record saved next overwrites nothing that was there.
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{0, -1}));
+    EXPECT_EQ(ReadHex(Aside(MainFile(key))), "92 CD");
+    EXPECT_EQ(ReadHex(Aside(BackupFile(key))), "A1");
 }
 
 TEST_F(SaveLoadTest, MissingDataFolderIsCreatedOnFirstUse) {
@@ -211,7 +292,8 @@ TEST_F(SaveLoadTest, DataFolderThatCannotBeCreatedFailsSavesAndLoadsNothing) {
     EXPECT_FALSE(Await(SaveLoad::LoadDataAsync<RoomData>(key)).has_value());
 
     EXPECT_EQ(CountLines("Directory creation failed: "), 1);
-    EXPECT_EQ(CountLines("Error writing file: "), 2);
+    EXPECT_EQ(CountLines("Error writing file: "), 1); // the repeat of a failure is not an error again
+    EXPECT_EQ(CountLines("Error writing file again: "), 1);
 }
 
 TEST_F(SaveLoadTest, DataFolderRemovedDuringTheRunFailsSavesWithoutThrowing) {
@@ -220,7 +302,8 @@ TEST_F(SaveLoadTest, DataFolderRemovedDuringTheRunFailsSavesWithoutThrowing) {
 
     EXPECT_FALSE(SaveLoad::TrySaveDataSync(key, RoomData{3, -1}));
     EXPECT_FALSE(Await(SaveLoad::TrySaveDataAsync(key, RoomData{3, -1})));
-    EXPECT_EQ(CountLines("Error writing file: "), 2);
+    EXPECT_EQ(CountLines("Error writing file: "), 1); // the repeat of a failure is not an error again
+    EXPECT_EQ(CountLines("Error writing file again: "), 1);
     EXPECT_FALSE(SaveLoad::LoadDataSync<RoomData>(key).has_value());
 }
 
@@ -295,6 +378,130 @@ TEST_F(SaveLoadTest, AsyncSavesOfOneKeyLandInTheOrderTheyWereMade) {
 
     EXPECT_EQ(ReadHex(MainFile(key)), "92 08 FF");
     EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key), (RoomData{8, -1}));
+}
+
+// ---- start-up recovery and groups -------------------------------------------------------------------------
+
+// A journal as a group commit writes it: an array of [key, bytes] pairs.
+std::vector<uint8_t> Journal(const std::vector<std::pair<std::string, std::string>>& entries) {
+    Engine::MessagePackWriter writer;
+    writer.WriteArrayHeader(static_cast<uint32_t>(entries.size()));
+    for (const auto& [entryKey, hex] : entries) {
+        writer.WriteArrayHeader(2);
+        writer.WriteString(entryKey);
+        writer.WriteBinary(TestHex::Bytes(hex));
+    }
+    return writer.TakeBytes();
+}
+
+class RecoveryTest : public SaveLoadTest {
+protected:
+    // The next launch: a data folder the layer has not set up yet, holding what the last run left.
+    fs::path NextFolder() const { return dataDir / ("next" + std::to_string(launch)) / "data"; }
+    void Launch() {
+        Engine::Application::SetPersistentDataPath(NextFolder().parent_path());
+        SaveLoad::DataFolderPath();
+    }
+    int launch = 1;
+};
+
+TEST_F(RecoveryTest, TemporariesOfKilledWritesAreRemovedAtStart) {
+    WriteHex(NextFolder() / "global-simple-save.msgpack.tmp-a8Zq01", "C4");
+    WriteHex(NextFolder() / (key + ".msgpack.tmp-XXXXXX"), "92");
+    WriteHex(NextFolder() / (key + ".msgpack"), "92 02 FF");
+    WriteHex(NextFolder() / "notes.tmp-1", "00"); // not a temporary of ours
+    Launch();
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(NextFolder()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{key + ".msgpack", "notes.tmp-1"}));
+}
+
+TEST_F(RecoveryTest, AJournalLeftByAKilledGroupCommitIsFinishedBeforeAnythingIsRead) {
+    const std::string other = "fedcba9876543210fedcba9876543210";
+    // Killed after the journal and the first file: the second file still holds the state before the group.
+    WriteHex(NextFolder() / (key + ".msgpack"), "92 03 FF");
+    WriteHex(NextFolder() / (other + ".msgpack"), "92 01 FF");
+    WriteBytes(NextFolder() / "group-save.journal", Journal({{key, "92 03 FF"}, {other, "92 04 FF"}}));
+    Launch();
+
+    EXPECT_FALSE(fs::exists(NextFolder() / "group-save.journal"));
+    EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(other), (RoomData{4, -1}));
+    EXPECT_EQ(ReadHex(NextFolder() / (other + ".msgpack.bak")), "92 01 FF");
+    EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key), (RoomData{3, -1}));
+    EXPECT_EQ(CountLines("Finished the interrupted group save of 2 files"), 1);
+}
+
+TEST_F(RecoveryTest, AnUnreadableJournalIsMovedAsideAndTheFilesStayAsTheyAre) {
+    std::vector<uint8_t> cut = Journal({{key, "92 03 FF"}});
+    cut.pop_back();
+    for (const std::vector<uint8_t>& journal : {cut, Journal({{"../escape", "92 03 FF"}})}) {
+        ++launch;
+        logLines.clear();
+        WriteHex(NextFolder() / (key + ".msgpack"), "92 01 FF");
+        WriteBytes(NextFolder() / "group-save.journal", journal);
+        Launch();
+
+        EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key), (RoomData{1, -1}));
+        EXPECT_FALSE(fs::exists(NextFolder() / "group-save.journal"));
+        EXPECT_FALSE(fs::exists(NextFolder().parent_path() / "escape.msgpack"));
+        EXPECT_EQ(CountLines("The journal of an interrupted group save is unreadable; moved aside to "), 1);
+    }
+}
+
+TEST_F(SaveLoadTest, GroupedSavesAreWrittenOnlyByTheCommitAndLeaveNoJournal) {
+    const std::string other = "fedcba9876543210fedcba9876543210";
+    ASSERT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+    {
+        SaveLoad::Group group;
+        EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{2, -1}));
+        EXPECT_TRUE(SaveLoad::TrySaveDataSync(other, RoomData{7, -1}));
+        EXPECT_TRUE(SaveLoad::TrySaveDataSync(other, RoomData{8, -1})); // the latest bytes of a key win
+        EXPECT_EQ(ReadHex(MainFile(key)), "92 01 FF");
+        EXPECT_FALSE(fs::exists(MainFile(other)));
+        EXPECT_EQ(group.Keys().size(), 2u);
+
+        EXPECT_TRUE(Await(group.CommitAsync()));
+    }
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 02 FF");
+    EXPECT_EQ(ReadHex(BackupFile(key)), "92 01 FF");
+    EXPECT_EQ(ReadHex(MainFile(other)), "92 08 FF");
+    EXPECT_FALSE(fs::exists(Folder() / "group-save.journal"));
+    EXPECT_TRUE(Temporaries().empty());
+    // After the group the layer saves single keys as before.
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{3, -1}));
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 03 FF");
+}
+
+TEST_F(SaveLoadTest, AGroupThatCannotWriteItsJournalWritesNothingAndIsReported) {
+    ASSERT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+    SaveLoad::Group group;
+    ASSERT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{2, -1}));
+    fs::create_directories(Folder() / "group-save.journal" / "in the way");
+
+    EXPECT_FALSE(group.CommitSync());
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 01 FF");
+    EXPECT_EQ(CountLines("Error writing file: "), 1);
+    EXPECT_TRUE(Engine::Failures::Has(Engine::FailureKind::DataFolder));
+}
+
+TEST_F(SaveLoadTest, HeldSavesWriteNothingUntilReleased) {
+    SaveLoad::HoldSaves(true);
+    EXPECT_FALSE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+    EXPECT_FALSE(Await(SaveLoad::TrySaveDataAsync(key, RoomData{1, -1})));
+    EXPECT_FALSE(fs::exists(MainFile(key)));
+    SaveLoad::HoldSaves(false);
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+}
+
+TEST_F(SaveLoadTest, FilesThatCannotBeWrittenAreReportedAsAFailureOfTheDataFolder) {
+    fs::remove_all(Folder());
+    EXPECT_FALSE(SaveLoad::TrySaveDataSync(key, RoomData{3, -1}));
+    std::optional<Engine::Failure> failure = Engine::Failures::First(Engine::FailureKind::DataFolder);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->text.find(MainFile(key).string()), std::string::npos) << failure->text;
 }
 
 } // namespace

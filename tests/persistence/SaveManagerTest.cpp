@@ -2,6 +2,7 @@
 #include "persistence/PersistenceFixture.h"
 
 #include "SaveUtility/SaveManager.h"
+#include "engine/core/Failures.h"
 #include "engine/core/Time.h"
 
 #include <stdexcept>
@@ -231,6 +232,89 @@ TEST_F(SaveManagerTest, QuitTimeSaveDoesNotWaitForASaveInFlightAndWritesTheLates
     Engine::MainThread::Drain();
     EXPECT_EQ(ReadHex(MainFile(key)), "92 02 CA 3F 80 00 00");
     EXPECT_FALSE(LogContains("Final save failed"));
+}
+
+// ---- saving together ------------------------------------------------------------------------------------
+
+class SaveTogetherTest : public SaveManagerTest {
+protected:
+    void SetUp() override {
+        SaveManagerTest::SetUp();
+        first = Create<PCSetup>("PC", {1, 0, 0});
+        second = Create<PCSetup>("PC", {2, 0, 0});
+        RunSeconds(1.2); // both default records are on disk
+        ASSERT_EQ(File(first), kLevel0);
+        ASSERT_EQ(File(second), kLevel0);
+    }
+    std::string File(PCSetup* pc) const { return ReadHex(MainFile(pc->GetSaveKey())); }
+    fs::path JournalPath() const { return Folder() / "group-save.journal"; }
+
+    static constexpr const char* kLevel0 = "92 00 CA 3F 80 00 00";
+    static constexpr const char* kLevel1 = "92 01 CA 3F 80 00 00";
+    static constexpr const char* kLevel2 = "92 02 CA 3F 80 00 00";
+    PCSetup* first = nullptr;
+    PCSetup* second = nullptr;
+};
+
+TEST_F(SaveTogetherTest, EveryDirtyItemIsWrittenAsOneGroupAtTheEndOfTheFrame) {
+    first->Upgrade(1);
+    scheduler->SaveTogether();
+    second->Upgrade(2); // later in the same frame: still part of the group
+    EXPECT_TRUE(scheduler->IsGroupPending());
+    EXPECT_TRUE(SaveLoad::SavesHeld());
+
+    Frames(3);
+
+    EXPECT_EQ(File(first), kLevel1);
+    EXPECT_EQ(File(second), kLevel2);
+    EXPECT_FALSE(fs::exists(JournalPath()));
+    EXPECT_FALSE(first->IsDirty());
+    EXPECT_FALSE(second->IsDirty());
+    EXPECT_FALSE(scheduler->IsGroupPending());
+    EXPECT_FALSE(SaveLoad::SavesHeld());
+    EXPECT_EQ(CountLines("Group of 2 files saved together."), 1);
+}
+
+TEST_F(SaveTogetherTest, WhileTheGroupCannotBeWrittenNoItemReachesTheDiskOnItsOwn) {
+    fs::create_directories(JournalPath() / "in the way"); // the journal cannot be written
+    first->Upgrade(1);
+    second->Upgrade(2);
+    scheduler->SaveTogether();
+
+    RunSeconds(3.5); // periodic passes and retries of the group
+
+    EXPECT_EQ(File(first), kLevel0);
+    EXPECT_EQ(File(second), kLevel0);
+    EXPECT_TRUE(first->IsDirty());
+    EXPECT_TRUE(second->IsDirty());
+    EXPECT_TRUE(scheduler->IsGroupPending());
+    EXPECT_EQ(CountLines("Error writing file: "), 1);
+    EXPECT_GE(CountLines("Error writing file again: "), 1);
+
+    fs::remove_all(JournalPath());
+    RunSeconds(1.5);
+
+    EXPECT_EQ(File(first), kLevel1);
+    EXPECT_EQ(File(second), kLevel2);
+    EXPECT_FALSE(scheduler->IsGroupPending());
+    // Single saves go on as before.
+    first->Upgrade(3);
+    RunSeconds(1.5);
+    EXPECT_EQ(File(first), "92 03 CA 3F 80 00 00");
+}
+
+TEST_F(SaveTogetherTest, TheQuitTimeSaveIsOneGroupAndItsFailureIsReported) {
+    first->Upgrade(1);
+    scheduler->OnApplicationQuit();
+    EXPECT_EQ(File(first), kLevel1);
+    EXPECT_FALSE(Engine::Failures::Has(Engine::FailureKind::Save));
+
+    second->Upgrade(2);
+    fs::create_directories(JournalPath() / "in the way");
+    scheduler->OnApplicationQuit();
+    EXPECT_EQ(File(second), kLevel0);
+    EXPECT_EQ(CountLines("[SaveManager] Final save failed for " + second->GetSaveKey()), 1);
+    EXPECT_TRUE(Engine::Failures::Has(Engine::FailureKind::Save));
 }
 
 } // namespace

@@ -127,7 +127,8 @@ TEST_F(SaveableComponentTest, ThreeFailedAsyncAttemptsTakeAtLeast300MsOfGameTime
     EXPECT_FALSE(Await(pc->TrySaveAsync()));
 
     EXPECT_GE(Engine::Time::GameTimeAsDouble() - start, 0.3 - 1e-6);
-    EXPECT_EQ(CountLines("Error writing file: "), 3);
+    EXPECT_EQ(CountLines("Error writing file: "), 1);
+    EXPECT_EQ(CountLines("Error writing file again: "), 2);
     EXPECT_TRUE(pc->IsDirty());
 }
 

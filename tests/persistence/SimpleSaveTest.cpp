@@ -144,6 +144,22 @@ TEST_F(SimpleSaveTest, CorruptMainFileFallsBackToTheBackup) {
     EXPECT_EQ(store->GetData<int>("hapticStatus", 0), 1);
 }
 
+TEST_F(SimpleSaveTest, FileWhoseStoreDoesNotDecodeFallsBackToTheBackupAndKeepsIt) {
+    // The outer binary value is whole; what it holds is no store.
+    WriteHex(MainFile(key), "C4 02 A1 41");
+    WriteHex(BackupFile(key), kHapticFile);
+    LaunchAndLoad();
+
+    EXPECT_EQ(store->GetData<int>("hapticStatus", 0), 1);
+    EXPECT_EQ(CountLines("Async load failed"), 0);
+    store->SetData<int>("soundStatus", 0);
+    RunSeconds(1.5);
+    EXPECT_EQ(ReadHex(BackupFile(key)), kHapticFile);
+    Relaunch();
+    EXPECT_EQ(store->GetData<int>("hapticStatus", 0), 1);
+    EXPECT_EQ(store->GetData<int>("soundStatus", 1), 0);
+}
+
 struct UnreadableCase {
     const char* name;
     const char* main;

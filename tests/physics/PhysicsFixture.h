@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +51,11 @@ private:
         if (log) log->push_back(gameObject()->name + " " + what + " " + other.gameObject()->name);
     }
 };
+
+// How many times a line was recorded.
+inline long Count(const std::vector<std::string>& log, const std::string& line) {
+    return std::count(log.begin(), log.end(), line);
+}
 
 class PhysicsTest : public TestSupport::EngineFixture {
 public:

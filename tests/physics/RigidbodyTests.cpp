@@ -8,10 +8,6 @@ using Strings = std::vector<std::string>;
 namespace PhysicsTests {
 namespace {
 
-long Count(const Strings& log, const std::string& line) {
-    return std::count(log.begin(), log.end(), line);
-}
-
 class RigidbodyTest : public PhysicsTest {
 public:
     void SetUp() override {

@@ -2,7 +2,9 @@
 
 #include "engine/physics/Shape.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using namespace Engine;
 
@@ -161,6 +163,33 @@ TEST(ShapeMathTest, PenetrationPushesTheFirstShapeOutOfTheSecond) {
         ShapeMath::Penetration reverse = ShapeMath::Penetrate(floor, c.shape);
         EXPECT_NEAR(reverse.depth, c.depth, 1e-4f);
         ExpectNear(reverse.normal, -c.normal);
+    }
+}
+
+// A capsule against turned boxes, placed at random: the depth is the capsule radius less the least distance
+// from its axis to the box, which a fine walk along the axis bounds from above.
+TEST(ShapeMathTest, CapsuleAgainstATurnedBoxMeetsTheClosestPointOfItsAxis) {
+    std::uint32_t seed = 7;
+    auto next = [&seed] { // [-1, 1)
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    };
+    for (int n = 0; n < 200; ++n) {
+        const PhysicsShape box = PhysicsShape::Box(
+            {next(), next(), next()}, Quaternion::Euler({next() * 180, next() * 180, next() * 180}),
+            {0.3f + std::fabs(next()), 0.3f + std::fabs(next()), 0.3f + std::fabs(next())});
+        const PhysicsShape capsule =
+            PhysicsShape::Capsule({next() * 3, next() * 3, next() * 3}, 0.4f, 1.5f + std::fabs(next()) * 2);
+        float least = 1e9f;
+        for (int k = 0; k <= 4000; ++k) {
+            const Vector3 p =
+                Vector3::Lerp(capsule.SegmentBottom(), capsule.SegmentTop(), static_cast<float>(k) / 4000);
+            least = std::min(least, Vector3::Distance(p, ShapeMath::ClosestPoint(box, p)));
+        }
+        if (least < 1e-3f) continue; // the axis itself reaches into the box: pushed out along a face instead
+        const ShapeMath::Penetration pen = ShapeMath::Penetrate(capsule, box);
+        EXPECT_NEAR(pen.depth, capsule.radius - least, 2e-3f) << "case " << n;
+        EXPECT_GE(pen.depth, capsule.radius - least - 1e-4f) << "case " << n; // never further than the walk
     }
 }
 

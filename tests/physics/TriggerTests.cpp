@@ -11,10 +11,6 @@ using Strings = std::vector<std::string>;
 namespace PhysicsTests {
 namespace {
 
-long Count(const Strings& log, const std::string& line) {
-    return std::count(log.begin(), log.end(), line);
-}
-
 TEST_F(PhysicsTest, TeleportingIntoATriggerSendsEnterStayExitToBothObjects) {
     Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
     auto* walker = Sphere("Walker", {5, 0, 0}, 0.5f);

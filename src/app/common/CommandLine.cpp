@@ -1,8 +1,12 @@
 #include "common/CommandLine.h"
 
+#include "common/ExitStatus.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace App {
 namespace {
@@ -48,11 +52,16 @@ std::string Usage() {
            "  --input FILE      a script of timed actions (see README)\n"
            "  --screenshot FILE desktop: save the window as a PNG after --seconds and quit\n"
            "  --window-size WxH desktop: open the window at W x H pixels (default: portrait, fitted to the "
+<<<<<<< HEAD
            "display)\n"
 
            "  --start-date T    headless: start at the local date and time T (yyyy-MM-ddTHH:mm:ss, such as\n"
            "                    2026-12-31T23:59:00); the local clock then runs with the simulated time\n"
            "                    (default: the machine's clock)\n";
+=======
+           "display)\n" +
+           ExitStatusHelp();
+>>>>>>> main
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -87,6 +96,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) {
                 r.error = "--data-dir takes a folder";
+                return r;
+            }
+            std::error_code ec;
+            if (std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
+                r.error = "--data-dir takes a folder; '" + o.dataDir + "' is not one";
                 return r;
             }
         } else if (a == "--seed") {

@@ -3,6 +3,7 @@
 #include "engine/async/WorkerPool.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Application.h"
+#include "engine/core/Failures.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StartupHooks.h"
@@ -18,11 +19,14 @@ std::string StartGame(const Options& options) {
         static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
     Engine::Random::InitState(seed);
     Engine::StartupHooks::RunBeforeSceneLoad();
+    std::string error;
     std::string first = Engine::SceneManager::SceneNameAt(0);
-    if (first.empty()) return "the build lists no scenes (content/build.json)";
-    if (!Engine::SceneManager::LoadSceneNow(first, Engine::LoadSceneMode::Single))
-        return "the first scene '" + first + "' could not be loaded";
-    return {};
+    if (first.empty())
+        error = "the build lists no scenes (content/build.json)";
+    else if (!Engine::SceneManager::LoadSceneNow(first, Engine::LoadSceneMode::Single))
+        error = "the first scene '" + first + "' could not be loaded";
+    if (!error.empty()) Engine::Failures::Report(Engine::FailureKind::Content, error);
+    return error;
 }
 
 void QuitGame() {

@@ -1,5 +1,6 @@
 #include "desktop/DesktopHost.h"
 
+#include "common/ExitStatus.h"
 #include "common/GameStart.h"
 #include "common/ScriptRunner.h"
 #include "desktop/DesktopInput.h"
@@ -8,12 +9,14 @@
 #include "desktop/GameView.h"
 #include "desktop/PngWriter.h"
 #include "engine/core/Application.h"
+#include "engine/core/Failures.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "headless/HeadlessHost.h"
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <ostream>
 
 namespace App {
@@ -42,7 +45,7 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
     }
     if (std::string error = StartGame(options); !error.empty()) {
         out << "gamecafe: " << error << "\n";
-        return 1;
+        return StatusOfFailures();
     }
     const bool screenshot = !options.screenshotFile.empty();
     double seconds = options.seconds; // not positive: until the window is closed
@@ -57,6 +60,7 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
     ScriptRunner runner(script);
     FramePacer pacer(window.vsync() ? kFrameCapWithVsync : kFrameCap);
     int exitCode = 0;
+    size_t failuresShown = 0;
     bool screenshotTaken = false;
     long long frames = 0;
     double now = 0;
@@ -67,6 +71,13 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
         runner.ApplyDue(now, out);
         Engine::Runtime::Get().RunFrame();
         ++frames;
+        // A failure that costs progress is shown in the window's title until the game ends.
+        if (Engine::Failures::Count() != failuresShown) {
+            failuresShown = Engine::Failures::Count();
+            if (std::optional<std::string> notice = FailureNotice())
+                if (SDL_Window* shown = SDL_GL_GetCurrentWindow())
+                    SDL_SetWindowTitle(shown, ("Game Café: " + *notice).c_str());
+        }
 
         const FrameCount count = picture.Draw(window.pixelWidth(), window.pixelHeight());
 
@@ -102,7 +113,8 @@ int Play(DesktopWindow& window, const Options& options, const std::vector<Script
                   "[desktop] done: %.1f s played in %lld frames, %zu objects at quit, data in %s\n", now,
                   frames, objects, Engine::Application::PersistentDataPath().string().c_str());
     out << line;
-    return exitCode;
+    if (std::optional<std::string> notice = FailureNotice()) std::cerr << "gamecafe: " << *notice << "\n";
+    return exitCode != 0 ? exitCode : StatusOfFailures();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Player/Player.h"
 #include "common/EarningsByKind.h"
+#include "common/ExitStatus.h"
 #include "common/GameStart.h"
 #include "common/DailyReport.h"
 #include "common/GameStatus.h"
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <ostream>
 
 namespace App {
@@ -44,7 +46,8 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     DailyReport daily;
     if (std::string error = StartGame(options); !error.empty()) {
         out << "gamecafe: " << error << "\n";
-        return 1;
+        std::cerr << "gamecafe: " << error << "\n";
+        return StatusOfFailures();
     }
     const double seconds = options.seconds > 0 ? options.seconds : 120.0;
     ScriptRunner runner(script);
@@ -88,7 +91,8 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     out << line << "[headless] at quit: " << finalStatus << "\n";
     out << "[headless] camera at quit: " << cameraPose << "\n";
     out << "[headless] earned by kind: " << earned << "\n";
-    return 0;
+    if (std::optional<std::string> notice = FailureNotice()) std::cerr << "gamecafe: " << *notice << "\n";
+    return StatusOfFailures();
 }
 
 } // namespace App

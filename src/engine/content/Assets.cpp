@@ -40,6 +40,7 @@ std::unique_ptr<Object> LoadRecord(const std::string& address, const Json& j) {
     ctx.object = record->name;
     ctx.findAsset = [](const std::string& a) -> Object* { return Assets::Load(a); };
     if (j.contains("fields")) ContentLoader::ApplyFields(*record, *type, ValueOf(j["fields"]), ctx);
+    type->CheckValues(*record, ctx);
     return record;
 }
 

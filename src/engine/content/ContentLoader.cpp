@@ -104,6 +104,7 @@ public:
             ctx.object = p.objectName;
             ctx.component = p.type->name;
             ContentLoader::ApplyFields(*p.component, *p.type, ValueOf(p.fields), ctx);
+            p.type->CheckValues(*p.component, ctx);
         }
     }
 

@@ -25,6 +25,7 @@ struct Cloner {
         t->localPosition = original.transform()->localPosition;
         t->localRotation = original.transform()->localRotation;
         t->localScale = original.transform()->localScale;
+        t->MarkChanged();
         for (auto& c : original.components()) {
             if (c.get() == original.transform() || c->IsDestroyed()) continue;
             const TypeInfo* type = TypeRegistry::FindFor(*c);

@@ -5,6 +5,7 @@
 #include "engine/content/ContentJson.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Failures.h"
 #include "engine/core/Runtime.h"
 
 #include <memory>
@@ -12,6 +13,11 @@
 
 namespace Engine {
 namespace {
+// A scene that does not load leaves the game without its content: an error line and a failure for the host.
+void ReportLoadFailure(const std::string& text) {
+    Log::Error(text);
+    Failures::Report(FailureKind::Content, text);
+}
 std::vector<std::string>& BuildList() {
     static std::vector<std::string> scenes;
     return scenes;
@@ -77,7 +83,7 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     try {
         j = Content::ReadJson("scenes/" + name);
     } catch (const ContentError& e) {
-        Log::Error("Scene '" + name + "' couldn't be loaded: " + e.what());
+        ReportLoadFailure("Scene '" + name + "' couldn't be loaded: " + e.what());
         return nullptr;
     }
     Runtime& rt = Runtime::Get();
@@ -89,7 +95,7 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     try {
         ContentLoader::LoadScene(ValueOf(j), Content::PathOf("scenes/" + name).string(), scene);
     } catch (const ContentError& e) {
-        Log::Error("Scene '" + name + "' couldn't be loaded: " + e.what());
+        ReportLoadFailure("Scene '" + name + "' couldn't be loaded: " + e.what());
         rt.UnloadScene(scene);
         return nullptr;
     }
@@ -104,7 +110,7 @@ Task<Scene*> SceneManager::LoadSceneAsync(std::string name, LoadSceneMode mode) 
 Task<Scene*> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     std::string name = SceneNameAt(buildIndex);
     if (name.empty()) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build");
+        ReportLoadFailure("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build");
         return FromResult<Scene*>(nullptr);
     }
     return AwaitLoad(std::move(name), mode);
@@ -117,7 +123,7 @@ void SceneManager::LoadScene(std::string name, LoadSceneMode mode) {
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     std::string name = SceneNameAt(buildIndex);
     if (name.empty()) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build");
+        ReportLoadFailure("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build");
         return;
     }
     LoadScene(name, mode);

@@ -54,6 +54,17 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     return out;
 }
 
+void TypeInfo::CheckValues(const Object& loaded, const LoadContext& ctx) const {
+    std::vector<const TypeInfo*> types{this};
+    for (size_t i = 0; i < types.size() && i < 32; ++i)
+        for (auto& b : types[i]->bases)
+            if (const TypeInfo* base = TypeRegistry::Find(b)) types.push_back(base);
+    const ValueCheck values(ctx);
+    for (const TypeInfo* t : types)
+        for (const auto& check : t->checks)
+            check(loaded, values);
+}
+
 const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
     for (const FieldInfo* f : AllFields())
         if (f->name == fieldName) return f;

@@ -7,6 +7,7 @@
 //       .Field("checkoutDuration", &Counter::checkoutDuration)
 //       .Field("queue", &Counter::queue);
 #include "engine/content/FieldCodec.h"
+#include "engine/content/ValueCheck.h"
 #include "engine/content/ScriptableObject.h"
 
 #include <functional>
@@ -32,10 +33,14 @@ struct TypeInfo {
     std::function<std::unique_ptr<ScriptableObject>()> create; // records
     std::vector<FieldInfo> fields;                             // declared by this type
     std::vector<std::type_index> bases;
+    // Checks of the loaded values' meaning (see ValueCheck), run after the fields are read.
+    std::vector<std::function<void(const Object&, const ValueCheck&)>> checks;
 
     // Declared and inherited fields, base fields first.
     std::vector<const FieldInfo*> AllFields() const;
     const FieldInfo* FindField(const std::string& fieldName) const;
+    // Runs the checks of the type and of its bases on a loaded object.
+    void CheckValues(const Object& loaded, const LoadContext& ctx) const;
 };
 
 class TypeRegistry {
@@ -55,6 +60,12 @@ public:
                 FieldCodec<M>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, c);
             };
             info_->fields.push_back(std::move(f));
+            return *this;
+        }
+        // `check(const T&, const ValueCheck&)` refuses values that make no sense.
+        template <class F> Builder& Check(F check) {
+            info_->checks.push_back(
+                [check](const Object& o, const ValueCheck& values) { check(static_cast<const T&>(o), values); });
             return *this;
         }
         template <class B> Builder& Inherits() {

@@ -10,7 +10,6 @@ namespace Engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(const std::string& t) const { return gameObject_ && gameObject_->tag == t; }
 

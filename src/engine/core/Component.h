@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,13 +24,15 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return activeAndEnabled_; }
+    // The per-frame and contact hooks this component's class overrides (ComponentHook bits).
+    std::uint32_t overriddenHooks() const { return hooks_; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -87,13 +90,15 @@ private:
     const Invokable* FindInvokable(const std::string& name) const;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // its object's, kept here as it is read on every frame
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
     bool activeAndEnabled_ = false; // OnEnable has run and OnDisable has not
     bool startQueued_ = false;
     bool receivesUpdates_ = true;
-    int updateIndex_ = -1; // slot in the runtime's list of enabled components
+    std::uint32_t hooks_ = 0;
+    int updateIndex_[3] = {-1, -1, -1}; // slots in the runtime's FixedUpdate, Update and LateUpdate lists
     std::vector<Invokable> invokables_;
 };
 

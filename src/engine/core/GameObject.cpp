@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -39,11 +40,21 @@ void GameObject::Remember(const std::type_info* type, const Component* component
     lookups_.push_back({type, component, typed});
 }
 
+void GameObject::RefreshHooks() {
+    hooks_ = 0;
+    for (auto& c : components_)
+        if (!c->IsDestroyed()) hooks_ |= c->hooks_;
+}
+
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     ForgetLookups();
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     if (raw->name.empty()) raw->name = name;
+    raw->hooks_ = OverriddenHooks(*raw);
+    ++componentsVersion_;
+    hooks_ |= raw->hooks_;
     components_.push_back(std::move(component));
     Runtime::Get().ComponentAttached(raw);
     return raw;

@@ -91,6 +91,10 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The hooks that any of its components overrides (ComponentHook bits), kept as components come and go.
+    std::uint32_t overriddenHooks() const { return hooks_; }
+    // Grows whenever a component is added or removed, for caches of what an object holds.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
     explicit GameObject(std::string objectName);
     ~GameObject() override;
@@ -106,6 +110,7 @@ private:
     };
     void Remember(const std::type_info* type, const Component* component, void* typed) const;
     void ForgetLookups() const { lookups_.clear(); }
+    void RefreshHooks();
     mutable std::vector<Lookup> lookups_;
 
     Transform* transform_ = nullptr;
@@ -113,6 +118,8 @@ private:
     bool activeSelf_ = true;
     bool awakened_ = false;
     bool pendingActivation_ = false; // built inside a scene or prefab load, not yet activated
+    std::uint32_t hooks_ = 0;
+    std::uint32_t componentsVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -11,6 +11,7 @@ struct State {
     std::mutex mutex;
     bool enabled = true;
     Sink sink;
+    Sink errorCopy;
     std::vector<std::string> unobserved;
 };
 State& S() {
@@ -30,8 +31,15 @@ const char* Prefix(LogType t) {
 void Write(LogType type, std::string_view text, const Object* context) {
     auto& s = S();
     std::lock_guard lock(s.mutex);
-    if (!s.enabled) return;
+    if (!s.enabled && type != LogType::Error) return;
     LogLine line{type, std::string(text), context ? context->name : std::string()};
+    if (!s.enabled) {
+        if (s.errorCopy)
+            s.errorCopy(line);
+        else
+            std::fprintf(stderr, "%s%s\n", Prefix(type), line.text.c_str());
+        return;
+    }
     if (s.sink) {
         s.sink(line);
         return;
@@ -54,6 +62,11 @@ bool IsEnabled() {
 void SetSink(Sink sink) {
     std::lock_guard lock(S().mutex);
     S().sink = std::move(sink);
+}
+
+void SetErrorCopy(Sink sink) {
+    std::lock_guard lock(S().mutex);
+    S().errorCopy = std::move(sink);
 }
 
 void UnobservedFailure(std::exception_ptr error) {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: information, warning and error lines, a global off switch, a replaceable sink (tests capture
-// lines through it) and the log of task failures that nobody observed.
+// lines through it) and the log of task failures that nobody observed. Error lines written while the log is
+// off still reach the error copy (standard error by default): a failure is never silent.
 #include <exception>
 #include <functional>
 #include <string>
@@ -32,8 +33,10 @@ bool IsEnabled();
 // Replaces where lines go (default: standard error). An empty function restores the default.
 using Sink = std::function<void(const LogLine&)>;
 void SetSink(Sink sink);
+// Replaces where error lines go while the log is off (default: standard error). Empty restores the default.
+void SetErrorCopy(Sink sink);
 
-// Failures of fire-and-forget tasks. Always recorded, and written as an error line while the log is on.
+// Failures of fire-and-forget tasks: recorded, and written as an error line.
 void UnobservedFailure(std::exception_ptr error);
 const std::vector<std::string>& UnobservedFailures();
 void ClearUnobservedFailures();

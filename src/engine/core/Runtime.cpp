@@ -2,22 +2,23 @@
 
 #include "engine/async/Routine.h"
 #include "engine/core/Application.h"
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
 
 namespace Engine {
+void LogHookFailure(const Component* component, const char* hook, const char* what) {
+    if (what)
+        Log::Error(component->TypeName() + "." + hook + " failed: " + what, component);
+    else
+        Log::Error(component->TypeName() + "." + hook + " failed with an unknown exception", component);
+}
+
 namespace {
-// A hook that throws is logged and the frame goes on, as one faulty component must not stop the game.
 template <class F> void Guarded(Component* c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(c->TypeName() + "." + hook + " failed: " + e.what(), c);
-    } catch (...) {
-        Log::Error(c->TypeName() + "." + hook + " failed with an unknown exception", c);
-    }
+    GuardedCall(c, hook, std::forward<F>(f));
 }
 } // namespace
 
@@ -25,7 +26,7 @@ struct Runtime::RoutineEntry {
     unsigned id = 0;
     Ref<Component> owner;
     std::vector<std::shared_ptr<Routine>> stack;
-    double due = 0;       // for timed waits
+    double due = 0; // for timed waits
     bool realTime = false;
     bool stopped = false;
     std::int64_t startedFrame = 0;
@@ -43,7 +44,8 @@ std::vector<Runtime::System>& Runtime::Systems() {
     return systems;
 }
 
-void Runtime::AddSystem(FramePhase phase, int order, std::function<void()> tick, std::function<void()> reset) {
+void Runtime::AddSystem(FramePhase phase, int order, std::function<void()> tick,
+                        std::function<void()> reset) {
     auto& systems = Systems();
     systems.push_back({phase, order, std::move(tick), std::move(reset)});
     std::stable_sort(systems.begin(), systems.end(), [](const System& a, const System& b) {
@@ -82,7 +84,8 @@ void Runtime::RunFrame() {
     RunPhase(FramePhase::EndOfFrame);
     auto actions = std::move(endOfFrame_);
     endOfFrame_.clear();
-    for (auto& a : actions) a();
+    for (auto& a : actions)
+        a();
 }
 
 void Runtime::RunStarts() {
@@ -99,29 +102,37 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::RunUpdates(int which) {
-    const size_t count = updateList_.size(); // components enabled during the pass wait for the next one
+    std::vector<Component*>& list = updateLists_[which];
+    const size_t count = list.size(); // components enabled during the pass wait for the next one
     for (size_t i = 0; i < count; ++i) {
-        Component* c = updateList_[i];
+        Component* c = list[i];
         if (!c || !c->started_) continue;
         switch (which) {
-        case 0: Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
-        case 1: Guarded(c, "Update", [c] { c->Update(); }); break;
-        default: Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); break;
+        case 0:
+            Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+            break;
+        case 1:
+            Guarded(c, "Update", [c] { c->Update(); });
+            break;
+        default:
+            Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+            break;
         }
     }
-    CompactUpdateList();
+    CompactUpdateList(which);
 }
 
-void Runtime::CompactUpdateList() {
-    if (!updateListDirty_) return;
+void Runtime::CompactUpdateList(int which) {
+    if (!updateListDirty_[which]) return;
+    std::vector<Component*>& list = updateLists_[which];
     size_t w = 0;
-    for (size_t r = 0; r < updateList_.size(); ++r) {
-        if (!updateList_[r]) continue;
-        updateList_[r]->updateIndex_ = static_cast<int>(w);
-        updateList_[w++] = updateList_[r];
+    for (size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        list[r]->updateIndex_[which] = static_cast<int>(w);
+        list[w++] = list[r];
     }
-    updateList_.resize(w);
-    updateListDirty_ = false;
+    list.resize(w);
+    updateListDirty_[which] = false;
 }
 
 // ---- life cycle ----
@@ -166,8 +177,12 @@ void Runtime::SetComponentActive(Component* c, bool active) {
     c->activeAndEnabled_ = active;
     if (active) {
         if (c->receivesUpdates_) {
-            c->updateIndex_ = static_cast<int>(updateList_.size());
-            updateList_.push_back(c);
+            static constexpr std::uint32_t kHooks[3] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+            for (int k = 0; k < 3; ++k)
+                if (c->hooks_ & kHooks[k]) {
+                    c->updateIndex_[k] = static_cast<int>(updateLists_[k].size());
+                    updateLists_[k].push_back(c);
+                }
         }
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
@@ -175,11 +190,12 @@ void Runtime::SetComponentActive(Component* c, bool active) {
         }
         Guarded(c, "OnEnable", [c] { c->OnEnable(); });
     } else {
-        if (c->updateIndex_ >= 0) {
-            updateList_[static_cast<size_t>(c->updateIndex_)] = nullptr;
-            c->updateIndex_ = -1;
-            updateListDirty_ = true;
-        }
+        for (int k = 0; k < 3; ++k)
+            if (c->updateIndex_[k] >= 0) {
+                updateLists_[k][static_cast<size_t>(c->updateIndex_[k])] = nullptr;
+                c->updateIndex_[k] = -1;
+                updateListDirty_[k] = true;
+            }
         StopRoutines(c);
         Guarded(c, "OnDisable", [c] { c->OnDisable(); });
     }
@@ -187,7 +203,8 @@ void Runtime::SetComponentActive(Component* c, bool active) {
 
 void Runtime::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (Transform* child : go->transform_->children()) CollectSubtree(child->gameObject(), out);
+    for (Transform* child : go->transform_->children())
+        CollectSubtree(child->gameObject(), out);
 }
 
 void Runtime::RefreshActivation(GameObject* root) {
@@ -218,7 +235,8 @@ void Runtime::ComponentEnabledChanged(Component* c) {
 }
 
 void Runtime::Activate(const std::vector<GameObject*>& created) {
-    for (GameObject* go : created) go->pendingActivation_ = false;
+    for (GameObject* go : created)
+        go->pendingActivation_ = false;
     // Every Awake first, so that OnEnable may rely on what other objects set up in theirs.
     for (GameObject* go : created)
         if (!go->IsDestroyed() && go->activeInHierarchy()) AwakeObject(go);
@@ -245,7 +263,8 @@ void Runtime::Destroy(Object* object, float delay) {
         CollectSubtree(go, subtree);
         for (GameObject* g : subtree) {
             g->pendingDestroy_ = true;
-            for (auto& c : g->components_) c->pendingDestroy_ = true;
+            for (auto& c : g->components_)
+                c->pendingDestroy_ = true;
         }
     }
     destroyQueue_.emplace_back(object);
@@ -253,8 +272,10 @@ void Runtime::Destroy(Object* object, float delay) {
 
 void Runtime::DestroyImmediate(Object* object) {
     if (!object || object->IsDestroyed()) return;
-    if (auto* go = dynamic_cast<GameObject*>(object)) DestroyNow(go);
-    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        DestroyNow(go);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        DestroyComponentNow(c);
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
 }
 
@@ -276,8 +297,10 @@ void Runtime::ProcessDestroyQueue() {
             Object* o = ref.Get();
             if (!o) continue;
             any = true;
-            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(go);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(c);
         }
     }
     if (any) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
@@ -323,6 +346,8 @@ void Runtime::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
     std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     go->ForgetLookups();
+    go->RefreshHooks();
+    ++go->componentsVersion_;
 }
 
 void Runtime::DontDestroyOnLoad(Object* object) {
@@ -349,7 +374,8 @@ Scene* Runtime::DontDestroyOnLoadScene() {
 
 void Runtime::UnloadScene(Scene* scene) {
     if (!scene || !scene->isLoaded) return;
-    for (GameObject* root : scene->GetRootGameObjects()) DestroyNow(root);
+    for (GameObject* root : scene->GetRootGameObjects())
+        DestroyNow(root);
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
     scene->isLoaded = false;
     if (activeScene_ == scene) {
@@ -378,7 +404,8 @@ Scene* Runtime::FindScene(const std::string& name) const {
 void Runtime::MoveToScene(GameObject* go, Scene* scene) {
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
-    for (GameObject* g : subtree) g->scene_ = scene;
+    for (GameObject* g : subtree)
+        g->scene_ = scene;
 }
 
 GameObject* Runtime::FindByName(const std::string& name) const {
@@ -390,7 +417,8 @@ GameObject* Runtime::FindByName(const std::string& name) const {
 // ---- application events ----
 
 namespace {
-template <class F> void ForEachActiveComponent(const std::vector<std::unique_ptr<GameObject>>& objects, F&& f) {
+template <class F>
+void ForEachActiveComponent(const std::vector<std::unique_ptr<GameObject>>& objects, F&& f) {
     std::vector<Ref<Component>> targets;
     for (auto& go : objects)
         for (auto& c : go->components())
@@ -402,16 +430,21 @@ template <class F> void ForEachActiveComponent(const std::vector<std::unique_ptr
 
 void Runtime::SendApplicationFocus(bool hasFocus) {
     Application::SetFocused(hasFocus);
-    ForEachActiveComponent(objects_, [&](Component* c) { Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); }); });
+    ForEachActiveComponent(objects_, [&](Component* c) {
+        Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
+    });
 }
 
 void Runtime::SendApplicationPause(bool paused) {
-    ForEachActiveComponent(objects_, [&](Component* c) { Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
+    ForEachActiveComponent(objects_, [&](Component* c) {
+        Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    });
 }
 
 void Runtime::Quit() {
     Application::SetQuitting(true);
-    ForEachActiveComponent(objects_, [](Component* c) { Guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }); });
+    ForEachActiveComponent(
+        objects_, [](Component* c) { Guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }); });
     std::vector<Ref<GameObject>> roots;
     for (auto& go : objects_)
         if (!go->transform()->parent()) roots.emplace_back(go.get());
@@ -428,8 +461,10 @@ void Runtime::Reset() {
     for (auto& r : roots)
         if (GameObject* go = r.Get()) DestroyNow(go);
     objects_.clear();
-    updateList_.clear();
-    updateListDirty_ = false;
+    for (int k = 0; k < 3; ++k) {
+        updateLists_[k].clear();
+        updateListDirty_[k] = false;
+    }
     startQueue_.clear();
     destroyQueue_.clear();
     delayedDestroy_.clear();
@@ -451,10 +486,12 @@ void Runtime::Reset() {
 
 void Runtime::AddInvoke(Component* owner, const std::string& name, double delay, float repeatRate) {
     if (!owner->FindInvokable(name)) {
-        Log::Error("Trying to Invoke method: " + owner->TypeName() + "." + name + " couldn't be called.", owner);
+        Log::Error("Trying to Invoke method: " + owner->TypeName() + "." + name + " couldn't be called.",
+                   owner);
         return;
     }
-    invokes_.push_back({Ref<Component>(owner), name, Time::GameTimeAsDouble() + std::max(0.0, delay), repeatRate});
+    invokes_.push_back(
+        {Ref<Component>(owner), name, Time::GameTimeAsDouble() + std::max(0.0, delay), repeatRate});
 }
 
 void Runtime::CancelInvokes(const Component* owner, const std::string* name) {
@@ -479,8 +516,10 @@ void Runtime::RunInvokes() {
             continue;
         }
         const auto* inv = owner->FindInvokable(invokes_[i].name);
-        if (invokes_[i].repeatRate > 0) invokes_[i].due += invokes_[i].repeatRate;
-        else invokes_[i].cancelled = true;
+        if (invokes_[i].repeatRate > 0)
+            invokes_[i].due += invokes_[i].repeatRate;
+        else
+            invokes_[i].cancelled = true;
         if (inv) {
             auto method = inv->method; // the method may register or cancel invokes
             std::string methodName = invokes_[i].name;
@@ -495,7 +534,8 @@ void Runtime::RunInvokes() {
 unsigned Runtime::StartRoutine(Component* owner, Routine routine) {
     if (!routine.Valid()) return 0;
     if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
-        Log::Warning("Coroutine couldn't be started because the game object '" + owner->name + "' is inactive!",
+        Log::Warning("Coroutine couldn't be started because the game object '" + owner->name +
+                         "' is inactive!",
                      owner);
         return 0;
     }
@@ -575,16 +615,22 @@ void Runtime::RunRoutines() {
         bool ready = std::visit(
             [&](auto& w) -> bool {
                 using W = std::decay_t<decltype(w)>;
-                if constexpr (std::is_same_v<W, std::monostate>) return true;
-                else if constexpr (std::is_same_v<W, WaitForSeconds>) return Time::GameTimeAsDouble() >= entry->due;
+                if constexpr (std::is_same_v<W, std::monostate>)
+                    return true;
+                else if constexpr (std::is_same_v<W, WaitForSeconds>)
+                    return Time::GameTimeAsDouble() >= entry->due;
                 else if constexpr (std::is_same_v<W, WaitForSecondsRealtime>)
                     return Time::RealtimeSinceStartup() >= entry->due;
-                else if constexpr (std::is_same_v<W, WaitUntil>) return !w.condition || w.condition();
-                else if constexpr (std::is_same_v<W, WaitWhile>) return !w.condition || !w.condition();
-                else if constexpr (std::is_same_v<W, CustomYieldInstruction*>) return !w || !w->KeepWaiting();
+                else if constexpr (std::is_same_v<W, WaitUntil>)
+                    return !w.condition || w.condition();
+                else if constexpr (std::is_same_v<W, WaitWhile>)
+                    return !w.condition || !w.condition();
+                else if constexpr (std::is_same_v<W, CustomYieldInstruction*>)
+                    return !w || !w->KeepWaiting();
                 else if constexpr (std::is_same_v<W, std::shared_ptr<CustomYieldInstruction>>)
                     return !w || !w->KeepWaiting();
-                else return true;
+                else
+                    return true;
             },
             y);
         if (ready) StepRoutine(*entry);

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,12 +16,12 @@ namespace Engine {
 
 // Points of the frame where engine systems run, in frame order.
 enum class FramePhase {
-    FixedStep,   // after FixedUpdate of every component: physics
-    Input,       // pointer events and axes
-    Tasks,       // resumption of suspended tasks
-    Tweens,      // after routines and invokes
-    Draw,        // the desktop host
-    EndOfFrame,  // after destruction: scene activations
+    FixedStep,  // after FixedUpdate of every component: physics
+    Input,      // pointer events and axes
+    Tasks,      // resumption of suspended tasks
+    Tweens,     // after routines and invokes
+    Draw,       // the desktop host
+    EndOfFrame, // after destruction: scene activations
 };
 
 class Runtime {
@@ -28,7 +29,8 @@ public:
     static Runtime& Get();
 
     // Registers an engine system. `reset` (optional) clears its state when the runtime is reset.
-    static void AddSystem(FramePhase phase, int order, std::function<void()> tick, std::function<void()> reset = {});
+    static void AddSystem(FramePhase phase, int order, std::function<void()> tick,
+                          std::function<void()> reset = {});
 
     // One frame, in the engine's order.
     void RunFrame();
@@ -132,12 +134,14 @@ private:
     void DestroyComponentNow(Component* c);
     void SetComponentActive(Component* c, bool active);
     void AwakeObject(GameObject* go);
-    void CompactUpdateList();
+    void CompactUpdateList(int which);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> updateList_; // enabled components; null slots are removed after each pass
-    bool updateListDirty_ = false;
+    // Enabled components that override FixedUpdate, Update and LateUpdate, in the order they were enabled;
+    // null slots are removed after each pass over their list.
+    std::vector<Component*> updateLists_[3];
+    bool updateListDirty_[3] = {};
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<PendingDestroy> delayedDestroy_;
@@ -153,6 +157,19 @@ private:
     bool deferActivation_ = false;
 };
 
+// Runs one hook of a component: an exception it throws is logged ("Type.Hook failed: what") and the frame
+// goes on, as one faulty component must not stop the game.
+void LogHookFailure(const Component* component, const char* hook, const char* what);
+template <class F> void GuardedCall(Component* component, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogHookFailure(component, hook, e.what());
+    } catch (...) {
+        LogHookFailure(component, hook, nullptr);
+    }
+}
+
 template <class T> T* FindFirstObjectByType(bool includeInactive = false) {
     return Runtime::Get().FindFirstObjectByType<T>(includeInactive);
 }
@@ -160,9 +177,11 @@ template <class T> std::vector<T*> FindObjectsByType(bool includeInactive = fals
     return Runtime::Get().FindObjectsByType<T>(includeInactive);
 }
 
-// Registers an engine system at start-up: `static SystemRegistration reg(FramePhase::Tweens, 0, &Tick, &Reset);`
+// Registers an engine system at start-up: `static SystemRegistration reg(FramePhase::Tweens, 0, &Tick,
+// &Reset);`
 struct SystemRegistration {
-    SystemRegistration(FramePhase phase, int order, std::function<void()> tick, std::function<void()> reset = {}) {
+    SystemRegistration(FramePhase phase, int order, std::function<void()> tick,
+                       std::function<void()> reset = {}) {
         Runtime::AddSystem(phase, order, std::move(tick), std::move(reset));
     }
 };

@@ -86,6 +86,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(v, this);
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, this);
+    MarkChanged();
 }
 
 bool Transform::IsChildOf(const Transform* other) const {

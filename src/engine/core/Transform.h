@@ -4,12 +4,14 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
 
 class Transform : public Component {
 public:
+    // Written directly, these need a MarkChanged() after: the setters below do it themselves.
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale{1, 1, 1};
@@ -21,7 +23,10 @@ public:
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation = Quaternion::Euler(e);
+        MarkChanged();
+    }
     Vector3 lossyScale() const;
     void SetPositionAndRotation(Vector3 p, Quaternion r) {
         SetPosition(p);
@@ -37,7 +42,10 @@ public:
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return rotation().Inverse() * world; }
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(Vector3 eulerDegrees) { localRotation = (localRotation * Quaternion::Euler(eulerDegrees)).Normalized(); }
+    void Rotate(Vector3 eulerDegrees) {
+        localRotation = (localRotation * Quaternion::Euler(eulerDegrees)).Normalized();
+        MarkChanged();
+    }
     void LookAt(Vector3 worldTarget);
 
     Transform* parent() const { return parent_; }
@@ -50,18 +58,30 @@ public:
     Transform* root();
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0) - 1); }
+    void SetAsLastSibling() {
+        SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0) - 1);
+    }
     bool IsChildOf(const Transform* other) const;
 
-    // Incremented on every change of this transform's own local values or parent, used by caches.
-    unsigned version() const { return version_; }
-    void MarkChanged() { ++version_; }
+    // Grows on every change of this transform's own local values or parent. Code that writes the local
+    // fields directly calls MarkChanged, so that caches of world values see it.
+    std::uint64_t version() const { return version_; }
+    void MarkChanged() { version_ = ++changeCounter_; }
+    // Grows on every change of this transform or of any of its ancestors (stamps come from one counter, so
+    // the largest along the chain is new after any change in it, a change of parent included).
+    std::uint64_t chainVersion() const {
+        std::uint64_t v = version_;
+        for (const Transform* p = parent_; p; p = p->parent_)
+            v = v > p->version_ ? v : p->version_;
+        return v;
+    }
 
 private:
     friend class Runtime;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    unsigned version_ = 0;
+    std::uint64_t version_ = ++changeCounter_;
+    static inline std::uint64_t changeCounter_ = 0;
 };
 
 } // namespace Engine

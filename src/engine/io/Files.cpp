@@ -1,5 +1,6 @@
 #include "engine/io/Files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,6 +94,13 @@ bool Files::Exists(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
+PathKind Files::KindOf(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
+    return S_ISREG(info.st_mode) ? PathKind::File : PathKind::Other;
+}
+
 bool Files::DirectoryExists(const fs::path& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
@@ -173,6 +181,35 @@ FileStatus Files::Delete(const fs::path& path) {
     if (path.empty()) return EmptyPath("Cannot delete");
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
     return Failure("Cannot delete", path, errno);
+}
+
+FileStatus Files::Rename(const fs::path& from, const fs::path& to) {
+    if (from.empty() || to.empty()) return EmptyPath("Cannot rename");
+    if (KindOf(to) != PathKind::Missing) return Failure("Cannot rename to", to, EEXIST);
+    if (::rename(from.c_str(), to.c_str()) != 0) return Failure("Cannot rename", from, errno);
+    SyncFolder(to.has_parent_path() ? to.parent_path() : fs::path("."));
+    return {};
+}
+
+std::vector<std::string> Files::RemoveStaleTemporaries(const fs::path& folder) {
+    // The suffix mkostemp fills in: ".tmp-" and six characters of [A-Za-z0-9].
+    auto isTemporary = [](const std::string& name) {
+        constexpr std::string_view marker = ".tmp-";
+        if (name.size() < marker.size() + 6 + 1) return false;
+        const size_t at = name.size() - 6 - marker.size();
+        if (name.compare(at, marker.size(), marker) != 0) return false;
+        for (size_t i = at + marker.size(); i < name.size(); ++i)
+            if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+        return true;
+    };
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isTemporary(name) || KindOf(it->path()) != PathKind::File) continue;
+        if (::unlink(it->path().c_str()) == 0) removed.push_back(name);
+    }
+    return removed;
 }
 
 FileStatus Files::CreateDirectory(const fs::path& path) {

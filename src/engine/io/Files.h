@@ -26,10 +26,15 @@ struct FileBytes : FileStatus {
     std::vector<std::uint8_t> bytes;
 };
 
+// What a path names: nothing, a regular file, or anything else (a folder, a device, a path that cannot be
+// examined). The last is not "missing": something stands there that is not a file.
+enum class PathKind { Missing, File, Other };
+
 class Files {
 public:
     // True when `path` is a regular file (a folder is not a file).
     static bool Exists(const std::filesystem::path& path);
+    static PathKind KindOf(const std::filesystem::path& path);
     static bool DirectoryExists(const std::filesystem::path& path);
 
     static FileBytes ReadAllBytes(const std::filesystem::path& path);
@@ -51,6 +56,14 @@ public:
 
     // Removes a file. A missing file is not an error (there is nothing left to remove); a folder is.
     static FileStatus Delete(const std::filesystem::path& path);
+
+    // Renames `from` to `to` (a file or a folder; `to` must not exist), then flushes the folder.
+    static FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Removes the temporary files that WriteAllBytesAtomic leaves behind when the process is killed
+    // mid-write ("<name>.tmp-XXXXXX" in `folder`). Call it only when no write into the folder is running.
+    // Returns the names removed.
+    static std::vector<std::string> RemoveStaleTemporaries(const std::filesystem::path& folder);
 
     // Creates the folder and any missing parents. An existing folder is fine.
     static FileStatus CreateDirectory(const std::filesystem::path& path);

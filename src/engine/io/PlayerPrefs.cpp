@@ -52,6 +52,8 @@ std::string EnsureLoaded(Store& s) {
     s.dirty = false;
     s.values = Json::object();
     s.path = CurrentFilePath();
+    // Temporaries of a write that a kill interrupted (nothing else writes atomically into this folder).
+    Files::RemoveStaleTemporaries(s.path.parent_path());
 
     std::error_code ec;
     if (!fs::exists(s.path, ec)) return {};

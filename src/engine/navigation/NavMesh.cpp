@@ -45,6 +45,16 @@ template <class T> void Remove(std::vector<Ref<T>>& list, const T* item) {
     std::erase_if(list, [item](const Ref<T>& r) { return r.Get() == item || r.IsNull(); });
 }
 
+// A carving obstacle changes the mesh when its footprint moves or changes, or when its height range starts
+// or stops crossing the walking band of a surface; a change of height alone (walls rising) does not.
+bool ChangesMesh(const NavObstacleShape& now, const NavObstacleShape& built) {
+    if (!(now.area == built.area)) return true;
+    if (now.bottom == built.bottom && now.top == built.top) return false;
+    for (const NavSurfaceShape& s : State().surfaceShapes)
+        if (NavMeshGrid::Blocks(s, now) != NavMeshGrid::Blocks(s, built)) return true;
+    return false;
+}
+
 void RebuildSoftObstacles() {
     auto& s = State();
     s.softObstacles.clear();
@@ -147,9 +157,13 @@ void NavMesh::Refresh() {
     for (auto& ref : s.obstacles) {
         NavMeshObstacle* obstacle = ref.Get();
         if (!obstacle) continue;
-        bool changed =
-            !(obstacle->Shape() == obstacle->builtShape_) || obstacle->carve != obstacle->builtCarve_;
+        const NavObstacleShape shape = obstacle->Shape();
+        bool changed = !(shape == obstacle->builtShape_) || obstacle->carve != obstacle->builtCarve_;
         if (!changed) continue;
+        if (obstacle->carve && obstacle->builtCarve_ && !ChangesMesh(shape, obstacle->builtShape_)) {
+            obstacle->builtShape_ = shape; // the mesh as built already holds it
+            continue;
+        }
         if (obstacle->carve || obstacle->builtCarve_) s.dirty = true;
         // A non-carving obstacle only moves the steering shapes; remember where it is now.
         if (!obstacle->carve && !obstacle->builtCarve_) obstacle->builtShape_ = obstacle->Shape();

@@ -75,6 +75,11 @@ void NavMeshGrid::Clear() {
     surfaceOf_.clear();
 }
 
+bool NavMeshGrid::Blocks(const NavSurfaceShape& surface, const NavObstacleShape& obstacle) {
+    return !(obstacle.bottom >= surface.height + surface.agentHeight ||
+             obstacle.top < surface.height - kBuriedDepth);
+}
+
 void NavMeshGrid::Build(const std::vector<NavSurfaceShape>& surfaces,
                         const std::vector<NavObstacleShape>& obstacles) {
     Clear();
@@ -182,7 +187,7 @@ void NavMeshGrid::Build(const std::vector<NavSurfaceShape>& surfaces,
                 int i = Index(x, z);
                 if (!walkable_[static_cast<size_t>(i)]) continue;
                 const auto& s = surfaces[static_cast<size_t>(surfaceOf_[static_cast<size_t>(i)])];
-                if (o.bottom >= s.height + s.agentHeight || o.top < s.height - kBuriedDepth) continue;
+                if (!Blocks(s, o)) continue;
                 Vector2 c = Flat(CellCenter(i));
                 if (o.area.Contains(c) || o.area.DistanceTo(c) < s.agentRadius)
                     walkable_[static_cast<size_t>(i)] = 0;

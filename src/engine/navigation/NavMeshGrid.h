@@ -49,6 +49,8 @@ public:
     static constexpr int kMaxCells = 1024 * 1024;
 
     void Build(const std::vector<NavSurfaceShape>& surfaces, const std::vector<NavObstacleShape>& obstacles);
+    // True when the obstacle's height range crosses the band that agents walk in over this surface.
+    static bool Blocks(const NavSurfaceShape& surface, const NavObstacleShape& obstacle);
     void Clear();
 
     bool Empty() const { return width_ == 0 || depth_ == 0; }

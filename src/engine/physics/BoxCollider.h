@@ -9,6 +9,12 @@ public:
     Vector3 size{1, 1, 1}; // in the object's local space
 
     PhysicsShape WorldShape() const override;
+
+protected:
+    bool ShapeValues(Vector3& values) const override {
+        values = size;
+        return true;
+    }
 };
 
 } // namespace Engine

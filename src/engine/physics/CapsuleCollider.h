@@ -11,6 +11,12 @@ public:
     float height = 2.0f;
 
     PhysicsShape WorldShape() const override;
+
+protected:
+    bool ShapeValues(Vector3& values) const override {
+        values = {radius, height, 0};
+        return true;
+    }
 };
 
 // The upright capsule of a collider with these local values on this transform.

@@ -116,9 +116,10 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     PhysicsWorld& world = PhysicsWorld::Get();
     for (size_t i = 0; i < world.ColliderCount(); ++i) {
         const Collider* c = world.ColliderAt(i);
-        if (!c || c == this || c->isTrigger || c->transform()->IsChildOf(t)) continue;
-        PhysicsShape s = c->WorldShape();
-        if (ShapeMath::BoundsOverlap(s.bounds, sweep)) obstacles_.push_back(s);
+        if (!c || c == this || c->isTrigger) continue;
+        const PhysicsShape& s = c->CachedWorldShape();
+        if (ShapeMath::BoundsOverlap(s.bounds, sweep) && !c->transform()->IsChildOf(t))
+            obstacles_.push_back(s);
     }
 
     Vector3 position = start;

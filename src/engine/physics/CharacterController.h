@@ -36,6 +36,12 @@ public:
 
     PhysicsShape WorldShape() const override;
 
+protected:
+    bool ShapeValues(Vector3& values) const override {
+        values = {radius, height, 0};
+        return true;
+    }
+
 private:
     // Pushes the capsule out of the obstacles; false when it is still inside one after the allowed passes.
     bool Resolve(Vector3& position, Vector3* remaining);

@@ -10,7 +10,8 @@ namespace Engine {
 namespace {
 const auto g_registration = TypeRegistry::Abstract<Collider>("Collider")
                                 .Field("isTrigger", &Collider::isTrigger)
-                                .Field("center", &Collider::center);
+                                .Field("center", &Collider::center)
+                                .Field("triggerFilterTag", &Collider::triggerFilterTag);
 }
 
 Collider::Collider() {
@@ -18,7 +19,21 @@ Collider::Collider() {
 }
 
 Vector3 Collider::ClosestPoint(Vector3 worldPoint) const {
-    return ShapeMath::ClosestPoint(WorldShape(), worldPoint);
+    return ShapeMath::ClosestPoint(CachedWorldShape(), worldPoint);
+}
+
+const PhysicsShape& Collider::CachedWorldShape(bool& changed) const {
+    const std::uint64_t version = transform()->chainVersion();
+    Vector3 values;
+    const bool cacheable = ShapeValues(values);
+    changed =
+        !cacheable || version != cachedVersion_ || !(center == cachedCenter_) || !(values == cachedValues_);
+    if (!changed) return cachedShape_;
+    cachedShape_ = WorldShape();
+    cachedVersion_ = cacheable ? version : 0;
+    cachedCenter_ = center;
+    cachedValues_ = values;
+    return cachedShape_;
 }
 
 void Collider::OnEnable() {

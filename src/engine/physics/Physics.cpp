@@ -27,7 +27,7 @@ int OverlapShape(const PhysicsShape& query, std::vector<Collider*>& results,
     for (size_t i = 0; i < world.ColliderCount(); ++i) {
         Collider* c = world.ColliderAt(i);
         if (!c || Skip(*c, triggers)) continue;
-        PhysicsShape shape = c->WorldShape();
+        const PhysicsShape& shape = c->CachedWorldShape();
         if (ShapeMath::BoundsOverlap(query.bounds, shape.bounds) && ShapeMath::Overlaps(query, shape))
             results.push_back(c);
     }
@@ -47,7 +47,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     for (size_t i = 0; i < world.ColliderCount(); ++i) {
         Collider* c = world.ColliderAt(i);
         if (!c || Skip(*c, triggers)) continue;
-        PhysicsShape shape = c->WorldShape();
+        const PhysicsShape& shape = c->CachedWorldShape();
         if (!ShapeMath::RayHitsBounds(shape.bounds, origin, unit, best)) continue;
         float distance = 0;
         Vector3 normal;

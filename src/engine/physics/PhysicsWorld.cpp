@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 
 namespace Engine {
@@ -29,6 +29,11 @@ const SystemRegistration g_system(
 std::uint64_t PairKey(const Collider& a, const Collider& b) {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.GetInstanceID())) << 32 |
            static_cast<std::uint32_t>(b.GetInstanceID());
+}
+
+// A trigger filter of `self` that lets `other` in.
+bool PassesFilter(const Collider& self, const Collider& other) {
+    return self.triggerFilterTag.empty() || other.gameObject()->tag == self.triggerFilterTag;
 }
 
 // Removes the part of the velocity that goes into the surface, then slows the sliding part.
@@ -59,6 +64,10 @@ PhysicsWorld& PhysicsWorld::Get() {
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.worldIndex_ >= 0) return;
     collider.worldIndex_ = static_cast<int>(colliders_.size());
+    collider.fresh_ = true;
+    collider.shapeSlot_ = -1;
+    collider.resting_ = false;
+    collider.stillSteps_ = 0;
     colliders_.emplace_back(&collider);
 }
 
@@ -68,10 +77,17 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
     const size_t last = colliders_.size() - 1;
     if (static_cast<size_t>(index) != last) {
         colliders_[static_cast<size_t>(index)] = std::move(colliders_[last]);
-        if (Collider* moved = colliders_[static_cast<size_t>(index)].Get()) moved->worldIndex_ = index;
+        if (Collider* moved = colliders_[static_cast<size_t>(index)].Get()) {
+            moved->worldIndex_ = index;
+            moved->shapeSlot_ = -1;
+            if (moved->resting_) stillDirty_ = true; // the grid of still colliders knows it by index
+        }
     }
+    if (collider.resting_) stillDirty_ = true;
+    collider.resting_ = false;
     colliders_.pop_back();
     collider.worldIndex_ = -1;
+    collider.shapeSlot_ = -1;
     if (collider.contactCount_ == 0) return;
 
     const bool tell = sendExits && !Application::IsQuitting();
@@ -131,6 +147,13 @@ void PhysicsWorld::Reset() {
     exited_.clear();
     calls_.clear();
     candidates_.clear();
+    grid_ = SpatialGrid{};
+    stillGrid_ = SpatialGrid{};
+    resting_.clear();
+    moves_.clear();
+    stillDirty_ = true;
+    stillCount_ = stillStale_ = stillReady_ = 0;
+    steps_ = 0;
     stepping_ = false;
     Physics::gravity = Physics::kDefaultGravity;
 }
@@ -169,48 +192,116 @@ void PhysicsWorld::ReadShapes() {
     bounds_.resize(n);
     trigger_.resize(n);
     moving_.resize(n);
+    listens_.resize(n);
     active_.resize(n);
+    resting_.resize(n);
+    moves_.resize(n);
+    stillReady_ = 0;
     for (size_t i = 0; i < n; ++i) {
-        const Collider* c = colliders_[i].Get();
+        Collider* c = colliders_[i].Get();
         if (!c) { // cannot happen while colliders leave in OnDisable; kept inert if it ever does
             bounds_[i] = Bounds{{}, {-1, -1, -1}};
-            trigger_[i] = moving_[i] = active_[i] = 0;
+            trigger_[i] = moving_[i] = listens_[i] = active_[i] = 0;
             continue;
         }
-        shapes_[i] = c->WorldShape();
-        bounds_[i] = shapes_[i].bounds;
-        bounds_[i].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
+        bool changed = false;
+        const PhysicsShape& shape = c->CachedWorldShape(changed);
+        if (changed || c->shapeSlot_ != static_cast<int>(i)) {
+            shapes_[i] = shape;
+            bounds_[i] = shape.bounds;
+            bounds_[i].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
+            c->shapeSlot_ = static_cast<int>(i);
+        }
         const Rigidbody* body = c->body_.Get();
+        const std::uint32_t hooks = c->gameObject()->overriddenHooks();
         trigger_[i] = c->isTrigger ? 1 : 0;
         moving_[i] = body && body->isActiveAndEnabled() && !body->IsPendingDestroy() && !body->isKinematic &&
                              !body->sleeping_
                          ? 1
                          : 0;
-        active_[i] = trigger_[i] | moving_[i];
+        listens_[i] = (hooks & kHooksTrigger) != 0 ? 1 : 0;
+        // Only what moved or changed since the last test makes new pairs; contacts between two colliders
+        // that stayed as they were go on as they are.
+        active_[i] = moving_[i] || changed || c->fresh_ || c->testedTrigger_ != c->isTrigger ||
+                             c->testedHooks_ != hooks
+                         ? 1
+                         : 0;
+        c->fresh_ = false;
+        c->testedTrigger_ = c->isTrigger;
+        c->testedHooks_ = hooks;
+        if (active_[i]) {
+            c->stillSteps_ = 0;
+            if (c->resting_) { // leaves the still grid; its entry there is skipped until the next rebuild
+                c->resting_ = false;
+                resting_[i] = 0;
+                ++stillStale_;
+            }
+        } else if (!c->resting_ && ++c->stillSteps_ >= kRestSteps) {
+            c->stillSteps_ = kRestSteps;
+            ++stillReady_;
+        }
+        moves_[i] = c->resting_ ? 0 : 1;
     }
+    ++steps_;
+    if (stillDirty_ || stillReady_ >= std::max<size_t>(16, stillCount_ / 8) ||
+        stillStale_ > stillCount_ / 4 + 16 || (stillReady_ > 0 && steps_ % 64 == 0))
+        RebuildStill();
+}
+
+void PhysicsWorld::RebuildStill() {
+    stillCount_ = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i].Get();
+        const bool rest = c && !active_[i] && (c->resting_ || c->stillSteps_ >= kRestSteps);
+        if (c) c->resting_ = rest;
+        resting_[i] = rest ? 1 : 0;
+        moves_[i] = rest ? 0 : 1;
+        stillCount_ += rest ? 1 : 0;
+    }
+    stillGrid_.Build(bounds_, active_, &resting_);
+    stillDirty_ = false;
+    stillStale_ = 0;
+}
+
+// The pair's entry, with the collider of the lower instance id first.
+PhysicsWorld::Candidate PhysicsWorld::MakeCandidate(Kind kind, const Collider& ci, const Collider& cj, int i,
+                                                    int j) {
+    const bool iFirst = ci.GetInstanceID() < cj.GetInstanceID();
+    Candidate c{};
+    c.kind = kind;
+    c.i = iFirst ? i : j;
+    c.j = iFirst ? j : i;
+    c.key = iFirst ? PairKey(ci, cj) : PairKey(cj, ci);
+    return c;
+}
+
+void PhysicsWorld::ConsiderPair(int i, int j) {
+    const Collider* ci = colliders_[static_cast<size_t>(i)].Get();
+    const Collider* cj = colliders_[static_cast<size_t>(j)].Get();
+    if (!ci || !cj || ci->gameObject() == cj->gameObject()) return;
+    if (trigger_[static_cast<size_t>(i)] || trigger_[static_cast<size_t>(j)]) {
+        // Nobody on either object hears trigger calls, or a filter leaves the other out: the pair is
+        // neither tested nor sent.
+        if (!listens_[static_cast<size_t>(i)] && !listens_[static_cast<size_t>(j)]) return;
+        if (!PassesFilter(*ci, *cj) || !PassesFilter(*cj, *ci)) return;
+        if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)])) return;
+        candidates_.push_back(MakeCandidate(Kind::Trigger, *ci, *cj, i, j));
+        return;
+    }
+    if (!moving_[static_cast<size_t>(i)] && !moving_[static_cast<size_t>(j)]) return;
+    AddSolidPair(i, j);
 }
 
 void PhysicsWorld::FindPairs() {
     candidates_.clear();
-    grid_.Build(bounds_, active_);
-    grid_.ForEachPair([this](int i, int j) {
-        const Collider* ci = colliders_[static_cast<size_t>(i)].Get();
-        const Collider* cj = colliders_[static_cast<size_t>(j)].Get();
-        if (!ci || !cj || ci->gameObject() == cj->gameObject()) return;
-        if (trigger_[static_cast<size_t>(i)] || trigger_[static_cast<size_t>(j)]) {
-            if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)]))
-                return;
-            const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
-            Candidate c{};
-            c.kind = Kind::Trigger;
-            c.i = iFirst ? i : j;
-            c.j = iFirst ? j : i;
-            c.key = iFirst ? PairKey(*ci, *cj) : PairKey(*cj, *ci);
-            candidates_.push_back(c);
-            return;
-        }
-        AddSolidPair(i, j);
-    });
+    grid_.Build(bounds_, active_, &moves_);
+    grid_.ForEachPair([this](int i, int j) { ConsiderPair(i, j); });
+    for (size_t i = 0; i < active_.size(); ++i) {
+        if (!active_[i]) continue;
+        stillGrid_.ForEachNear(bounds_[i], [this, i](int j) {
+            if (resting_[static_cast<size_t>(j)]) ConsiderPair(static_cast<int>(i), j);
+        });
+    }
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
         return x.key != y.key ? x.key < y.key : x.kind < y.kind;
     });
@@ -249,11 +340,7 @@ void PhysicsWorld::AddSolidPair(int i, int j) {
                                       : ShapeMath::ClosestPoint(shapes_[si], shapes_[sj].center);
 
     const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
-    Candidate c{};
-    c.kind = Kind::Collision;
-    c.i = iFirst ? i : j;
-    c.j = iFirst ? j : i;
-    c.key = iFirst ? PairKey(*ci, *cj) : PairKey(*cj, *ci);
+    Candidate c = MakeCandidate(Kind::Collision, *ci, *cj, i, j);
     c.point = point;
     c.normal = iFirst ? pen.normal : -pen.normal;
     c.relativeVelocity = iFirst ? relative : -relative;
@@ -279,7 +366,11 @@ void PhysicsWorld::MergeContacts() {
         const bool takeNew = o == contacts_.size() ||
                              (n < candidates_.size() && before(candidates_[n].key, candidates_[n].kind,
                                                                contacts_[o].key, contacts_[o].kind));
-        if (takeOld) { // no longer touching
+        if (takeOld && Unchanged(contacts_[o])) { // neither side moved: goes on untested
+            Contact& kept = contacts_[o++];
+            nextContacts_.push_back(std::move(kept));
+            calls_.push_back({Phase::Stay, static_cast<int>(nextContacts_.size() - 1)});
+        } else if (takeOld) { // no longer touching
             Contact& ended = contacts_[o++];
             ended.alive = false;
             if (Collider* a = ended.a.Get()) --a->contactCount_;
@@ -314,6 +405,15 @@ void PhysicsWorld::MergeContacts() {
     nextContacts_.clear();
 }
 
+bool PhysicsWorld::Unchanged(const Contact& contact) const {
+    if (contact.kind != Kind::Trigger) return false; // a collision needs a moving body, which is tested
+    const Collider* a = contact.a.Get();
+    const Collider* b = contact.b.Get();
+    if (!a || !b || a->worldIndex_ < 0 || b->worldIndex_ < 0) return false;
+    if (!PassesFilter(*a, *b) || !PassesFilter(*b, *a)) return false;
+    return !active_[static_cast<size_t>(a->worldIndex_)] && !active_[static_cast<size_t>(b->worldIndex_)];
+}
+
 void PhysicsWorld::Dispatch() {
     // Calls may destroy or deactivate objects; a contact ended meanwhile gets no further enter or stay.
     for (size_t k = 0; k < calls_.size(); ++k) {
@@ -337,19 +437,35 @@ void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
         return; // this side never heard of the contact
     const bool trigger = contact.kind == Kind::Trigger;
     const int phaseIndex = static_cast<int>(phase);
+    static constexpr std::uint32_t kHooks[2][3] = {
+        {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit},
+        {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit}};
+    const std::uint32_t hook = kHooks[trigger ? 1 : 0][phaseIndex];
+    const char* hookName = HookName(trigger, phaseIndex);
 
+    // A call may destroy, deactivate or add anything: what the loop holds is read again after each one.
+    Collider* me = nullptr;
+    Collider* them = nullptr;
+    const std::vector<std::unique_ptr<Component>>* components = nullptr;
+    bool fresh = true;
     for (size_t k = 0;; ++k) {
-        Collider* me = self.Get();
-        Collider* them = other.Get();
-        if (!me || !them) return;
-        if (phase != Phase::Exit && !contact.alive) return;
-        const auto& components = me->gameObject()->components();
-        if (k >= components.size()) return;
-        Component* receiver = components[k].get();
-        if (receiver->IsDestroyed() || !receiver->enabled())
+        if (fresh) {
+            me = self.Get();
+            them = other.Get();
+            if (!me || !them) return;
+            if (phase != Phase::Exit && !contact.alive) return;
+            GameObject* object = me->gameObject();
+            if (!(object->overriddenHooks() & hook)) return; // nobody here hears it
+            components = &object->components();
+            fresh = false;
+        }
+        if (k >= components->size()) return;
+        Component* receiver = (*components)[k].get();
+        if (!(receiver->overriddenHooks() & hook) || receiver->IsDestroyed() || !receiver->enabled())
             continue; // a switched-off component hears nothing
-        try {
-            if (trigger) {
+        fresh = true;
+        if (trigger) {
+            GuardedCall(receiver, hookName, [&] {
                 switch (phase) {
                 case Phase::Enter:
                     receiver->OnTriggerEnter(*them);
@@ -361,31 +477,28 @@ void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
                     receiver->OnTriggerExit(*them);
                     break;
                 }
-            } else {
-                Collision collision;
-                collision.collider = them;
-                collision.rigidbody = them->attachedRigidbody();
-                collision.point = contact.point;
-                collision.normal = toA ? contact.normal : -contact.normal;
-                collision.relativeVelocity = toA ? contact.relativeVelocity : -contact.relativeVelocity;
-                switch (phase) {
-                case Phase::Enter:
-                    receiver->OnCollisionEnter(collision);
-                    break;
-                case Phase::Stay:
-                    receiver->OnCollisionStay(collision);
-                    break;
-                case Phase::Exit:
-                    receiver->OnCollisionExit(collision);
-                    break;
-                }
-            }
-        } catch (const std::exception& e) {
-            Log::Error(receiver->TypeName() + "." + HookName(trigger, phaseIndex) + " failed: " + e.what(),
-                       receiver);
-        } catch (...) {
-            Log::Error(receiver->TypeName() + "." + HookName(trigger, phaseIndex) + " failed", receiver);
+            });
+            continue;
         }
+        Collision collision;
+        collision.collider = them;
+        collision.rigidbody = them->attachedRigidbody();
+        collision.point = contact.point;
+        collision.normal = toA ? contact.normal : -contact.normal;
+        collision.relativeVelocity = toA ? contact.relativeVelocity : -contact.relativeVelocity;
+        GuardedCall(receiver, hookName, [&] {
+            switch (phase) {
+            case Phase::Enter:
+                receiver->OnCollisionEnter(collision);
+                break;
+            case Phase::Stay:
+                receiver->OnCollisionStay(collision);
+                break;
+            case Phase::Exit:
+                receiver->OnCollisionExit(collision);
+                break;
+            }
+        });
     }
 }
 

@@ -77,6 +77,10 @@ private:
     void FindPairs();
     void AddSolidPair(int i, int j);
     void MergeContacts();
+    bool Unchanged(const Contact& contact) const;
+    void ConsiderPair(int i, int j);
+    static Candidate MakeCandidate(Kind kind, const Collider& ci, const Collider& cj, int i, int j);
+    void RebuildStill();
     void Dispatch();
     void Deliver(Contact& contact, Phase phase, bool toA);
 
@@ -86,8 +90,15 @@ private:
     // Per-step state, kept between steps for its memory only.
     std::vector<PhysicsShape> shapes_;
     std::vector<Bounds> bounds_;
-    std::vector<std::uint8_t> trigger_, moving_, active_;
-    SpatialGrid grid_;
+    std::vector<std::uint8_t> trigger_, moving_, listens_, active_;
+    // Colliders that stayed still for kRestSteps steps live in a grid of their own, rebuilt only when enough
+    // join it or its indices change; the rest are put in a grid at every step and looked up in it.
+    static constexpr std::uint8_t kRestSteps = 8;
+    std::vector<std::uint8_t> resting_, moves_;
+    SpatialGrid grid_, stillGrid_;
+    bool stillDirty_ = true;
+    size_t stillCount_ = 0, stillStale_ = 0, stillReady_ = 0;
+    unsigned steps_ = 0;
     std::vector<Candidate> candidates_;
     std::vector<Contact> contacts_, nextContacts_, exited_;
     std::vector<Call> calls_;

@@ -42,8 +42,10 @@ bool IsRound(const PhysicsShape& s) {
     return s.kind != ShapeKind::Box;
 }
 
-// Closest points of a segment and a box, in the box's local frame. The squared distance to a convex set is
-// convex along the segment, so a golden-section search finds its minimum.
+// Closest points of a segment and a box, in the box's local frame. Along the segment the squared distance
+// to the box is a sum of one quadratic per axis that is zero while that coordinate lies inside the slab, so
+// it is one quadratic between the points where the segment crosses a slab's faces: the least of each
+// piece's minimum is exact.
 struct SegmentBoxResult {
     Vector3 segmentPoint; // local
     Vector3 boxPoint;     // local
@@ -51,38 +53,52 @@ struct SegmentBoxResult {
 };
 
 SegmentBoxResult ClosestSegmentBoxLocal(Vector3 l0, Vector3 l1, Vector3 h) {
-    Vector3 dir = l1 - l0;
+    const Vector3 dir = l1 - l0;
     auto eval = [&](float t) {
         Vector3 p = l0 + dir * t;
         return (p - ClampToBox(p, h)).SqrMagnitude();
     };
-    float t = 0;
+    float best = 0;
+    float bestValue = eval(0);
     if (dir.SqrMagnitude() > kTiny * kTiny) {
-        constexpr float g = 0.6180339887f;
-        float a = 0, b = 1;
-        float c = b - g * (b - a), d = a + g * (b - a);
-        float fc = eval(c), fd = eval(d);
-        for (int i = 0; i < 40; ++i) {
-            if (fc < fd) {
-                b = d;
-                d = c;
-                fd = fc;
-                c = b - g * (b - a);
-                fc = eval(c);
-            } else {
-                a = c;
-                c = d;
-                fc = fd;
-                d = a + g * (b - a);
-                fd = eval(d);
+        float cuts[8];
+        int count = 0;
+        cuts[count++] = 0;
+        cuts[count++] = 1;
+        for (int k = 0; k < 3; ++k) {
+            const float d = Component(dir, k);
+            if (std::fabs(d) < 1e-12f) continue;
+            for (float face : {-Component(h, k), Component(h, k)}) {
+                const float t = (face - Component(l0, k)) / d;
+                if (t > 0 && t < 1) cuts[count++] = t;
             }
         }
-        t = (a + b) * 0.5f;
-        if (eval(0) <= eval(t)) t = 0;
-        if (eval(1) < eval(t)) t = 1;
+        std::sort(cuts, cuts + count);
+        for (int c = 0; c + 1 < count; ++c) {
+            const float ta = cuts[c], tb = cuts[c + 1];
+            if (tb <= ta) continue;
+            // The piece's quadratic a t^2 + b t (+ const): only the axes outside their slab add to it.
+            const Vector3 mid = l0 + dir * ((ta + tb) * 0.5f);
+            float a = 0, b = 0;
+            for (int k = 0; k < 3; ++k) {
+                const float m = Component(mid, k), hk = Component(h, k);
+                if (m >= -hk && m <= hk) continue;
+                const float offset = Component(l0, k) - (m > hk ? hk : -hk);
+                const float d = Component(dir, k);
+                a += d * d;
+                b += 2 * d * offset;
+            }
+            float t = a > 0 ? Mathf::Clamp(-b / (2 * a), ta, tb) : ta;
+            const float value = eval(t);
+            if (value < bestValue) {
+                bestValue = value;
+                best = t;
+            }
+        }
+        if (eval(1) < bestValue) best = 1;
     }
     SegmentBoxResult r;
-    r.segmentPoint = l0 + dir * t;
+    r.segmentPoint = l0 + dir * best;
     r.boxPoint = ClampToBox(r.segmentPoint, h);
     r.distance2 = (r.segmentPoint - r.boxPoint).SqrMagnitude();
     return r;

@@ -6,10 +6,6 @@ namespace Engine {
 
 namespace {
 constexpr float kCoordinateLimit = 1e8f; // keeps cell coordinates inside the integer range
-
-std::uint32_t HashCell(std::int32_t x, std::int32_t z) {
-    return static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
-}
 } // namespace
 
 std::int32_t SpatialGrid::Cell(float v) const {
@@ -17,30 +13,41 @@ std::int32_t SpatialGrid::Cell(float v) const {
         std::floor(Mathf::Clamp(v, -kCoordinateLimit, kCoordinateLimit) * inverseCell_));
 }
 
-void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active) {
+void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
+                        const std::vector<std::uint8_t>* include) {
     bounds_ = &bounds;
     active_ = &active;
     const size_t n = bounds.size();
     entries_.clear();
     large_.clear();
     activeList_.clear();
+    members_.clear();
     isLarge_.assign(n, 0);
 
-    footprints_.clear();
-    for (const Bounds& b : bounds) {
-        float f = 2.0f * std::fmax(b.extents.x, b.extents.z);
-        if (std::isfinite(f)) footprints_.push_back(f);
+    // The cell size only changes how fast the pairs are found, never which: it is measured again now and
+    // then, or when the number of colliders has changed much.
+    if (builds_++ % kCellSizeInterval == 0 || n > sizedFor_ * 2 || n * 2 < sizedFor_) {
+        sizedFor_ = n;
+        footprints_.clear();
+        for (size_t i = 0; i < n; ++i) {
+            if (include && !(*include)[i]) continue;
+            const Bounds& b = bounds[i];
+            float f = 2.0f * std::fmax(b.extents.x, b.extents.z);
+            if (std::isfinite(f)) footprints_.push_back(f);
+        }
+        float median = 1.0f;
+        if (!footprints_.empty()) {
+            auto mid = footprints_.begin() + static_cast<std::ptrdiff_t>(footprints_.size() / 2);
+            std::nth_element(footprints_.begin(), mid, footprints_.end());
+            median = *mid;
+        }
+        cellSize_ = std::clamp(2.0f * median, 0.5f, 1e6f);
+        inverseCell_ = 1.0f / cellSize_;
     }
-    float median = 1.0f;
-    if (!footprints_.empty()) {
-        auto mid = footprints_.begin() + static_cast<std::ptrdiff_t>(footprints_.size() / 2);
-        std::nth_element(footprints_.begin(), mid, footprints_.end());
-        median = *mid;
-    }
-    cellSize_ = std::clamp(2.0f * median, 0.5f, 1e6f);
-    inverseCell_ = 1.0f / cellSize_;
 
     for (size_t i = 0; i < n; ++i) {
+        if (include && !(*include)[i]) continue;
+        members_.push_back(static_cast<std::int32_t>(i));
         if (active[i]) activeList_.push_back(static_cast<std::int32_t>(i));
         const Bounds& b = bounds[i];
         const float x0f = b.center.x - b.extents.x, x1f = b.center.x + b.extents.x;
@@ -68,15 +75,18 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     const std::uint32_t mask = static_cast<std::uint32_t>(buckets - 1);
     bucketStart_.assign(buckets + 1, 0);
     for (Entry& e : entries_) {
-        e.bucket = HashCell(e.x, e.z) & mask;
+        e.bucket = BucketOf(e.x, e.z, mask);
         ++bucketStart_[e.bucket + 1];
     }
     for (size_t b = 0; b < buckets; ++b)
         bucketStart_[b + 1] += bucketStart_[b];
     cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     sorted_.resize(entries_.size());
-    for (const Entry& e : entries_)
+    activeEntries_.clear();
+    for (const Entry& e : entries_) {
+        if (active[static_cast<size_t>(e.index)]) activeEntries_.push_back(cursor_[e.bucket]);
         sorted_[cursor_[e.bucket]++] = e;
+    }
 }
 
 } // namespace Engine

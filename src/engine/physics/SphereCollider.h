@@ -9,6 +9,12 @@ public:
     float radius = 0.5f;
 
     PhysicsShape WorldShape() const override;
+
+protected:
+    bool ShapeValues(Vector3& values) const override {
+        values = {radius, 0, 0};
+        return true;
+    }
 };
 
 } // namespace Engine

@@ -72,22 +72,26 @@ bool HitTest(Transform* t, Vector2 point, const Camera* camera, Canvas* canvas, 
              EventSystem::RaycastResult& out) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->IsPendingDestroy()) return false;
-    if (const Canvas* nested = go->GetComponent<Canvas>(); nested && nested != canvas && !nested->enabled())
-        return false;
-    if (const CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->enabled())
-        blocked = g->ignoreParentGroups ? !g->blocksRaycasts : blocked || !g->blocksRaycasts;
     const RectTransform* rt = go->GetComponent<RectTransform>();
-    if (const RectMask2D* mask = go->GetComponent<RectMask2D>();
-        mask && mask->enabled() && rt &&
-        !RectTransformUtility::RectangleContainsScreenPoint(rt, point, camera))
+    RectTransform::Parts parts;
+    if (rt) {
+        parts = rt->parts();
+    } else {
+        parts.canvas = go->GetComponent<Canvas>();
+        parts.group = go->GetComponent<CanvasGroup>();
+    }
+    if (const Canvas* nested = parts.canvas; nested && nested != canvas && !nested->enabled()) return false;
+    if (const CanvasGroup* g = parts.group; g && g->enabled())
+        blocked = g->ignoreParentGroups ? !g->blocksRaycasts : blocked || !g->blocksRaycasts;
+    if (const RectMask2D* mask = parts.mask; mask && mask->enabled() && !rt->ContainsScreenPoint(point, camera))
         return false;
     const auto& children = t->children();
     for (size_t i = children.size(); i-- > 0;)
         if (HitTest(children[i], point, camera, canvas, blocked, out)) return true;
     if (blocked || !rt) return false;
-    Graphic* graphic = go->GetComponent<Graphic>();
+    Graphic* graphic = parts.graphic;
     if (!graphic || !graphic->isActiveAndEnabled() || !graphic->raycastTarget) return false;
-    if (!RectTransformUtility::RectangleContainsScreenPoint(rt, point, camera)) return false;
+    if (!rt->ContainsScreenPoint(point, camera)) return false;
     out = {go, graphic, canvas};
     return true;
 }

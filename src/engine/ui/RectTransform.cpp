@@ -2,11 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/visuals/Camera.h"
+#include "engine/visuals/Ray.h"
 #include "engine/visuals/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 namespace {
@@ -61,6 +66,7 @@ Vector2 RectTransform::Size() const {
 }
 
 Rect RectTransform::rect() const {
+    if (PlacementValid()) return placement_.rect;
     Vector2 size = Size();
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
@@ -121,6 +127,7 @@ void RectTransform::ApplySubtree() {
 }
 
 void RectTransform::ForceUpdateRectTransforms() {
+    InvalidateLayouts();
     ApplySubtree();
 }
 
@@ -140,24 +147,28 @@ Vector2 RectTransform::offsetMax() const {
 void RectTransform::SetAnchorMin(Vector2 value) {
     Sync();
     anchorMin_ = value;
+    transform()->MarkChanged();
     ApplySubtree();
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) {
     Sync();
     anchorMax_ = value;
+    transform()->MarkChanged();
     ApplySubtree();
 }
 
 void RectTransform::SetPivot(Vector2 value) {
     Sync();
     pivot_ = value;
+    transform()->MarkChanged();
     ApplySubtree();
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
     Sync();
     sizeDelta_ = value;
+    transform()->MarkChanged();
     ApplySubtree();
 }
 
@@ -172,6 +183,7 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
 void RectTransform::SetOffsetMin(Vector2 value) {
     const Vector2 shift = value - offsetMin();
     sizeDelta_ = sizeDelta_ - shift;
+    transform()->MarkChanged();
     SetAnchoredPosition(anchoredPosition_ + Mul(shift, Vector2::One() - pivot_));
     ApplySubtree();
 }
@@ -179,6 +191,7 @@ void RectTransform::SetOffsetMin(Vector2 value) {
 void RectTransform::SetOffsetMax(Vector2 value) {
     const Vector2 shift = value - offsetMax();
     sizeDelta_ = sizeDelta_ + shift;
+    transform()->MarkChanged();
     SetAnchoredPosition(anchoredPosition_ + Mul(shift, pivot_));
     ApplySubtree();
 }
@@ -194,20 +207,81 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     SetSizeDelta(delta);
 }
 
-void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+const RectTransform::Parts& RectTransform::parts() const {
+    const GameObject* go = gameObject();
+    if (partsVersion_ == go->componentsVersion()) return parts_;
+    parts_.canvas = go->GetComponent<Canvas>();
+    parts_.group = go->GetComponent<CanvasGroup>();
+    parts_.mask = go->GetComponent<RectMask2D>();
+    parts_.graphic = go->GetComponent<Graphic>();
+    partsVersion_ = go->componentsVersion();
+    return parts_;
+}
+
+bool RectTransform::PlacementValid() const {
+    return placedVersion_ != 0 && placedEpoch_ == layoutEpoch_ && placedWidth_ == Screen::width() &&
+           placedHeight_ == Screen::height() && transform()->chainVersion() == placedVersion_;
+}
+
+const RectTransform::Placement& RectTransform::Placed() const {
+    if (PlacementValid()) return placement_;
     SyncChain();
+    Placement& p = placement_;
+    placedVersion_ = 0; // rect() below must compute afresh
     const Rect r = rect();
     const Transform* t = transform();
-    corners[0] = t->TransformPoint({r.xMin(), r.yMin(), 0});
-    corners[1] = t->TransformPoint({r.xMin(), r.yMax(), 0});
-    corners[2] = t->TransformPoint({r.xMax(), r.yMax(), 0});
-    corners[3] = t->TransformPoint({r.xMax(), r.yMin(), 0});
+    p.corners[0] = t->TransformPoint({r.xMin(), r.yMin(), 0});
+    p.corners[1] = t->TransformPoint({r.xMin(), r.yMax(), 0});
+    p.corners[2] = t->TransformPoint({r.xMax(), r.yMax(), 0});
+    p.corners[3] = t->TransformPoint({r.xMax(), r.yMin(), 0});
+    p.rect = r;
+    p.worldRect = BoundsOf(p.corners);
+    p.normal = t->rotation() * Vector3::Forward();
+    p.axisX = p.corners[3] - p.corners[0];
+    p.axisY = p.corners[1] - p.corners[0];
+    const float xx = Vector3::Dot(p.axisX, p.axisX), xy = Vector3::Dot(p.axisX, p.axisY);
+    const float yy = Vector3::Dot(p.axisY, p.axisY);
+    const float det = xx * yy - xy * xy;
+    if (std::fabs(det) > 1e-12f)
+        p.gramInverse[0] = yy / det, p.gramInverse[1] = -xy / det, p.gramInverse[2] = xx / det;
+    else
+        p.gramInverse[0] = p.gramInverse[1] = p.gramInverse[2] = 0;
+    placedVersion_ = t->chainVersion();
+    placedEpoch_ = layoutEpoch_;
+    placedWidth_ = Screen::width();
+    placedHeight_ = Screen::height();
+    return p;
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    const Placement& p = Placed();
+    for (int i = 0; i < 4; ++i)
+        corners[i] = p.corners[i];
 }
 
 Rect RectTransform::GetWorldRect() const {
-    Vector3 corners[4];
-    GetWorldCorners(corners);
-    return BoundsOf(corners);
+    return Placed().worldRect;
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const {
+    const Placement& p = Placed();
+    // Overlay canvases: a line straight into the screen through the pixel.
+    Ray ray;
+    ray.origin = {screenPoint.x, screenPoint.y, 0};
+    ray.direction = Vector3::Forward();
+    if (camera) ray = camera->ScreenPointToRay(screenPoint);
+    const float facing = Vector3::Dot(ray.direction, p.normal);
+    if (std::fabs(facing) < 1e-6f) return false;
+    const float distance = Vector3::Dot(p.corners[0] - ray.origin, p.normal) / facing;
+    if (camera && distance < 0) return false;
+    // The point in the rectangle's own axes: 0..1 along each edge from the first corner.
+    const Vector3 d = ray.GetPoint(distance) - p.corners[0];
+    const float dx = Vector3::Dot(d, p.axisX), dy = Vector3::Dot(d, p.axisY);
+    const float u = p.gramInverse[0] * dx + p.gramInverse[1] * dy;
+    const float v = p.gramInverse[1] * dx + p.gramInverse[2] * dy;
+    if (p.gramInverse[0] == 0 && p.gramInverse[2] == 0) return false; // a rectangle without area
+    constexpr float kEdge = 1e-5f;
+    return u >= -kEdge && u <= 1 + kEdge && v >= -kEdge && v <= 1 + kEdge;
 }
 
 Rect RectTransform::GetScreenRect() const {

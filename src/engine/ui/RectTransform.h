@@ -10,8 +10,16 @@
 // Writing the Transform's position directly (a drag that moves a widget to the pointer) is taken back into
 // the anchored position. Changing anchors, pivot or size re-places the children at once. When a widget is
 // created, its rect transform's values place it: a position given to its Transform is replaced.
+//
+// A widget's world corners are computed once per change and kept: they are valid while no transform from
+// the widget up to its root has changed (Transform::chainVersion), the screen has the same size, and no
+// InvalidateLayouts call came since. The setters here mark the widget's Transform changed, so children see
+// a parent's new size; code that changes a canvas's size or scale other than through a Transform setter
+// or these setters calls InvalidateLayouts.
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
+
+#include <cstdint>
 
 namespace Engine {
 
@@ -60,6 +68,21 @@ public:
 
     // Re-places this widget and every widget below it from their values (after a screen size change).
     void ForceUpdateRectTransforms();
+    // Forgets every widget's kept corners (a canvas's size, scale or mode changed).
+    static void InvalidateLayouts() { ++layoutEpoch_; }
+
+    // The widget's own canvas, canvas group, mask and graphic (each may be null), kept until its object's
+    // components change: the hit test and the draw list read them for every widget.
+    struct Parts {
+        Canvas* canvas = nullptr;
+        class CanvasGroup* group = nullptr;
+        class RectMask2D* mask = nullptr;
+        class Graphic* graphic = nullptr;
+    };
+    const Parts& parts() const;
+
+    // True when the screen point falls inside the rectangle, seen through `camera` (none: an overlay).
+    bool ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const;
 
     void Awake() override;
 
@@ -80,6 +103,26 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
     mutable Vector2 anchoredPosition_;
+
+    // The world placement, kept until something it depends on changes.
+    struct Placement {
+        Vector3 corners[4];
+        Vector3 normal;            // the rectangle's facing
+        Vector3 axisX, axisY;      // corner 0 to corners 3 and 1
+        float gramInverse[3] = {}; // inverse of the axes' Gram matrix (xx, xy, yy); zero when degenerate
+        Rect rect;
+        Rect worldRect;
+    };
+    const Placement& Placed() const;
+    bool PlacementValid() const;
+
+    mutable Parts parts_;
+    mutable std::uint32_t partsVersion_ = ~0u;
+    mutable Placement placement_;
+    mutable std::uint64_t placedVersion_ = 0; // 0: nothing kept
+    mutable unsigned placedEpoch_ = 0;
+    mutable int placedWidth_ = -1, placedHeight_ = -1;
+    static inline unsigned layoutEpoch_ = 1;
 
     mutable bool applied_ = false;
     mutable Vector2 appliedLocal_;     // the local x, y last written to the Transform

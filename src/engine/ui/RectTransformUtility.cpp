@@ -39,9 +39,7 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
                                                         const Camera* camera) {
-    Vector2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) &&
-           rect->rect().Contains(local);
+    return rect && rect->ContainsScreenPoint(screenPoint, camera);
 }
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 worldPoint) {

@@ -46,16 +46,20 @@ void Collect(const Transform* t, const Canvas* canvas, const Camera* camera, boo
              std::vector<UiDrawItem>& out) {
     const GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->IsPendingDestroy()) return;
-    if (const Canvas* nested = go->GetComponent<Canvas>(); nested && nested != canvas && !nested->enabled())
-        return;
     const RectTransform* rt = go->GetComponent<RectTransform>();
-    if (const RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled() && rt) {
+    RectTransform::Parts parts;
+    if (rt)
+        parts = rt->parts();
+    else
+        parts.canvas = go->GetComponent<Canvas>();
+    if (const Canvas* nested = parts.canvas; nested && nested != canvas && !nested->enabled()) return;
+    if (const RectMask2D* mask = parts.mask; mask && mask->enabled()) {
         const Rect r = rt->GetScreenRect();
         clip = clipped ? Intersect(clip, r) : r;
         clipped = true;
     }
-    const Graphic* graphic = go->GetComponent<Graphic>();
-    if (graphic && graphic->isActiveAndEnabled() && rt) {
+    const Graphic* graphic = parts.graphic;
+    if (graphic && graphic->isActiveAndEnabled()) {
         UiDrawItem item;
         item.graphic = graphic;
         item.canvas = canvas;

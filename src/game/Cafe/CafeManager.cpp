@@ -82,7 +82,21 @@ namespace {
 const auto g_config = Engine::TypeRegistry::Record<CafeConfiguration>("CafeConfiguration")
                           .Field("CafeName", &CafeConfiguration::CafeName)
                           .Field("CafeLevelExpThresholds", &CafeConfiguration::CafeLevelExpThresholds)
-                          .Field("CafeLevelUpPrizes", &CafeConfiguration::CafeLevelUpPrizes);
+                          .Field("CafeLevelUpPrizes", &CafeConfiguration::CafeLevelUpPrizes)
+                          .Check([](const CafeConfiguration& config, const Engine::ValueCheck& values) {
+                              const auto& thresholds = config.CafeLevelExpThresholds;
+                              const auto& prizes = config.CafeLevelUpPrizes;
+                              for (size_t i = 0; i < thresholds.size(); ++i)
+                                  values.NotNegative("CafeLevelExpThresholds[" + std::to_string(i) + "]",
+                                                     thresholds[i]);
+                              for (size_t i = 0; i < prizes.size(); ++i)
+                                  values.NotNegative("CafeLevelUpPrizes[" + std::to_string(i) + "]", prizes[i]);
+                              // Completing level n (shown from 1) pays prize n - 1; the last level is never
+                              // completed.
+                              if (!thresholds.empty())
+                                  values.AtLeast("CafeLevelUpPrizes", prizes.size(), thresholds.size() - 1,
+                                                 "one prize for each level that can be completed");
+                          });
 const auto g_manager =
     Engine::TypeRegistry::Component<CafeManager>("CafeManager").Field("cafeConfig", &CafeManager::cafeConfig);
 } // namespace

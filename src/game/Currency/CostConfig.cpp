@@ -22,6 +22,13 @@ namespace Ostrel::CurrencySystem {
 namespace {
 const auto g_registration = Engine::TypeRegistry::Record<CostConfig>("CostConfig")
                                 .Field("ProgressionTrackingName", &CostConfig::ProgressionTrackingName)
-                                .Field("Costs", &CostConfig::Costs);
+                                .Field("Costs", &CostConfig::Costs)
+                                .Check([](const CostConfig& config, const Engine::ValueCheck& values) {
+                                    values.NotEmpty("Costs", config.Costs.size(),
+                                                    "a payment point reads its price from it");
+                                    for (size_t i = 0; i < config.Costs.size(); ++i)
+                                        values.NotNegative("Costs[" + std::to_string(i) + "].Amount",
+                                                           config.Costs[i].Amount);
+                                });
 }
 } // namespace Ostrel::CurrencySystem

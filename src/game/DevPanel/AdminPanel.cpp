@@ -42,6 +42,7 @@ void AdminPanel::OnMoneySpawnerButton() {
     }
     spawned->transform()->localPosition = Engine::Vector3::Zero();
     spawned->transform()->MarkChanged();
+    spawned->transform()->MarkChanged();
     bill->SetValue(MoneyAmountToSpawn);
 }
 

@@ -32,7 +32,10 @@ void RequiredLevelIndicator::OnTriggerEnter(Engine::Collider& other) {
     warning->SetActive(true);
     Engine::Transform* t = warning->transform();
     Engine::Tweens::Kill(t, true);
-    if (t->localScale != Engine::Vector3::Zero()) t->localScale = Engine::Vector3::Zero();
+    if (t->localScale != Engine::Vector3::Zero()) {
+        t->localScale = Engine::Vector3::Zero();
+        t->MarkChanged();
+    }
     Engine::Tweens::Scale(t, 1.0f, kWarningTweenDuration).SetEase(Engine::Ease::OutBounce);
 }
 

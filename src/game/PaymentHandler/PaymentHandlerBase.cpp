@@ -7,6 +7,7 @@
 #include "ObjectPooling/AdRewardPool.h"
 #include "ObjectPooling/PoolingManager.h"
 #include "PaymentHandler/PaymentHandlerManager.h"
+#include "SaveUtility/SaveManager.h"
 #include "Player/Player.h"
 #include "Utils/Helpers.h"
 
@@ -192,8 +193,13 @@ void PaymentHandlerBase::SpawnEffectBill(float stepSeconds) {
     }
 }
 
+// The point's record, the balance it took and what the completion changes (a zone, a room level, the café's
+// experience and a level's prize) reach the disk as one group at the end of this frame.
 void PaymentHandlerBase::HandlePaymentCompletedFirstTime() {
-    TrySaveAsync(false).Forget();
+    if (SaveUtility::SaveManager* saves = SaveUtility::SaveManager::Instance())
+        saves->SaveTogether();
+    else
+        TrySaveAsync(false).Forget();
 }
 
 // ---- the ad offer ---------------------------------------------------------------------------------------

@@ -75,6 +75,7 @@ public:
     void LoadPaymentHandler(int required, int paid);
 
     virtual void Initialize() { IsInitialized = true; }
+    // Base form: saves everything the completion changed together (SaveManager::SaveTogether).
     virtual void HandlePaymentCompletedFirstTime();
     virtual void HandleAdRewardGranted();
 

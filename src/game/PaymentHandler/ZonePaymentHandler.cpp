@@ -120,7 +120,10 @@ const auto g_registration =
         .Field("focusWhenUnlocked", &ZonePaymentHandler::focusWhenUnlocked)
         .Field("expBenefits", &ZonePaymentHandler::expBenefits)
         .Field("expBenefitsVisualsParent", &ZonePaymentHandler::expBenefitsVisualsParent)
-        .Field("expBenefitsText", &ZonePaymentHandler::expBenefitsText);
+        .Field("expBenefitsText", &ZonePaymentHandler::expBenefitsText)
+        .Check([](const ZonePaymentHandler& point, const Engine::ValueCheck& values) {
+            values.NotNegative("expBenefits", point.expBenefits);
+        });
 }
 
 } // namespace Ostrel

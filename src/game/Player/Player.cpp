@@ -172,6 +172,7 @@ void Player::PickUpCollectableObject(CollectableObject* item) {
     item->transform()->SetParent(parent ? parent : transform(), false);
     item->transform()->localPosition = Engine::Vector3::Zero();
     item->transform()->MarkChanged();
+    item->transform()->MarkChanged();
     OnPlayerPickUpCollectable.Raise(item);
     Engine::Haptics::Light();
 }

@@ -153,6 +153,7 @@ void Room::PopIn() {
     const float height = t->localScale.y;
     t->localScale.y = 0;
     t->MarkChanged();
+    t->MarkChanged();
     Engine::Tweens::ScaleY(t, height, kPopInSeconds);
 }
 

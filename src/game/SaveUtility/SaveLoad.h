@@ -4,18 +4,33 @@
 // the serialiser's default options, with a copy of the previous file in "K.msgpack.bak".
 //
 // Saves: serialise, skip the write when the bytes equal the last ones written or read for K (unless forced),
-// copy the main file to the backup, then replace the main file atomically (temporary file, flush, rename), so
-// a crash or a full disk never leaves a partial main file. One save of a key runs at a time (one lock per
-// key). The asynchronous save does its whole locked part (compare, backup, write, cache update) on a worker
-// thread, so a lock is never held while waiting for the frame loop: the synchronous save at quit waits at
-// most for one file write in flight, never for ever. Saves of one key land in the order they were serialised:
-// a save that reaches the lock after a later-serialised save of the same key has landed is dropped (it
-// reports true; the newer bytes are already the file).
+// copy the main file to the backup when it decodes (an unreadable main never replaces a good backup), then
+// replace the main file atomically (temporary file, flush, rename), so a crash or a full disk never leaves a
+// partial main file. One save of a key runs at a time (one lock per key). The asynchronous save does its
+// whole locked part (compare, backup, write, cache update) on a worker thread, so a lock is never held while
+// waiting for the frame loop: the synchronous save at quit waits at most for one file write in flight, never
+// for ever. Saves of one key land in the order they were serialised: a save that reaches the lock after a
+// later-serialised save of the same key has landed is dropped (it reports true; the newer bytes are already
+// the file).
 //
-// Loads: the main file, else the backup (a missing main file is first restored from its backup); the default
-// (no value) when neither can be read and decoded. Nothing here throws to the caller for ordinary failures.
-// The layer's own lines go to the game's logger only while logging is on (SetLoggingEnabled; the game never
-// turns it on); three lines go straight to the engine log.
+// Groups: saves made through TrySaveDataSync while a Group is open on the thread are collected, and the
+// group's commit puts them on disk together: first one journal file holding all of them, then each file,
+// then the journal is removed. A launch that finds a journal (the last run was killed mid-commit) finishes
+// it before anything is read. While saves are held (HoldSaves), single saves report false and write
+// nothing, so that what a group is about to write cannot reach the disk without the rest of it.
+//
+// Loads: the main file, else the backup (a missing main file is first restored from its backup; anything
+// else standing at the main path, a folder for one, is unreadable and the backup is read); the default (no
+// value) when neither can be read, decoded and accepted. Both copies unreadable: both are moved aside as
+// "<name>.unreadable-<UTC time>" with an error line, so nothing readable is ever overwritten.
+//
+// Set-up (first use of a data folder): the folder is created, stale temporaries of killed writes removed, a
+// journal left by a killed commit finished.
+//
+// Nothing here throws to the caller for ordinary failures. The layer's own lines go to the game's logger only
+// while logging is on (SetLoggingEnabled; the game never turns it on), except error and critical lines,
+// which always reach the engine's error log; a file that cannot be written is also reported as a failure of
+// the data folder (Engine::Failures).
 #include "SaveUtility/ConcurrentByteMap.h"
 #include "SaveUtility/RecordBytes.h"
 #include "Utils/Logger.h"
@@ -53,10 +68,54 @@ public:
     static Engine::Task<bool> TrySaveDataAsync(const std::string& fileName, const T& data,
                                                bool forceSave = false);
 
-    // The saved value, or no value when the key is empty, nothing is saved, or neither file can be decoded.
-    // A file holding nil loads as no value too.
-    template <class T> static Engine::Task<std::optional<T>> LoadDataAsync(std::string fileName);
-    template <class T> static std::optional<T> LoadDataSync(const std::string& fileName);
+    // Whether a decoded value can be used; a refused one counts as unreadable (the key-value store checks
+    // the content inside its bytes this way).
+    template <class T> using Acceptor = std::function<bool(const T&)>;
+
+    // The saved value, or no value when the key is empty, nothing is saved, or neither file can be decoded
+    // (and accepted). A file holding nil loads as no value too.
+    template <class T>
+    static Engine::Task<std::optional<T>> LoadDataAsync(std::string fileName, Acceptor<T> accept = {});
+    template <class T>
+    static std::optional<T> LoadDataSync(const std::string& fileName, Acceptor<T> accept = {});
+
+    // Saves that reach the disk together. While a group is open on a thread, TrySaveDataSync on that thread
+    // adds its bytes to the group (true, nothing written yet) instead of writing; Commit writes them all.
+    class Group {
+    public:
+        Group();
+        ~Group();
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+
+        bool Empty() const { return entries_.empty(); }
+        std::vector<std::string> Keys() const;
+        // Close the capture and write the group: true when every file of it is on disk. On false the disk
+        // holds the files as they were, or the journal from which the next launch finishes the group.
+        bool CommitSync();
+        Engine::Task<bool> CommitAsync();
+
+        struct Entry {
+            std::string key;
+            Bytes bytes;
+            uint64_t ticket = 0;
+        };
+
+    private:
+        friend class SaveLoad;
+        bool Add(const std::string& fileName, Bytes bytes, bool forceSave);
+        void Close();
+
+        std::vector<Entry> entries_;
+        Group* previous_ = nullptr;
+        bool open_ = true;
+    };
+    // The journal of a group being committed, in the data folder.
+    static constexpr std::string_view JournalFileName = "group-save.journal";
+
+    // While held, single saves (outside an open group) write nothing and report false.
+    static void HoldSaves(bool held);
+    static bool SavesHeld();
 
     // The same saves and loads for a caller that encodes its own values. `encode` runs before the save
     // returns; a throw from it counts as a value that cannot be serialised. `decode` is handed the main
@@ -100,6 +159,7 @@ private:
 
     // The encoded bytes, or nothing (and the failure logged) when the key is empty or encoding throws.
     static std::optional<Bytes> PrepareSave(const std::string& fileName, const Encoder& encode, bool async);
+    static bool Refused(const std::string& fileName);
 
     static bool SaveBytesSync(const std::string& fileName, Bytes bytes, bool forceSave);
     static Engine::Task<bool> SaveBytesAsync(std::string fileName, Bytes bytes, bool forceSave);
@@ -108,6 +168,11 @@ private:
     static Engine::Task<std::optional<Bytes>> TryLoadBackup(std::string fileName);
     static std::optional<Bytes> TryLoadBackupSync(const std::string& fileName);
     static void RememberLoadedBytes(const std::string& fileName, const Bytes& bytes);
+    static void MarkMainUnreadable(const std::string& fileName);
+    static Engine::Task<void> MoveAsideAsync(std::string fileName);
+    static void MoveAsideSync(const std::string& fileName);
+    static Group* OpenGroup();
+    template <class T> static Decoder DecoderOf(std::optional<T>& value, const Acceptor<T>& accept);
 
     static void Emit(const std::vector<Line>& lines);
     static void Log(std::string_view message, Logging::LogLevel level = Logging::LogLevel::Info);
@@ -128,16 +193,29 @@ Engine::Task<bool> SaveLoad::TrySaveDataAsync(const std::string& fileName, const
         fileName, [&data] { return RecordBytes::Encode(data); }, forceSave);
 }
 
-template <class T> Engine::Task<std::optional<T>> SaveLoad::LoadDataAsync(std::string fileName) {
+// The decoder of a record: it holds a value when it decodes (nil as no value) and the caller accepts it.
+template <class T>
+SaveLoad::Decoder SaveLoad::DecoderOf(std::optional<T>& value, const Acceptor<T>& accept) {
+    return [&value, accept](const Bytes& bytes) {
+        if (!RecordBytes::DecodeInto(bytes, value)) return false;
+        if (value && accept && !accept(*value)) {
+            value.reset();
+            return false;
+        }
+        return true;
+    };
+}
+
+template <class T>
+Engine::Task<std::optional<T>> SaveLoad::LoadDataAsync(std::string fileName, Acceptor<T> accept) {
     std::optional<T> value;
-    co_await LoadEncodedAsync(std::move(fileName),
-                              [&value](const Bytes& bytes) { return RecordBytes::DecodeInto(bytes, value); });
+    co_await LoadEncodedAsync(std::move(fileName), DecoderOf(value, accept));
     co_return value;
 }
 
-template <class T> std::optional<T> SaveLoad::LoadDataSync(const std::string& fileName) {
+template <class T> std::optional<T> SaveLoad::LoadDataSync(const std::string& fileName, Acceptor<T> accept) {
     std::optional<T> value;
-    LoadEncodedSync(fileName, [&value](const Bytes& bytes) { return RecordBytes::DecodeInto(bytes, value); });
+    LoadEncodedSync(fileName, DecoderOf(value, accept));
     return value;
 }
 

@@ -1,9 +1,11 @@
 #include "SaveUtility/SaveManager.h"
 
+#include "SaveUtility/SaveLoad.h"
 #include "Utils/Logger.h"
 #include "Utils/SceneInstance.h"
 #include "engine/async/Async.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/core/Failures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
@@ -88,6 +90,7 @@ Engine::Task<void> SaveManager::PeriodicLoop() {
 }
 
 Engine::Task<void> SaveManager::RunPeriodicPass() {
+    if (IsGroupPending()) co_return;
     const std::vector<std::shared_ptr<ISaveable>> snapshot = RegisteredItems();
     std::vector<Engine::Task<void>> batch;
     for (const std::shared_ptr<ISaveable>& item : snapshot) {
@@ -119,19 +122,76 @@ Engine::Task<void> SaveManager::SaveItemWithRetry(std::shared_ptr<ISaveable> ite
     }
 }
 
-// Saves every dirty item synchronously, in queue order. One item's failure does not stop the others.
+std::vector<std::shared_ptr<ISaveable>> SaveManager::CaptureDirty(std::vector<std::string>& failedKeys) {
+    std::vector<std::shared_ptr<ISaveable>> captured;
+    for (const std::shared_ptr<ISaveable>& item : RegisteredItems()) {
+        if (!item->IsDirty() || !item->IsDataLoaded()) continue;
+        bool added = false;
+        try {
+            added = item->TrySaveSync(false); // adds the item's bytes to the open group
+        } catch (const std::exception& error) {
+            Log(std::string("Save error: ") + error.what());
+        }
+        if (added)
+            captured.push_back(item);
+        else
+            failedKeys.push_back(item->GetSaveKey());
+    }
+    return captured;
+}
+
+void SaveManager::SaveTogether() {
+    SaveLoad::HoldSaves(true);
+    groupRequested_ = true;
+    if (groupRunning_ || _isQuitting) return;
+    groupRunning_ = true;
+    RunGroupSaves().Forget();
+}
+
+Engine::Task<void> SaveManager::RunGroupSaves() {
+    const Engine::CancellationToken token = _cts ? _cts->Token() : Engine::CancellationToken();
+    while (groupRequested_ && !_isQuitting) {
+        // What the rest of this frame changes belongs to the group too.
+        co_await Engine::Async::NextFrame();
+        if (_isQuitting) break;
+        groupRequested_ = false;
+        std::vector<std::string> failedKeys;
+        SaveLoad::Group group;
+        std::vector<std::shared_ptr<ISaveable>> captured = CaptureDirty(failedKeys);
+        const bool saved = co_await group.CommitAsync();
+        if (saved && failedKeys.empty()) continue;
+        // Nothing of the group is on disk on its own: every item stays dirty and the group is tried again.
+        for (const std::shared_ptr<ISaveable>& item : captured)
+            item->MarkDirty();
+        groupRequested_ = true;
+        try {
+            co_await Engine::Async::Delay(Interval(), Engine::DelayType::RealTime, token);
+        } catch (const Engine::OperationCanceledException&) {
+            break;
+        }
+    }
+    groupRunning_ = false;
+    if (!groupRequested_ && !_isQuitting) SaveLoad::HoldSaves(false);
+}
+
+// Saves every dirty item synchronously, as one group. A failure names every item that did not reach the disk.
 void SaveManager::OnApplicationQuit() {
     if (!isInstance_) return;
     _isQuitting = true;
-    for (const std::shared_ptr<ISaveable>& item : RegisteredItems()) {
-        if (!item->IsDirty() || !item->IsDataLoaded()) continue;
-        bool saved = false;
-        try {
-            saved = item->TrySaveSync(false);
-        } catch (const std::exception&) {
-            saved = false;
+    std::vector<std::string> failedKeys;
+    SaveLoad::Group group;
+    std::vector<std::shared_ptr<ISaveable>> captured = CaptureDirty(failedKeys);
+    if (group.CommitSync()) {
+        SaveLoad::HoldSaves(false);
+    } else {
+        for (const std::shared_ptr<ISaveable>& item : captured) {
+            item->MarkDirty();
+            failedKeys.push_back(item->GetSaveKey());
         }
-        if (!saved) Log("Final save failed for " + item->GetSaveKey());
+    }
+    for (const std::string& key : failedKeys) {
+        Log("Final save failed for " + key);
+        Engine::Failures::Report(Engine::FailureKind::Save, "Final save failed for " + key);
     }
     if (_cts) _cts->Cancel();
 }
@@ -139,6 +199,8 @@ void SaveManager::OnApplicationQuit() {
 void SaveManager::OnDestroy() {
     if (!isInstance_) return;
     if (_cts) _cts->Cancel();
+    // No scheduler is left to finish a group; what was held may be saved on its own again.
+    if (IsGroupPending()) SaveLoad::HoldSaves(false);
 }
 
 void SaveManager::Log(std::string_view message) {

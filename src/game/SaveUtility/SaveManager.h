@@ -3,7 +3,13 @@
 // by their file key (the first item with a key wins; registration starts its load). Every `saveInterval`
 // seconds of game time, counted from the end of the previous pass, a pass saves each dirty, loaded item
 // asynchronously, five at a time with one frame between batches, each with up to three attempts. At quit
-// every dirty item is saved synchronously. Nothing is saved at pause or on focus loss.
+// every dirty item is saved synchronously, all of them as one group. Nothing is saved at pause or on focus
+// loss.
+//
+// A change that spans several items (a payment with what it pays for, a prize with its level) asks for
+// SaveTogether(): at the end of the frame every dirty item is saved as one group (SaveLoad::Group), so that
+// after a kill the disk holds all of it or none of it. From the request until the group is on disk, no item
+// is saved on its own; a group that fails is tried again each interval.
 //
 // Messages go to the game's logger at Critical level, prefixed "[SaveManager] ".
 #include "SaveUtility/ISaveable.h"
@@ -39,8 +45,13 @@ public:
     std::vector<std::shared_ptr<ISaveable>> RegisteredItems() const;
 
     // One pass over the items registered now: every dirty, loaded item is saved (the loop runs this each
-    // interval).
+    // interval). While a group save is pending the pass saves nothing: the group will.
     Engine::Task<void> RunPeriodicPass();
+
+    // Saves every dirty item together at the end of this frame (see above).
+    void SaveTogether();
+    // A group save is requested or running.
+    bool IsGroupPending() const { return groupRequested_ || groupRunning_; }
 
     void Awake() override;
     void OnApplicationQuit() override;
@@ -49,6 +60,9 @@ public:
 private:
     Engine::Task<void> PeriodicLoop();
     Engine::Task<void> SaveItemWithRetry(std::shared_ptr<ISaveable> item);
+    Engine::Task<void> RunGroupSaves();
+    // Adds every dirty, loaded item to `group`; returns the items added and names the ones that failed.
+    std::vector<std::shared_ptr<ISaveable>> CaptureDirty(std::vector<std::string>& failedKeys);
     float Interval() const;
     void Log(std::string_view message);
 
@@ -59,6 +73,8 @@ private:
     float _nextSaveTime = 0;
     bool _isQuitting = false;
     bool isInstance_ = false;
+    bool groupRequested_ = false;
+    bool groupRunning_ = false;
 };
 
 } // namespace Ostrel::SaveUtility

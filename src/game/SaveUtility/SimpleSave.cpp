@@ -8,6 +8,7 @@
 #include "engine/async/Async.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Application.h"
+#include "engine/core/Failures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -57,11 +58,25 @@ public:
         _dirtyFlag.exchange(1);
     }
 
+    // The file's bytes are only usable when the store decodes from them; otherwise the file layer reads the
+    // backup before the store starts empty.
+    SaveLoad::Acceptor<Bytes> DecodesAsStore() const {
+        const Engine::MessagePackSerializerOptions options = Options();
+        return [options](const Bytes& bytes) {
+            try {
+                Engine::MessagePackSerializer::Deserialize<SaveData>(bytes, options);
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
+    }
+
     // Reads before the load has ended wait for it: the one small file is read now, on this thread.
     void EnsureLoaded() {
         if (_dataLoadedFlag.load() == 1) return;
         const bool existed = SaveLoad::FileExists(std::string(SaveKey));
-        Apply(existed, SaveLoad::LoadDataSync<Bytes>(std::string(SaveKey)));
+        Apply(existed, SaveLoad::LoadDataSync<Bytes>(std::string(SaveKey), DecodesAsStore()));
     }
 
     // The first load to end wins; a later one changes nothing.
@@ -92,7 +107,8 @@ public:
             ~Finished() { store->loading = false; }
         } finished{self.get()};
         const bool existed = SaveLoad::FileExists(std::string(SaveKey));
-        std::optional<Bytes> bytes = co_await SaveLoad::LoadDataAsync<Bytes>(std::string(SaveKey));
+        std::optional<Bytes> bytes =
+            co_await SaveLoad::LoadDataAsync<Bytes>(std::string(SaveKey), self->DecodesAsStore());
         self->Apply(existed, std::move(bytes));
     }
 
@@ -168,7 +184,10 @@ void SimpleSave::OnDestroy() {
     if (SaveManager* manager = SaveManager::Instance()) manager->UnregisterSaveable(store_);
     // Values set by other components' quit steps after the scheduler's final save (the time of the last
     // update, for one) would be lost: the store writes itself once more as the game closes.
-    if (Engine::Application::IsQuitting() && IsDataLoaded() && IsDirty()) TrySaveSync(false);
+    if (Engine::Application::IsQuitting() && IsDataLoaded() && IsDirty() && !TrySaveSync(false)) {
+        LogCritical("Final save failed for " + std::string(SaveKey));
+        Engine::Failures::Report(Engine::FailureKind::Save, "Final save failed for " + std::string(SaveKey));
+    }
 }
 
 Engine::Task<void> SimpleSave::InitialLoad() {

@@ -83,6 +83,7 @@ void SettingsPanel::Open(std::function<void()> onComplete, bool instant) {
     Engine::Tweens::Fade(backgroundFadeImage.Get(), 1, kFadeDuration);
     if (Engine::Transform* content = panelContentParent.Get()) {
         content->localScale = {0, 0, 0};
+        content->MarkChanged();
         Engine::Tweens::Scale(content, 1.0f, kScaleDuration);
     }
     Engine::Haptics::Light();
@@ -94,6 +95,7 @@ void SettingsPanel::Close(std::function<void()> onComplete, bool instant) {
     Engine::Tweens::Fade(backgroundFadeImage.Get(), 0, kFadeDuration);
     if (Engine::Transform* content = panelContentParent.Get()) {
         content->localScale = {1, 1, 1};
+        content->MarkChanged();
         Engine::Ref<Engine::GameObject> parent = settingsPanelParent;
         Engine::Tweens::Scale(content, 0.0f, kScaleDuration).OnComplete([parent] {
             if (Engine::GameObject* p = parent.Get()) p->SetActive(false);

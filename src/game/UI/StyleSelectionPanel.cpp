@@ -201,6 +201,7 @@ void StyleSelectionPanel::ScaleIn() {
     Engine::Transform* parent = panelParent.Get();
     if (!parent) return;
     parent->localScale = {0, 0, 0};
+    parent->MarkChanged();
     Engine::Tweens::Scale(parent, 1.0f, kScaleInDuration);
 }
 

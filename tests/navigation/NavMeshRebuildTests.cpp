@@ -1,0 +1,77 @@
+// The mesh is rebuilt when an obstacle changes what agents can walk on, and only then: a wall that rises
+// in place (its walls popping in with a tween) keeps the mesh as it is.
+#include "NavigationFixture.h"
+
+#include "engine/navigation/NavMesh.h"
+
+#include <functional>
+
+namespace NavigationTesting {
+namespace {
+
+class NavMeshRebuildTest : public NavigationFixture {};
+
+TEST_F(NavMeshRebuildTest, OnlyChangesOfFootprintOrOfCrossingTheWalkingBandRebuild) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine::NavMeshObstacle*)> change;
+        bool rebuilds;
+    };
+    const Case cases[] = {
+        {"grows taller in place",
+         [](Engine::NavMeshObstacle* o) {
+             o->transform()->localScale = {1, 3, 1}, o->transform()->MarkChanged();
+         },
+         false},
+        {"moves along the floor",
+         [](Engine::NavMeshObstacle* o) {
+             o->transform()->SetPosition({2, 1, 0});
+         },
+         true},
+        {"turns",
+         [](Engine::NavMeshObstacle* o) {
+             o->transform()->SetEulerAngles({0, 45, 0});
+         },
+         true},
+        {"is lifted above the agents' heads",
+         [](Engine::NavMeshObstacle* o) {
+             o->transform()->SetPosition({0, 10, 0});
+         },
+         true},
+        {"stops carving", [](Engine::NavMeshObstacle* o) { o->carve = false; }, true},
+    };
+    for (const Case& c : cases) {
+        FreshEngine();
+        Floor({0, 0, 0}, {10, 10});
+        Engine::NavMeshObstacle* wall = Box({0, 1, 0}, {4, 0.5f, 0.4f});
+        Frame();
+        Engine::NavMesh::Grid();
+        const unsigned before = Engine::NavMesh::Version();
+        c.change(wall);
+        Frame();
+        Engine::NavMesh::Grid();
+        EXPECT_EQ(Engine::NavMesh::Version() != before, c.rebuilds) << c.what;
+    }
+}
+
+TEST_F(NavMeshRebuildTest, AWallRisingFrameByFrameStillBlocksWithoutARebuild) {
+    Floor({0, 0, 0}, {10, 10});
+    Engine::NavMeshObstacle* wall = Box({0, 1, 0}, {0.4f, 2, 10}); // splits the floor in two
+    wall->transform()->localScale = {1, 0, 1};
+    wall->transform()->MarkChanged();
+    Frame();
+    Engine::NavMesh::Grid();
+    const unsigned before = Engine::NavMesh::Version();
+    for (int frame = 1; frame <= 20; ++frame) {
+        wall->transform()->localScale = {1, static_cast<float>(frame) / 20.0f, 1};
+        wall->transform()->MarkChanged();
+        Frame();
+    }
+    EXPECT_EQ(Engine::NavMesh::Version(), before);
+    Engine::NavMeshPath path;
+    Engine::NavMesh::CalculatePath({-3, 0, 0}, {3, 0, 0}, path);
+    EXPECT_NE(path.status, Engine::NavMeshPathStatus::PathComplete); // the wall still parts the floor
+}
+
+} // namespace
+} // namespace NavigationTesting

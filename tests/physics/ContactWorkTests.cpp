@@ -1,0 +1,140 @@
+// The world only tests and sends contacts that somebody hears, and keeps the shapes of colliders that stay
+// as they were: these tests pin that the calls a listener gets are the same as if everything were tested at
+// every step.
+#include "PhysicsFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+using namespace Engine;
+using Strings = std::vector<std::string>;
+
+namespace PhysicsTests {
+namespace {
+
+// A collider on an object without any contact hook.
+GameObject* Mute(const std::string& name, Vector3 position, Vector3 size, bool trigger) {
+    auto* go = GameObject::Create(name);
+    go->transform()->SetPosition(position);
+    auto* box = go->AddComponent<BoxCollider>();
+    box->size = size;
+    box->isTrigger = trigger;
+    return go;
+}
+
+TEST_F(PhysicsTest, APairThatNobodyHearsMakesNoContactUntilAListenerJoinsWhileItOverlaps) {
+    GameObject* zone = Mute("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    Mute("Bill", {0.2f, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    FixedSteps(3);
+    EXPECT_EQ(PhysicsWorld::Get().ContactCount(), 0u);
+
+    zone->AddComponent<Recorder>()->log = &events; // still overlapping: the pair is tested again
+    FixedStep();
+    EXPECT_EQ(Take(), (Strings{"Zone enter Bill"}));
+    FixedStep();
+    EXPECT_EQ(Take(), (Strings{"Zone stay Bill"}));
+}
+
+TEST_F(PhysicsTest, ContactsOfCollidersThatStayStillGoOnWithAStayAtEveryStep) {
+    Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    Box("Desk", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    FixedStep();
+    EXPECT_EQ(Count(Take(), "Zone enter Desk"), 1);
+    FixedSteps(40); // long enough for both to be kept as still colliders
+    const Strings log = Take();
+    EXPECT_EQ(Count(log, "Zone stay Desk"), 40);
+    EXPECT_EQ(Count(log, "Desk stay Zone"), 40);
+    EXPECT_EQ(log.size(), 80u);
+}
+
+// A still collider is moved in each way a cache could miss: by a parent, by a field of its own, by a
+// direct write to its transform's local values.
+TEST_F(PhysicsTest, AStillColliderThatChangesInAnyWayEndsItsContactAtOnce) {
+    struct Case {
+        const char* how;
+        std::function<void(GameObject* desk, GameObject* holder)> change;
+    };
+    const Case cases[] = {
+        {"parent moves",
+         [](GameObject*, GameObject* holder) {
+             holder->transform()->SetPosition({9, 0, 0});
+         }},
+        {"parent scales",
+         [](GameObject*, GameObject* holder) {
+             holder->transform()->localScale = {2, 2, 2};
+             holder->transform()->MarkChanged();
+         }},
+        {"size shrinks",
+         [](GameObject* desk, GameObject*) {
+             desk->GetComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+         }},
+        {"centre moves",
+         [](GameObject* desk, GameObject*) {
+             desk->GetComponent<BoxCollider>()->center = {5, 0, 0};
+         }},
+        {"local write",
+         [](GameObject* desk, GameObject*) {
+             desk->transform()->localPosition = {7, 0, 0};
+             desk->transform()->MarkChanged();
+         }},
+    };
+    for (const Case& c : cases) {
+        ResetWorld();
+        Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* desk = Mute("Desk", {1.4f, 0, 0}, {1.4f, 0.5f, 0.5f}, false); // reaches 0.4 into it
+        desk->transform()->SetParent(holder->transform());
+        FixedSteps(20);
+        ASSERT_EQ(Count(Take(), "Zone enter Desk"), 1) << c.how;
+        c.change(desk, holder);
+        FixedStep();
+        EXPECT_EQ(Take(), (Strings{"Zone exit Desk"})) << c.how;
+    }
+}
+
+TEST_F(PhysicsTest, ATriggerFilterLeavesOutObjectsOfOtherTags) {
+    GameObject* bill = Mute("Bill", {0, 0, 0}, {0.6f, 0.1f, 0.3f}, true);
+    bill->GetComponent<BoxCollider>()->triggerFilterTag = "Player";
+    Box("Station", {0, 0, 0}, {3, 2, 3}, true);
+    GameObject* player = Sphere("Player", {5, 0, 0}, 0.5f);
+    player->tag = "Player";
+    FixedSteps(2);
+    EXPECT_EQ(Take(), Strings{}); // the station never hears the bill
+    EXPECT_EQ(PhysicsWorld::Get().ContactCount(), 0u);
+
+    player->transform()->SetPosition({0.2f, 0, 0});
+    FixedStep();
+    const Strings log = Take();
+    EXPECT_EQ(Count(log, "Player enter Bill"), 1);
+    EXPECT_EQ(Count(log, "Station enter Player"), 1);
+    EXPECT_EQ(Count(log, "Station enter Bill"), 0);
+
+    player->tag = "Untagged"; // a contact that the filter now leaves out ends
+    FixedStep();
+    EXPECT_EQ(Count(Take(), "Player exit Bill"), 1);
+}
+
+// A pile of still bills in one place and a listener that walks through it: it meets each bill once, as a
+// test of every pair at every step would.
+TEST_F(PhysicsTest, AWalkerThroughAPileOfStillCollidersMeetsEachOnce) {
+    constexpr int kBills = 60;
+    for (int i = 0; i < kBills; ++i)
+        Mute("Bill " + std::to_string(i),
+             {0.01f * static_cast<float>(i), 0.05f * static_cast<float>(i % 5), 0}, {0.6f, 0.1f, 0.3f}, true);
+    GameObject* walker = Sphere("Walker", {-4, 0, 0}, 0.4f);
+    FixedSteps(20);
+    for (int s = 0; s <= 80; ++s) {
+        walker->transform()->SetPosition({-4.0f + 0.1f * static_cast<float>(s), 0, 0});
+        FixedStep();
+    }
+    const Strings log = Take();
+    for (int i = 0; i < kBills; ++i) {
+        const std::string bill = "Bill " + std::to_string(i);
+        EXPECT_EQ(Count(log, "Walker enter " + bill), 1) << bill;
+        EXPECT_EQ(Count(log, "Walker exit " + bill), 1) << bill;
+    }
+}
+
+} // namespace
+} // namespace PhysicsTests
