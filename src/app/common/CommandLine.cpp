@@ -52,16 +52,11 @@ std::string Usage() {
            "  --input FILE      a script of timed actions (see README)\n"
            "  --screenshot FILE desktop: save the window as a PNG after --seconds and quit\n"
            "  --window-size WxH desktop: open the window at W x H pixels (default: portrait, fitted to the "
-<<<<<<< HEAD
            "display)\n"
-
            "  --start-date T    headless: start at the local date and time T (yyyy-MM-ddTHH:mm:ss, such as\n"
            "                    2026-12-31T23:59:00); the local clock then runs with the simulated time\n"
-           "                    (default: the machine's clock)\n";
-=======
-           "display)\n" +
+           "                    (default: the machine's clock)\n" +
            ExitStatusHelp();
->>>>>>> main
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
