@@ -74,11 +74,13 @@ zones = [
     ("mining room", [(4, -2), (4, 5), (0, 13)]),
 ]
 def choose_styles(seconds):
-    """A room that opens asks for its style (and pauses the game): the first one is chosen."""
+    """A room that opens asks for its style (and pauses the game): the first one is chosen. The levels its
+    experience completes then show their prizes one by one: each is taken plain."""
     global t
     end = t + seconds
     while t < end:
         at(t, "click Style Select Button 1")
+        at(t + 0.5, "click Claim Prize Button")
         t += 1.0
 
 

@@ -1,7 +1,12 @@
 #include "common/CommandLine.h"
 #include "common/InputScript.h"
+#include "common/ScriptRunner.h"
+
+#include "engine/services/AdsScript.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace {
 
@@ -96,7 +101,11 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
     };
     const Case cases[] = {
         {"soon quit", "s.txt:1: expected a time in seconds, found 'soon'"},
-        {"1 dance", "s.txt:1: unknown action 'dance' (joystick, walkto, axis, click, drag, focus, pause, quit)"},
+        {"1 dance", "s.txt:1: unknown action 'dance' (joystick, walkto, axis, click, drag, focus, pause, ad, quit)"},
+        {"1 ad video watched", "s.txt:1: ad formats are banner, interstitial and rewarded"},
+        {"1 ad rewarded maybe", "s.txt:1: ad outcomes are watched, skipped, load-fails and show-fails"},
+        {"1 ad rewarded", "s.txt:1: ad takes a format and an outcome"},
+        {"1 ad rewarded watched twice", "s.txt:1: unexpected 'twice' after the action"},
         {"1 drag 0 10 0 Panel", "s.txt:1: drag frames go from 1 to 600"},
         {"1 drag 0 10 5", "s.txt:1: drag takes dx dy frames and a panel name"},
         {"1 joystick 2 0", "s.txt:1: joystick values go from -1 to 1"},
@@ -111,6 +120,34 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
         EXPECT_EQ(r.error, c.error) << c.text;
         EXPECT_TRUE(r.actions.empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptRunner, AnAdActionDecidesTheNextAdOfItsFormat) {
+    auto r = App::ParseInputScript("1 ad rewarded watched\n"
+                                   "1 ad rewarded skipped\n"
+                                   "1 ad rewarded show-fails\n"
+                                   "1 ad interstitial load-fails\n",
+                                   "ads.txt");
+    ASSERT_EQ(r.error, "");
+    Engine::AdsScript::Reset();
+    std::ostringstream out;
+    App::ScriptRunner runner(r.actions);
+    runner.ApplyDue(0.5, out);
+    EXPECT_EQ(Engine::AdsScript::TakeLoad(Engine::AdFormat::Interstitial).outcome, Engine::AdLoadOutcome::Fill)
+        << "not yet due";
+    runner.ApplyDue(1, out);
+    // In the script's order: watched, then skipped, then a failed show.
+    EXPECT_EQ(Engine::AdsScript::TakeShow(Engine::AdFormat::Rewarded).outcome, Engine::AdShowOutcome::WatchedToEnd);
+    EXPECT_EQ(Engine::AdsScript::TakeShow(Engine::AdFormat::Rewarded).outcome, Engine::AdShowOutcome::ClosedEarly);
+    EXPECT_EQ(Engine::AdsScript::TakeShow(Engine::AdFormat::Rewarded).outcome, Engine::AdShowOutcome::OpenFails);
+    EXPECT_EQ(Engine::AdsScript::TakeLoad(Engine::AdFormat::Interstitial).outcome, Engine::AdLoadOutcome::NoFill);
+    EXPECT_EQ(Engine::AdsScript::TakeLoad(Engine::AdFormat::Interstitial).outcome, Engine::AdLoadOutcome::Fill);
+    EXPECT_EQ(out.str(), "");
+    Engine::AdsScript::Reset();
 }
 
 } // namespace

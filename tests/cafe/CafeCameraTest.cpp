@@ -91,6 +91,10 @@ TEST_F(CafeCameraTest, AZoneUnlockedByPaymentIsVisitedAndTheCameraGlidesBack) {
     WalkToCounter();
     Walk(1, 0, 1.1);
     ASSERT_TRUE(RunUntil([&] { return zone->State() == Ostrel::ZoneState::Unlocked; }, 10));
+    // The unlock completes a level: the visit waits until the level-up panel's prize is taken.
+    RunSeconds(0.5, kFrame);
+    EXPECT_FALSE(focus->isFocusing);
+    ASSERT_TRUE(Engine::UiDriver::Click("Claim Prize Button"));
     ASSERT_TRUE(RunUntil([&] { return focus->isFocusing; }, 1)) << "no visit was queued";
     EXPECT_FALSE(follow->isFollowEnabled);
     ASSERT_TRUE(RunUntil([&] { return !focus->isFocusing; }, 10));

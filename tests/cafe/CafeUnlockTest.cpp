@@ -120,6 +120,8 @@ TEST_F(CafeUnlockTest, PaidZoneUnlocksGainsALevelAndItsConsolesTakeCustomers) {
     EXPECT_EQ(levels->GetCurrentLevel(), 2) << "50 experience completes the first level";
     EXPECT_GE(levelEvents, 1);
     levels->OnLevelUpdated.Unsubscribe(sub);
+    // The level-up panel holds camera visits until its prize is taken.
+    EXPECT_TRUE(Engine::UiDriver::Click("Claim Prize Button"));
 
     auto* console1 = FindComponentUnder<Ostrel::Workstation::ConsoleSet>("Console Room Zone", "ConsoleSet 1");
     auto* console2 = FindComponentUnder<Ostrel::Workstation::ConsoleSet>("Console Room Zone", "ConsoleSet 2");

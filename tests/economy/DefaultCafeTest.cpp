@@ -2,6 +2,7 @@
 // tables rise along the chain, every record is written under its stable key, and a second run restores them.
 #include "economy/EconomyFixture.h"
 
+#include "Ads/AdsInitializer.h"
 #include "Cafe/CafeManager.h"
 #include "Currency/CostConfig.h"
 #include "Level/LevelManager.h"
@@ -29,6 +30,8 @@ using Ostrel::RoomSystem::Room;
 class DefaultCafeTest : public EconomyFixture {
 protected:
     void LoadCafe() {
+        // The ad service comes from the splash scene, which this test leaves out.
+        CreateObject("Ads Service")->AddComponent<Ostrel::Ads::AdsInitializer>();
         ASSERT_NE(Engine::SceneManager::LoadSceneNow("Cafe01", Engine::LoadSceneMode::Single), nullptr);
         Frames(5);
         zones.clear();

@@ -78,10 +78,18 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
             std::string v;
             if (!(in >> v) || (v != "on" && v != "off")) return fail("pause takes 'on' or 'off'");
             a.flag = v == "on";
+        } else if (action == "ad") {
+            a.kind = ScriptAction::Kind::Ad;
+            if (!(in >> a.name >> a.outcome)) return fail("ad takes a format and an outcome");
+            if (a.name != "banner" && a.name != "interstitial" && a.name != "rewarded")
+                return fail("ad formats are banner, interstitial and rewarded");
+            if (a.outcome != "watched" && a.outcome != "skipped" && a.outcome != "load-fails" &&
+                a.outcome != "show-fails")
+                return fail("ad outcomes are watched, skipped, load-fails and show-fails");
         } else if (action == "quit") {
             a.kind = ScriptAction::Kind::Quit;
         } else {
-            return fail("unknown action '" + action + "' (joystick, walkto, axis, click, drag, focus, pause, quit)");
+            return fail("unknown action '" + action + "' (joystick, walkto, axis, click, drag, focus, pause, ad, quit)");
         }
         a.x = static_cast<float>(x);
         a.y = static_cast<float>(y);

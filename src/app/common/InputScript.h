@@ -7,10 +7,11 @@
 namespace App {
 
 struct ScriptAction {
-    enum class Kind { Joystick, Axis, Click, Drag, Focus, Pause, Quit, WalkTo };
+    enum class Kind { Joystick, Axis, Click, Drag, Focus, Pause, Quit, WalkTo, Ad };
     double time = 0;
     Kind kind = Kind::Quit;
-    std::string name; // axis or button name
+    std::string name;    // axis or button name; ad: the format
+    std::string outcome; // ad: watched, skipped, load-fails, show-fails
     float x = 0, y = 0; // walkto: the floor point (x, z)
     int frames = 0;    // drag: over how many frames
     bool flag = false; // focus gained / paused

@@ -7,6 +7,7 @@
 #include "engine/visuals/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/services/AdsScript.h"
 #include "engine/ui/UiDriver.h"
 
 #include <cmath>
@@ -63,6 +64,21 @@ void ScriptRunner::Apply(const ScriptAction& a, std::ostream& out) {
         if (!Engine::UiDriver::Drag(a.name, {0, 0}, {a.x, a.y}, a.frames))
             out << "[input] line " << a.line << ": no panel named '" << a.name << "' to drag on\n";
         break;
+    case K::Ad: {
+        // The outcome waits for the next load (load-fails) or show (the others) of that format.
+        const Engine::AdFormat format = a.name == "banner"         ? Engine::AdFormat::Banner
+                                        : a.name == "interstitial" ? Engine::AdFormat::Interstitial
+                                                                   : Engine::AdFormat::Rewarded;
+        if (a.outcome == "watched")
+            Engine::AdsScript::WatchToEnd(format);
+        else if (a.outcome == "skipped")
+            Engine::AdsScript::CloseEarly(format);
+        else if (a.outcome == "load-fails")
+            Engine::AdsScript::NoFill(format);
+        else
+            Engine::AdsScript::FailOpen(format);
+        break;
+    }
     case K::Click:
         if (!Engine::UiDriver::Click(a.name))
             out << "[input] line " << a.line << ": no clickable button named '" << a.name << "'\n";

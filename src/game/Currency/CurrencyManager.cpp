@@ -3,7 +3,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/services/Analytics.h"
+#include "Analytics/GameAnalytics.h"
 
 #include <stdexcept>
 
@@ -47,10 +47,10 @@ int CurrencyManager::GetSoftCurrencyBalance() const {
 void CurrencyManager::AddHardCurrency(int amount) {
     if (!hardCurrency_) throw std::runtime_error("Hard currency is not initialized.");
     hardCurrency_->Add(amount);
-    using Engine::Analytics;
-    Analytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, "hc_earn", "balance_hc",
+    using Analytics::GameAnalytics;
+    GameAnalytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, "hc_earn", "balance_hc",
                                    hardCurrency_->Balance());
-    Analytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, "hc_earn", "amount_hc", amount);
+    GameAnalytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, "hc_earn", "amount_hc", amount);
 }
 
 void CurrencyManager::RemoveHardCurrency(int amount) {
@@ -59,10 +59,10 @@ void CurrencyManager::RemoveHardCurrency(int amount) {
         Engine::Log::Warning("Something wrong happened.");
         return;
     }
-    using Engine::Analytics;
-    Analytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, "hc_spent", "balance_hc",
+    using Analytics::GameAnalytics;
+    GameAnalytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, "hc_spent", "balance_hc",
                                    hardCurrency_->Balance());
-    Analytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, "hc_spent", "amount_hc", amount);
+    GameAnalytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, "hc_spent", "amount_hc", amount);
 }
 
 int CurrencyManager::GetHardCurrencyBalance() const {

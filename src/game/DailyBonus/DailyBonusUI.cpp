@@ -1,6 +1,7 @@
 #include "DailyBonus/DailyBonusUI.h"
 
 #include "Ads/AdReward.h"
+#include "Ads/AdsManager.h"
 #include "Camera/CameraFocus.h"
 #include "DailyBonus/DailyBonusManager.h"
 #include "DailyQuest/TimeToMidnight.h"
@@ -30,8 +31,12 @@ bool CoreTutorialsCompleted() {
     Ostrel::SaveUtility::SimpleSave* store = Ostrel::SaveUtility::SimpleSave::Instance();
     return store && store->GetData<int>("core-tutorials-completed", 0) == 1;
 }
-// The ads manager is not part of the game yet: without it no video is ready and the request does nothing.
-void RequestRewardedVideo(Ostrel::Ads::AdRewards::AdReward* /*reward*/) {}
+// The ads manager plays the video and reports to the reward; without a manager or a loaded video nothing
+// happens and the panel stays open.
+void RequestRewardedVideo(Ostrel::Ads::AdRewards::AdReward* reward) {
+    if (Ostrel::Ads::AdsManager* ads = Ostrel::Ads::AdsManager::Instance())
+        ads->AcceptRewardedVideoAd(reward);
+}
 } // namespace
 
 void DailyBonusUI::Awake() {

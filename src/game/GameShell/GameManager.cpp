@@ -10,14 +10,14 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/services/Analytics.h"
+#include "Analytics/GameAnalytics.h"
 #include "engine/tweens/Tweens.h"
 
 #include <cmath>
 
 namespace Ostrel {
 
-using Engine::Analytics;
+using Analytics::GameAnalytics;
 using Engine::GAProgressionStatus;
 using SaveUtility::SimpleSave;
 
@@ -47,7 +47,7 @@ void GameManager::Awake() {
 void GameManager::Initialize() {
     Engine::Tweens::SetCapacity(1250, 50);
     LoadCafe();
-    Analytics::AddProgressionEvent(GAProgressionStatus::Complete, "game_ready");
+    GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "game_ready");
     CheckDateAfterDelay().Forget();
     SpawnPlayer();
 }
@@ -127,7 +127,7 @@ void GameManager::OnApplicationFocus(bool focus) {
     if (!Player::Instance()) return;
     double t = Engine::Time::RealtimeSinceStartup();
     if (focus) {
-        Analytics::AddProgressionEvent(GAProgressionStatus::Complete, "player_snapshot", "offline_time",
+        GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "player_snapshot", "offline_time",
                                        static_cast<int>(std::floor(t - activeOnBackgroundStartTime)));
         return;
     }
@@ -135,13 +135,13 @@ void GameManager::OnApplicationFocus(bool focus) {
     auto* levels = LevelSystem::LevelManager::Instance();
     auto* currency = CurrencySystem::CurrencyManager::Instance();
     SimpleSave* store = SimpleSave::Instance();
-    Analytics::AddProgressionEvent(GAProgressionStatus::Complete, "player_snapshot", "player_level",
+    GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "player_snapshot", "player_level",
                                    levels ? levels->GetCurrentLevel() : 0);
-    Analytics::AddProgressionEvent(GAProgressionStatus::Complete, "player_snapshot", "player_level_experience",
+    GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "player_snapshot", "player_level_experience",
                                    levels ? levels->GetTotalExperience() : 0);
-    Analytics::AddProgressionEvent(GAProgressionStatus::Complete, "player_snapshot", "balance_sc",
+    GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "player_snapshot", "balance_sc",
                                    currency ? currency->GetSoftCurrencyBalance() : 0);
-    Analytics::AddProgressionEvent(GAProgressionStatus::Complete, "player_snapshot", "rv_count",
+    GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "player_snapshot", "rv_count",
                                    store ? store->GetData<int>("total_rv_count", 0) : 0);
 }
 

@@ -12,7 +12,7 @@
 
 namespace Ostrel {
 
-using Engine::Analytics;
+using Analytics::GameAnalytics;
 using Engine::GAProgressionStatus;
 
 void SplashManager::Awake() {
@@ -33,11 +33,11 @@ Engine::Task<void> SplashManager::InitializeAsync() {
 
     SaveUtility::SimpleSave* store = SaveUtility::SimpleSave::Instance();
     if (store && store->GetData<int>(TrackInstallationKey, 0) == 0) {
-        Analytics::AddProgressionEvent(GAProgressionStatus::Complete, "installed");
+        GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "installed");
         store->SetData<int>(TrackInstallationKey, 1);
     }
-    Analytics::AddProgressionEvent(GAProgressionStatus::Complete, "app_initialization");
-    if (Analytics::IsRemoteConfigsReady() && Analytics::GetRemoteConfigsValueAsString("LatestVersion") != gameVersion)
+    GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "app_initialization");
+    if (Engine::Analytics::IsRemoteConfigsReady() && Engine::Analytics::GetRemoteConfigsValueAsString("LatestVersion") != gameVersion)
         Engine::Log::Info("Versions mismatch!");
 
     co_await Engine::Async::NextFrame();
@@ -67,10 +67,10 @@ Engine::Task<void> SplashManager::PlayLoadingBar() {
 }
 
 void SplashManager::InitializeAnalytics() {
-    Analytics::SetBuild(gameVersion);
+    Engine::Analytics::SetBuild(gameVersion);
     if (Engine::Application::Platform() == "iPhone") {
         Engine::Ref<SplashManager> self(this);
-        Analytics::RequestTrackingAuthorization([self](Engine::GATrackingAuthorizationStatus status) {
+        Engine::Analytics::RequestTrackingAuthorization([self](Engine::GATrackingAuthorizationStatus status) {
             if (!self) return;
             switch (status) {
             case Engine::GATrackingAuthorizationStatus::NotDetermined: self->OnTrackingAuthorizationNotDetermined(); break;
@@ -80,7 +80,7 @@ void SplashManager::InitializeAnalytics() {
             }
         });
     } else {
-        Analytics::Initialize();
+        GameAnalytics::Start();
     }
     Engine::Log::Info("Analytics service initialized.");
 }

@@ -5,7 +5,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/services/Analytics.h"
+#include "Analytics/GameAnalytics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
@@ -30,10 +30,10 @@ public:
     void Awake() override;
 
     // The four answers of the tracking-authorisation request: each starts the analytics SDK.
-    void OnTrackingAuthorizationNotDetermined() { Engine::Analytics::Initialize(); }
-    void OnTrackingAuthorizationRestricted() { Engine::Analytics::Initialize(); }
-    void OnTrackingAuthorizationDenied() { Engine::Analytics::Initialize(); }
-    void OnTrackingAuthorizationAuthorized() { Engine::Analytics::Initialize(); }
+    void OnTrackingAuthorizationNotDetermined() { Analytics::GameAnalytics::Start(); }
+    void OnTrackingAuthorizationRestricted() { Analytics::GameAnalytics::Start(); }
+    void OnTrackingAuthorizationDenied() { Analytics::GameAnalytics::Start(); }
+    void OnTrackingAuthorizationAuthorized() { Analytics::GameAnalytics::Start(); }
 
 private:
     Engine::Task<void> InitializeAsync();

@@ -6,7 +6,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/services/Analytics.h"
+#include "Analytics/GameAnalytics.h"
 
 #include <algorithm>
 
@@ -116,7 +116,7 @@ void LevelManager::CheckExperience() {
 void LevelManager::CompleteLevel() {
     const int completed = GetCurrentLevel();
     if (!SetCurrentLevel(completed + 1)) return;
-    Engine::Analytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete,
+    Ostrel::Analytics::GameAnalytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete,
                                            "level_" + std::to_string(completed) + "_completed");
     // Each completion opens the panel for its own prize before the next completion runs, so a chain of
     // completions reaches the panel in order and no prize is skipped.

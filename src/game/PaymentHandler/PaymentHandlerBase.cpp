@@ -1,6 +1,7 @@
 #include "PaymentHandler/PaymentHandlerBase.h"
 
 #include "Ads/AdReward.h"
+#include "Ads/AdRewardWorldPopup.h"
 #include "Camera/FocusTargetManager.h"
 #include "Currency/CurrencyManager.h"
 #include "Money/MoneyManager.h"
@@ -212,9 +213,25 @@ void PaymentHandlerBase::OfferAdReward() {
     Ads::AdRewards::AdReward* reward = pool->GetAdReward(
         AdRewardType::CompletePayment, {}, {}, transform()->position(), transform()->rotation(), nullptr);
     if (!reward) return;
-    // Only a reward with its world popup can be offered, and the popup comes with the ad rewards
-    // (AdRewardWorldPopup does not exist yet): the reward goes straight back, so the pool does not lose it.
-    pool->ReturnAdReward(reward);
+    auto* popup = dynamic_cast<Ads::AdRewards::AdRewardWorldPopup*>(reward);
+    if (!popup) {
+        // Only a reward with its world popup can be offered; the pool keeps the other one.
+        pool->ReturnAdReward(reward);
+        return;
+    }
+    adRewardOffer = Engine::Ref<Ads::AdRewards::AdReward>(reward);
+    popup->OnRewardGranted.Subscribe(this, [this] { HandleAdRewardGranted(); });
+    popup->Init();
+    popup->ShowPopup();
+    popup->SetTargetWorldObject(transform());
+    popup->SetHardCurrencyPrice(AdRewardHardCurrencyPrice());
+}
+
+int PaymentHandlerBase::AdRewardHardCurrencyPrice() const {
+    CurrencyManager* currency = CurrencyManager::Instance();
+    const float rate = currency && currency->SoftCurrencyToHardCurrency > 0 ? currency->SoftCurrencyToHardCurrency : 100;
+    const int price = static_cast<int>(std::ceil(static_cast<float>(GetRemainingPrice()) / rate));
+    return std::clamp(price, kMinHardCurrencyPrice, kMaxHardCurrencyPrice);
 }
 
 void PaymentHandlerBase::DestroyAdRewardOffer() {
@@ -222,8 +239,19 @@ void PaymentHandlerBase::DestroyAdRewardOffer() {
     adRewardOffer.Reset();
     if (!reward) return;
     Pooling::PoolingManager* pooling = Pooling::PoolingManager::Instance();
-    if (Pooling::AdRewardPool* pool = pooling ? pooling->GetPool<Pooling::AdRewardPool>() : nullptr)
-        pool->ReturnAdReward(reward);
+    Pooling::AdRewardPool* pool = pooling ? pooling->GetPool<Pooling::AdRewardPool>() : nullptr;
+    if (!pool) return;
+    auto* popup = dynamic_cast<Ads::AdRewards::AdRewardWorldPopup*>(reward);
+    if (popup && popup->IsPopupActive) {
+        Engine::Ref<Ads::AdRewards::AdReward> ref(reward);
+        popup->HidePopup([ref] {
+            Pooling::PoolingManager* manager = Pooling::PoolingManager::Instance();
+            Pooling::AdRewardPool* owner = manager ? manager->GetPool<Pooling::AdRewardPool>() : nullptr;
+            if (ref && owner && owner->IsHandedOut(ref.Get())) owner->ReturnAdReward(ref.Get());
+        });
+        return;
+    }
+    pool->ReturnAdReward(reward);
 }
 
 void PaymentHandlerBase::HandleAdRewardGranted() {

@@ -64,6 +64,8 @@ public:
     // The amount one physics step of `stepSeconds` takes before the balance limit.
     int PaymentStepAmount(float stepSeconds) const;
     void OfferAdReward();
+    // ceil(remaining / the soft-to-hard rate), clamped to 1..20.
+    int AdRewardHardCurrencyPrice() const;
     void DestroyAdRewardOffer();
     void UpdateVisuals();
     // Shows or hides the point; a point that cannot be shown now stays hidden (and so takes no money).

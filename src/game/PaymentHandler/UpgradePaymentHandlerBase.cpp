@@ -7,7 +7,7 @@
 
 #include "engine/async/Async.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/services/Analytics.h"
+#include "Analytics/GameAnalytics.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@ namespace {
 // Sent from a worker thread; the text is complete before the hand-off.
 Engine::Task<void> SendProgressionEvent(std::string cafeName, std::string upgradeName) {
     co_await Engine::Async::SwitchToThreadPool();
-    Engine::Analytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, cafeName,
+    Ostrel::Analytics::GameAnalytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, cafeName,
                                            "payment_completed", upgradeName);
 }
 } // namespace

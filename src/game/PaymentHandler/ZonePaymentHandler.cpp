@@ -7,7 +7,7 @@
 
 #include "engine/async/Async.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/services/Analytics.h"
+#include "Analytics/GameAnalytics.h"
 #include "engine/ui/TextLabel.h"
 
 #include <string>
@@ -98,7 +98,7 @@ void ZonePaymentHandler::HandlePaymentCompletedFirstTime() {
     if (expBenefits > 0 && levels) levels->AddExperience(expBenefits);
     CurrencySystem::CostConfig* config = costConfig.Get();
     if (config && !config->ProgressionTrackingName.empty())
-        Engine::Analytics::AddProgressionEvent(
+        Ostrel::Analytics::GameAnalytics::AddProgressionEvent(
             Engine::GAProgressionStatus::Complete, levels ? levels->GetCafeName() : std::string(),
             "payment_completed", "unlock_" + config->ProgressionTrackingName);
 }

@@ -1,12 +1,12 @@
 #include "Shop/HardToSoftCurrencyItemUI.h"
 
+#include "Analytics/GameAnalytics.h"
 #include "Currency/CurrencyManager.h"
 #include "Shop/ShopUI.h"
 #include "Utils/Helpers.h"
 #include "Utils/RoutineManager.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -92,10 +92,11 @@ void HardToSoftCurrencyItemUI::HandleOnShopEnabled(bool enabled) {
 void HardToSoftCurrencyItemUI::SendEvents(const char* kind) const {
     const HardToSoftCurrencyShopItemSO* offer = offerData_.Get();
     if (!offer) return;
-    using Engine::Analytics;
-    Analytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, kind, "product_id",
-                                   offer->ProductID);
-    Analytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, kind, "product_name", offer->name);
+    using Analytics::GameAnalytics;
+    GameAnalytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, kind, "product_id",
+                                       offer->ProductID);
+    GameAnalytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, kind, "product_name",
+                                       offer->name);
 }
 
 namespace {

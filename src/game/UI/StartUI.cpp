@@ -3,7 +3,7 @@
 #include "GameShell/GameManager.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/services/Analytics.h"
+#include "Analytics/GameAnalytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Button.h"
 
@@ -17,7 +17,7 @@ void StartUI::OnStartButtonClicked() {
     if (Ostrel::GameManager* manager = Ostrel::GameManager::Instance())
         manager->SetGameState(Ostrel::GameManager::GameStates::Started);
     Engine::Haptics::Medium();
-    Engine::Analytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, kStartEventName);
+    Ostrel::Analytics::GameAnalytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, kStartEventName);
 }
 
 namespace {
