@@ -148,6 +148,17 @@ TEST_F(EmployeeBaseTest, TheLevelSurvivesARestartAndIsSharedByName) {
     EXPECT_FLOAT_EQ(AgentOf(again)->speed, 4.0f);
 }
 
+TEST_F(EmployeeBaseTest, AWalkAskedForBeforeTheAgentStandsOnTheMeshStartsOnceItDoes) {
+    PlainEmployee* e = MakeEmployee<PlainEmployee>("Cleaner Employee", {100, 0, 100}, config.get());
+    Frame();
+    ASSERT_FALSE(AgentOf(e)->isOnNavMesh());
+    e->Movement()->MoveTo({5, 0, 0});
+    e->transform()->SetPosition({0, 0, 0});
+    RunSeconds(0.5);
+    EXPECT_LT(Engine::Vector3::Distance(AgentOf(e)->destination(), {5, 0, 0}), 0.3f);
+    EXPECT_GT(e->transform()->position().x, 0.3f);
+}
+
 TEST_F(EmployeeBaseTest, ALevelPastTheListsIsLoggedAndReadsTheLastEntry) {
     config->moveSpeedPerLevel = {2.0f};
     PlainEmployee* e = Make();

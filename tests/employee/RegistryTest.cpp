@@ -1,6 +1,9 @@
 #include "employee/EmployeeFixture.h"
 #include "employee/WorkPlaceFakes.h"
 
+#include "Machines/CdSpawnerPoint.h"
+#include "Machines/Trash.h"
+
 namespace EmployeeTests {
 namespace {
 
@@ -75,6 +78,26 @@ TEST_F(RegistryTest, EachKindHasItsOwnLiveRegistry) {
     cleaners->AddTarget(place);
     EXPECT_TRUE(cleaners->Contains(place));
     EXPECT_TRUE(repairers->AllTargets().empty());
+}
+
+TEST_F(RegistryTest, TheNearestSpawnerPointOrBinWinsAndATieKeepsTheFirstRegistered) {
+    Engine::Transform* from = CreateObject("Station", {0, 0, 0})->transform();
+    EXPECT_EQ(discs->GetClosestCdSpawnerPoint(from), nullptr);
+    EXPECT_EQ(discs->GetClosestTrash(from), nullptr);
+    auto* east = CreateObject("East Discs", {4, 0, 0})->AddComponent<Ostrel::CdSpawnerPoint>();
+    auto* west = CreateObject("West Discs", {-4, 0, 0})->AddComponent<Ostrel::CdSpawnerPoint>();
+    auto* far = CreateObject("Far Discs", {9, 0, 0})->AddComponent<Ostrel::CdSpawnerPoint>();
+    discs->AddCdSpawnPoint(far);
+    discs->AddCdSpawnPoint(east);
+    discs->AddCdSpawnPoint(west);
+    discs->AddCdSpawnPoint(east); // once only
+    EXPECT_EQ(discs->cdSpawnPoints.size(), 3u);
+    EXPECT_EQ(discs->GetClosestCdSpawnerPoint(from), east);
+    auto* near = CreateObject("Near Bin", {0, 0, 2})->AddComponent<Ostrel::Trash>();
+    auto* other = CreateObject("Other Bin", {0, 0, -5})->AddComponent<Ostrel::Trash>();
+    discs->AddTrash(other);
+    discs->AddTrash(near);
+    EXPECT_EQ(discs->GetClosestTrash(from), near);
 }
 
 } // namespace

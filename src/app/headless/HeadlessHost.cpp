@@ -77,7 +77,7 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     }
     const double simulated = clock.now;
     const size_t objects = Engine::Runtime::Get().ObjectCount();
-    const std::string finalStatus = status.Read().ToString();
+    const GameStatus finalStatus = status.Read();
     const std::string earned = earnings.ToString();
     const std::string cameraPose = CameraPose();
     QuitGame();
@@ -88,7 +88,11 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
         line, sizeof line,
         "[headless] done: %.1f s simulated in %lld frames (%.2f s real), %zu objects at quit, data in %s\n",
         simulated, frames, real, objects, Engine::Application::PersistentDataPath().string().c_str());
-    out << line << "[headless] at quit: " << finalStatus << "\n";
+    const double perMinute =
+        simulated > 0 ? static_cast<double>(finalStatus.customersServed) * 60.0 / simulated : 0.0;
+    char rate[64];
+    std::snprintf(rate, sizeof rate, "%.2f customers served per minute", perMinute);
+    out << line << "[headless] at quit: " << finalStatus.ToString() << ", " << rate << "\n";
     out << "[headless] camera at quit: " << cameraPose << "\n";
     out << "[headless] earned by kind: " << earned << "\n";
     if (std::optional<std::string> notice = FailureNotice()) std::cerr << "gamecafe: " << *notice << "\n";

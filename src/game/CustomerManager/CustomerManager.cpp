@@ -3,6 +3,7 @@
 #include "Counter/Counter.h"
 #include "Customer/Customer.h"
 #include "CustomerQueue/CounterCustomerQueue.h"
+#include "Employee/CashierEmployee.h"
 #include "GameShell/GameManager.h"
 #include "Utils/Extensions.h"
 #include "Utils/Logger.h"
@@ -198,7 +199,12 @@ void CustomerManager::UnregisterCounter(Counter* counter) {
                            [counter](const Engine::Ref<Counter>& c) { return c == counter; });
     if (it == counters.end()) return;
     counters.erase(it);
-    // Each registered cashier employee forgets its counter here (ResetCounter) once CashierEmployee exists.
+    for (const auto& entry : cashiers)
+        if (CashierEmployee* cashier = entry.Get()) cashier->ResetCounter();
+}
+
+void CustomerManager::RegisterCashier(CashierEmployee* cashier) {
+    if (cashier) cashiers.emplace_back(cashier);
 }
 
 namespace {

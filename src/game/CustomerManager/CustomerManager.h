@@ -17,6 +17,7 @@
 
 namespace Ostrel {
 
+class CashierEmployee;
 class Counter;
 class Customer;
 
@@ -56,13 +57,15 @@ public:
     void RegisterCustomerTarget(ICustomerTarget* target);
     // Appends, then every registered counter (the new one too) places its line and re-seats its cashier.
     void RegisterCounter(Counter* counter);
-    // Removes a registered counter (the counter releases its own reserved target when it is switched off).
+    // Removes a registered counter (the counter releases its own reserved target when it is switched off);
+    // every registered cashier employee then forgets its counter and takes the first free one again.
     void UnregisterCounter(Counter* counter);
-    // Cashier employees register with RegisterCashier and are reset by UnregisterCounter once CashierEmployee
-    // exists (it does not yet).
+    // Cashier employees register at their first frame; duplicates kept.
+    void RegisterCashier(CashierEmployee* cashier);
 
     const std::vector<Engine::Ref<Counter>>& Counters() const { return counters; }
     const std::vector<Engine::Ref<ICustomerTarget>>& CustomerTargets() const { return customerTargets; }
+    const std::vector<Engine::Ref<CashierEmployee>>& Cashiers() const { return cashiers; }
     int CheckoutIndex() const { return checkoutIndex; }
 
     void Awake() override;
@@ -75,6 +78,7 @@ private:
 
     std::vector<Engine::Ref<Counter>> counters;
     std::vector<Engine::Ref<ICustomerTarget>> customerTargets;
+    std::vector<Engine::Ref<CashierEmployee>> cashiers;
     int checkoutIndex = 0;
     float lastCustomerSpawnedTime = 0.0f;
     bool isInitialized = false;

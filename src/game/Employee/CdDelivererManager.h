@@ -6,11 +6,13 @@
 #include "WorkPlaces/ICdDeliverer.h"
 #include "WorkPlaces/IUseGame.h"
 
-#include "engine/core/Component.h"
-#include "engine/core/Transform.h"
-#include "engine/math/Vector.h"
+#include "engine/core/Ref.h"
 
 #include <vector>
+
+namespace Engine {
+class Transform;
+}
 
 namespace Ostrel {
 
@@ -25,43 +27,16 @@ public:
     // The live registry; a second one removes its own component.
     static CdDelivererManager* Instance() { return instance_.Get(); }
 
-    // Appended unless already listed; no event. (Templates only until the point types are in the build.)
-    template <class P = CdSpawnerPoint> void AddCdSpawnPoint(P* point) { AddOnce(cdSpawnPoints, point); }
-    template <class P = Trash> void AddTrash(P* trash) { AddOnce(trashes, trash); }
+    // Appended unless already listed; no event.
+    void AddCdSpawnPoint(CdSpawnerPoint* point);
+    void AddTrash(Trash* trash);
     // The entry nearest `from` in a straight line; ties keep the earliest registered; none when empty.
-    template <class P = CdSpawnerPoint> P* GetClosestCdSpawnerPoint(const Engine::Transform* from) const {
-        return Closest(cdSpawnPoints, from);
-    }
-    template <class P = Trash> P* GetClosestTrash(const Engine::Transform* from) const {
-        return Closest(trashes, from);
-    }
+    CdSpawnerPoint* GetClosestCdSpawnerPoint(const Engine::Transform* from) const;
+    Trash* GetClosestTrash(const Engine::Transform* from) const;
 
     void Awake() override;
 
 private:
-    template <class P> static void AddOnce(std::vector<Engine::Ref<P>>& list, P* entry) {
-        if (!entry) return;
-        for (const Engine::Ref<P>& r : list)
-            if (r.Get() == entry) return;
-        list.emplace_back(entry);
-    }
-    template <class P>
-    static P* Closest(const std::vector<Engine::Ref<P>>& list, const Engine::Transform* from) {
-        if (!from) return nullptr;
-        P* best = nullptr;
-        float bestDistance = 0;
-        for (const Engine::Ref<P>& r : list) {
-            P* entry = r.Get();
-            if (!entry) continue;
-            const float d = Engine::Vector3::Distance(from->position(), entry->transform()->position());
-            if (!best || d < bestDistance) {
-                best = entry;
-                bestDistance = d;
-            }
-        }
-        return best;
-    }
-
     static inline SceneInstance<CdDelivererManager, DuplicateRule::DestroyComponent> instance_;
 };
 

@@ -6,6 +6,7 @@
 #include "SaveUtility/SimpleSave.h"
 #include "Utils/Logger.h"
 #include "Zone/ICameraFocusQueue.h"
+#include "Zone/Zone.h"
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
@@ -76,6 +77,24 @@ void EmployeeBase::HandleFocusTargetEnded(Engine::Transform* target) {
         movement->AgentIsLocked = false;
         movement->EnableAgent();
     }
+}
+
+void EmployeeBase::StartWhenZoneUnlocked(Zone* zone, std::function<void()> startUp) {
+    if (!zone) {
+        Logging::Logger::Log("Dependent zone is not assigned for " + gameObject()->name +
+                                 "; it stays at its wait position.",
+                             Logging::LogLevel::Error, this);
+        return;
+    }
+    auto begin = [this, startUp = std::move(startUp)] {
+        if (startUpBegun_) return;
+        startUpBegun_ = true;
+        startUp();
+    };
+    if (zone->State() == ZoneState::Unlocked)
+        begin();
+    else
+        zone->OnZoneSwitchedToUnlocked.Subscribe(this, begin);
 }
 
 void EmployeeBase::CheckConfigCoversLevel(int level) const {

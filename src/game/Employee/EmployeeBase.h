@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/visuals/ParticleSystem.h"
 
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -21,6 +22,7 @@ namespace Ostrel {
 
 class EmployeeAnimation;
 class EmployeeMovement;
+class Zone;
 
 class EmployeeBase : public Engine::Component, public IUpgradable {
 public:
@@ -54,6 +56,9 @@ public:
 
 protected:
     virtual void HandleLevelUpdated() {}
+    // Runs `startUp` once, as soon as `zone` is unlocked (at once when it already is). Without a zone the
+    // employee is logged and stays where it stands.
+    void StartWhenZoneUnlocked(Zone* zone, std::function<void()> startUp);
     // The kind's configuration as its own subtype; none when the record is of another type.
     template <class C> C* ConfigAs() const { return dynamic_cast<C*>(EmployeeConfig.Get()); }
 
@@ -61,6 +66,7 @@ protected:
     Engine::Ref<EmployeeMovement> employeeMovement;
     Engine::Ref<EmployeeAnimation> employeeAnimation;
     int currentLevel = 0;
+    bool startUpBegun_ = false;
 
 private:
     void CheckConfigCoversLevel(int level) const;

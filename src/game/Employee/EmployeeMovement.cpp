@@ -26,6 +26,12 @@ void EmployeeMovement::RefreshMaxSpeed() {
 
 void EmployeeMovement::Update() {
     Engine::NavMeshAgent* a = agent.Get();
+    if (a && a->enabled() && hasPending_ && a->isOnNavMesh() && a->SetDestination(pending_)) {
+        hasPending_ = false;
+        hasRequest_ = true;
+        lastRequest_ = pending_;
+        lastSnapped_ = a->destination();
+    }
     if (a && a->enabled() && OnMoveUpdate.HasSubscribers()) OnMoveUpdate.Raise(a->velocity().Magnitude());
 }
 
@@ -39,6 +45,7 @@ void EmployeeMovement::EnableAgent() {
 }
 
 void EmployeeMovement::DisableAgent(bool animate) {
+    hasRequest_ = false;
     if (Engine::NavMeshAgent* a = agent.Get()) a->SetEnabled(false);
     OnAgentDisabled.Raise(animate);
 }
@@ -60,7 +67,17 @@ void EmployeeMovement::MoveTo(Engine::Vector3 position) {
         Engine::Log::Error("Agent is null or disabled", this);
         return;
     }
-    if (a->isOnNavMesh()) a->SetDestination(position);
+    // The kinds repeat their request every frame while they wait; the same request keeps the path it has.
+    if (hasRequest_ && Engine::Vector3::Distance(lastRequest_, position) < 1e-4f &&
+        a->destination() == lastSnapped_)
+        return;
+    // An agent that is not on the mesh yet (switched on this frame) walks once it is.
+    hasPending_ = !(a->isOnNavMesh() && a->SetDestination(position));
+    pending_ = position;
+    if (hasPending_) return;
+    hasRequest_ = true;
+    lastRequest_ = position;
+    lastSnapped_ = a->destination();
 }
 
 bool EmployeeMovement::HasReachedTarget(float threshold) {

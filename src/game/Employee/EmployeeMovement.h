@@ -46,6 +46,11 @@ private:
     Engine::Ref<Engine::NavMeshAgent> agent;
     bool initialized = false;
     Engine::SubscriptionId levelSubscription_ = 0;
+    bool hasRequest_ = false;
+    bool hasPending_ = false;
+    Engine::Vector3 pending_;
+    Engine::Vector3 lastRequest_;
+    Engine::Vector3 lastSnapped_;
 };
 
 } // namespace Ostrel

@@ -35,6 +35,12 @@ public:
                      items_.end());
         return items_.size() != before;
     }
+    // Removes every live place for which `pred` holds, keeping the order of the others.
+    template <class Pred> void RemoveIf(Pred pred) {
+        items_.erase(std::remove_if(items_.begin(), items_.end(),
+                                    [&](const Engine::Ref<T>& r) { return r.Get() && pred(r.Get()); }),
+                     items_.end());
+    }
     // The first live place; none when the queue is empty.
     T* Head() const {
         for (const Engine::Ref<T>& r : items_)

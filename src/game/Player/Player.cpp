@@ -225,25 +225,10 @@ void Player::LayOutCarriedStack() {
     if (!collectedObjects_.empty()) {
         const float t = std::clamp(kStackFollowRate * Engine::Time::DeltaTime(), 0.0f, 1.0f);
         const Engine::Transform* self = transform();
-        const Engine::Vector3 forward = self->forward();
-        const Engine::Vector3 right = self->right();
-        const Engine::Vector3 up = self->up();
-        const Engine::Quaternion facing = Engine::Quaternion::LookRotation(forward, Engine::Vector3::Up());
         const Engine::Transform* point = collectPoint.Get();
         const Engine::Vector3 base = point ? point->position() : self->position();
-        for (size_t i = 0; i < collectedObjects_.size(); ++i) {
-            CollectableObject* item = collectedObjects_[i].Get();
-            Engine::Transform* itemTransform = item->transform();
-            const Engine::Vector3 offset = item->OffsetFromPlayer;
-            const Engine::Vector3 slot =
-                base + Engine::Vector3::Up() * (static_cast<float>(i) * item->ObjectOffset) +
-                forward * offset.z + right * offset.x + up * offset.y;
-            const Engine::Vector3 position = itemTransform->position();
-            itemTransform->SetPosition(position + (slot - position) * t);
-            itemTransform->localScale =
-                itemTransform->localScale + (item->ObjectSize - itemTransform->localScale) * t;
-            itemTransform->SetRotation(facing);
-        }
+        for (size_t i = 0; i < collectedObjects_.size(); ++i)
+            collectedObjects_[i]->FollowStackSlot(base, *self, i, t);
     }
     SetAnimatorBool("Carry", !collectedObjects_.empty());
 }

@@ -22,6 +22,18 @@ void CollectableObject::Update() {
     transform()->SetPosition(Engine::Vector3::Lerp(position, target, fraction));
 }
 
+void CollectableObject::FollowStackSlot(Engine::Vector3 base, const Engine::Transform& carrier, size_t index,
+                                        float fraction) {
+    const Engine::Vector3 slot = base + Engine::Vector3::Up() * (static_cast<float>(index) * ObjectOffset) +
+                                 carrier.forward() * OffsetFromPlayer.z +
+                                 carrier.right() * OffsetFromPlayer.x + carrier.up() * OffsetFromPlayer.y;
+    Engine::Transform* self = transform();
+    const Engine::Vector3 position = self->position();
+    self->SetPosition(position + (slot - position) * fraction);
+    self->localScale = self->localScale + (ObjectSize - self->localScale) * fraction;
+    self->SetRotation(Engine::Quaternion::LookRotation(carrier.forward(), Engine::Vector3::Up()));
+}
+
 namespace {
 const auto g_registration = Engine::TypeRegistry::Component<CollectableObject>("CollectableObject")
                                 .Field("IsCollected", &CollectableObject::IsCollected)

@@ -7,6 +7,12 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 
+#include <cstddef>
+
+namespace Engine {
+class Transform;
+}
+
 namespace Ostrel {
 
 class CollectableObject : public Engine::Component {
@@ -27,6 +33,11 @@ public:
 
     // Share of the remaining distance covered per second of drift.
     static constexpr float kDriftSpeed = 5;
+
+    // One step of a carried item towards its slot `index` in its carrier's stack (rising from `base`),
+    // covering `fraction` of the way and of the scale change, turned along the carrier's forward.
+    void FollowStackSlot(Engine::Vector3 base, const Engine::Transform& carrier, size_t index,
+                         float fraction);
 
     void Update() override;
 };

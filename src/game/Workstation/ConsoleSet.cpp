@@ -1,5 +1,6 @@
 #include "Workstation/ConsoleSet.h"
 
+#include "Employee/CdDelivererManager.h"
 #include "WorkPlaces/PlayerCharacter.h"
 
 #include "engine/async/Async.h"
@@ -9,8 +10,9 @@
 
 namespace Ostrel::Workstation {
 
-// Registration with the disc carriers' registry comes with the employees (CdDelivererManager does not exist
-// yet).
+void ConsoleSet::Start() {
+    if (CdDelivererManager* discCarriers = CdDelivererManager::Instance()) discCarriers->AddTarget(this);
+}
 
 void ConsoleSet::SetOrderIcon(int game, bool shown) {
     if (game < 0 || game >= static_cast<int>(orderIcons.size())) return;

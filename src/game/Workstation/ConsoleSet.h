@@ -41,6 +41,9 @@ public:
     Engine::GameObject* WorkObject() const override { return WorkstationBase::WorkObject(); }
     Engine::Transform* WorkPosition() const override { return WorkstationBase::WorkPosition(); }
 
+    // Offers its orders to the disc carriers before its first frame.
+    void Start() override;
+
 protected:
     void HandleTriggerEnter(Engine::Collider& other) override;
     void PrepareCustomerForOccupation(Customer* customer) override;

@@ -3,6 +3,7 @@
 #include "Customer/Customer.h"
 #include "Customer/CustomerAnimationController.h"
 #include "CustomerManager/CustomerManager.h"
+#include "Employee/CleanerManager.h"
 #include "Money/Money.h"
 #include "Money/MoneyManager.h"
 #include "Room/Room.h"
@@ -60,7 +61,7 @@ Engine::Task<void> WorkstationBase::StartUp() {
     else
         Logger::Log("CustomerManager is not found, workstation is not added to targets!", LogLevel::Error,
                     this);
-    // Registration with the cleaners' registry comes with the employees (CleanerManager does not exist yet).
+    if (CleanerManager* cleaners = CleanerManager::Instance()) cleaners->AddTarget(this);
 
     RefreshDirtinessVFX();
     isReady_ = true;

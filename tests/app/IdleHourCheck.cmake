@@ -1,0 +1,32 @@
+# Plays content/demo/idle-hour.input headless for an hour of game time and checks the idle loop: from minute
+# 15 to minute 60 every five-minute window serves customers, the balance at minute 60 is above the one at
+# minute 15, and the summary reports customers served per minute.
+# Run as: cmake -DGAMECAFE=<executable> -DINPUT=<script> -DDATA=<folder> -P IdleHourCheck.cmake
+file(REMOVE_RECURSE "${DATA}")
+execute_process(COMMAND "${GAMECAFE}" --headless --seconds 3600 --seed 7 --data-dir "${DATA}" --input "${INPUT}"
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "gamecafe exited with ${rc}:\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "\\[headless\\] [0-9]+ min simulated[^\n]*" lines "${out}")
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "\\] ([0-9]+) min simulated.*: soft (-?[0-9]+),.* ([0-9]+) customers served" _ "${line}")
+  set(served_${CMAKE_MATCH_1} ${CMAKE_MATCH_3})
+  set(soft_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+foreach(minute RANGE 20 60 5)
+  math(EXPR start "${minute} - 5")
+  if(NOT DEFINED served_${minute} OR NOT DEFINED served_${start})
+    message(FATAL_ERROR "no progress line for minute ${start} or ${minute}:\n${out}")
+  endif()
+  if(NOT served_${minute} GREATER served_${start})
+    message(FATAL_ERROR "no customer served from minute ${start} to ${minute} (${served_${start}} -> ${served_${minute}}):\n${out}")
+  endif()
+endforeach()
+if(NOT soft_60 GREATER soft_15)
+  message(FATAL_ERROR "the balance did not rise from minute 15 (${soft_15}) to minute 60 (${soft_60}):\n${out}")
+endif()
+if(NOT out MATCHES "customers served per minute")
+  message(FATAL_ERROR "the summary does not report customers served per minute:\n${out}")
+endif()
+message(STATUS "served ${served_15} -> ${served_60}, balance ${soft_15} -> ${soft_60}")
