@@ -24,6 +24,14 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r.options.windowHeight, 844);
 }
 
+TEST(CommandLine, ReadsTheStartDate) {
+    auto r = App::ParseCommandLine({"--headless", "--start-date", "2026-12-31T23:59:00"});
+    ASSERT_EQ(r.error, "");
+    ASSERT_TRUE(r.options.startDate.has_value());
+    EXPECT_EQ(*r.options.startDate, (Engine::DateTime{2026, 12, 31, 23, 59, 0, 0}));
+    EXPECT_FALSE(App::ParseCommandLine({"--headless"}).options.startDate.has_value());
+}
+
 TEST(CommandLine, RefusesMalformedArgumentsWithAClearMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -37,6 +45,10 @@ TEST(CommandLine, RefusesMalformedArgumentsWithAClearMessage) {
         {{"--seed", "-3"}, "--seed takes a whole number, not '-3'"},
         {{"--frame-dt", "1"}, "--frame-dt takes a number of seconds from 0.001 to 0.25, not '1'"},
         {{"--data-dir", ""}, "--data-dir takes a folder"},
+        {{"--start-date", "tomorrow"},
+         "--start-date takes a local date and time such as 2026-12-31T23:59:00, not 'tomorrow'"},
+        {{"--start-date", "2026-02-30T10:00:00"},
+         "--start-date takes a local date and time such as 2026-12-31T23:59:00, not '2026-02-30T10:00:00'"},
         {{"--window-size", "390"},
          "--window-size takes a width and a height in pixels, each from 64 to 16384, as WxH, not '390'"},
         {{"--window-size", "390x"},

@@ -1,6 +1,7 @@
 // The staff at the machines of the default café: the disc carrier fetches an ordered disc and the set takes
-// it; the carrier fetches a box and refills an empty vending machine; the toilet cleaner restores a dirty
-// toilet; the repairer fetches its toolbox and mends a worn arcade machine.
+// it, and throws a disc of another game into a bin first; the carrier fetches a box and refills an empty
+// vending machine; the toilet cleaner restores a dirty toilet; the repairer fetches its toolbox and mends a
+// worn arcade machine.
 #include "CafeFixture.h"
 
 #include "Employee/CDCarrierEmployee.h"
@@ -12,6 +13,10 @@
 #include "Machines/VendingMachine.h"
 #include "Workstation/ConsoleSet.h"
 #include "Zone/Zone.h"
+
+#include "engine/content/Assets.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Prefab.h"
 
 namespace CafeTests {
 namespace {
@@ -52,6 +57,31 @@ TEST_F(CafeStaffMachinesTest, TheDiscCarrierServesAConsoleOrder) {
     ASSERT_TRUE(RunUntil([&] { return !order->IsGameOrdered(); }, 30)) << "taken by the set";
     RunSeconds(0.5, kFrame);
     EXPECT_TRUE(carrier->CollectedObjects().empty());
+}
+
+TEST_F(CafeStaffMachinesTest, TheDiscCarrierThrowsAWrongDiscAwayAndThenServesTheOrder) {
+    Unlock("Console Room Zone");
+    ChooseStyles();
+    Unlock("Disc Carrier Employee Zone");
+    RunSeconds(0.5, kFrame);
+    auto* carrier =
+        FindComponentUnder<Ostrel::CDCarrierEmployee>("Disc Carrier Employee Zone", "Disc Carrier");
+    ASSERT_NE(carrier, nullptr);
+    IUseGame* order = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (order = carrier->CurrentTarget()) != nullptr; }, 240)) << "an order";
+    ASSERT_TRUE(carrier->CollectedObjects().empty());
+
+    // A disc of another game in hand: it is of no use to the order.
+    const auto* prefab = Engine::Assets::Load<Engine::Prefab>("prefabs/Machines/GameDisc");
+    ASSERT_NE(prefab, nullptr);
+    auto* wrong = Engine::Instantiate(*prefab)->GetComponent<Ostrel::CollectableObject>();
+    ASSERT_NE(wrong, nullptr);
+    wrong->Value = (order->OrderedGame() + 1) % 3;
+    Engine::Ref<Ostrel::CollectableObject> wrongRef(wrong);
+    carrier->PickUpCollectableObject(wrong);
+
+    ASSERT_TRUE(RunUntil([&] { return !wrongRef; }, 30)) << "thrown into a bin";
+    ASSERT_TRUE(RunUntil([&] { return !order->IsGameOrdered(); }, 60)) << "the right disc fetched and taken";
 }
 
 TEST_F(CafeStaffMachinesTest, TheCarrierRefillsAnEmptyVendingMachineWithAFetchedBox) {

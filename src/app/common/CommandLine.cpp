@@ -41,7 +41,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 std::string Usage() {
     return "usage: gamecafe [--headless] [--seconds S] [--data-dir D] [--seed N] [--frame-dt F] [--input "
            "FILE]\n"
-           "                [--screenshot FILE] [--window-size WxH] [--help] [--version]\n"
+           "                [--screenshot FILE] [--window-size WxH] [--start-date T] [--help] [--version]\n"
            "  --headless        run without a window, on the virtual clock, as fast as the machine allows\n"
            "  --seconds S       how long to play, in seconds of game time (headless default 120; desktop: "
            "until closed)\n"
@@ -52,7 +52,10 @@ std::string Usage() {
            "  --input FILE      a script of timed actions (see README)\n"
            "  --screenshot FILE desktop: save the window as a PNG after --seconds and quit\n"
            "  --window-size WxH desktop: open the window at W x H pixels (default: portrait, fitted to the "
-           "display)\n" +
+           "display)\n"
+           "  --start-date T    headless: start at the local date and time T (yyyy-MM-ddTHH:mm:ss, such as\n"
+           "                    2026-12-31T23:59:00); the local clock then runs with the simulated time\n"
+           "                    (default: the machine's clock)\n" +
            ExitStatusHelp();
 }
 
@@ -111,6 +114,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--input") {
             if (!value(o.inputFile)) return r;
+        } else if (a == "--start-date") {
+            if (!value(v)) return r;
+            std::optional<Engine::DateTime> date = Engine::DateTime::Parse(v);
+            if (!date || !date->IsValid()) {
+                r.error = "--start-date takes a local date and time such as 2026-12-31T23:59:00, not '" + v + "'";
+                return r;
+            }
+            o.startDate = date;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;
         } else if (a == "--window-size") {

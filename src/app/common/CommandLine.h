@@ -1,5 +1,7 @@
 #pragma once
 // The command line of the gamecafe executable.
+#include "engine/core/DateTime.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ struct Options {
     std::string inputFile;
     std::string screenshotFile;
     int windowWidth = 0, windowHeight = 0; // desktop: 0 = the default size for the display
+    // Headless: the local date and time the game starts at; the local clock then runs with the game clock.
+    std::optional<Engine::DateTime> startDate;
 };
 
 struct ParseResult {

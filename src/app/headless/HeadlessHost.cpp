@@ -4,6 +4,7 @@
 #include "common/EarningsByKind.h"
 #include "common/ExitStatus.h"
 #include "common/GameStart.h"
+#include "common/DailyReport.h"
 #include "common/GameStatus.h"
 #include "common/ScriptRunner.h"
 #include "engine/core/Application.h"
@@ -38,6 +39,11 @@ std::string CameraPose() {
 int RunHeadless(const Options& options, const std::vector<ScriptAction>& script, std::ostream& out) {
     Engine::VirtualClock clock;
     Engine::Time::SetRealClock(clock.Source());
+    if (options.startDate) {
+        const Engine::DateTime start = *options.startDate;
+        Engine::Time::SetLocalClock([start, &clock] { return start.AddSeconds(clock.now); });
+    }
+    DailyReport daily;
     if (std::string error = StartGame(options); !error.empty()) {
         out << "gamecafe: " << error << "\n";
         std::cerr << "gamecafe: " << error << "\n";
@@ -56,6 +62,7 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
         runner.ApplyDue(clock.now, out);
         Engine::Runtime::Get().RunFrame();
         ++frames;
+        daily.PrintWhenDue(out);
         // Targets appear with the café scene; a scan every five seconds picks them up.
         if (clock.now >= nextScan) {
             earnings.Scan();
@@ -74,6 +81,7 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     const std::string earned = earnings.ToString();
     const std::string cameraPose = CameraPose();
     QuitGame();
+    Engine::Time::SetLocalClock({});
     double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
     char line[256];
     std::snprintf(

@@ -1,5 +1,6 @@
 #include "Employee/EmployeeBase.h"
 
+#include "DailyQuest/QuestEvents.h"
 #include "Employee/EmployeeAnimation.h"
 #include "Employee/EmployeeMovement.h"
 #include "SaveUtility/SimpleSave.h"
@@ -47,6 +48,7 @@ void EmployeeBase::SetCurrentLevel(int level) {
 
 void EmployeeBase::UpgradeEmployee() {
     SetCurrentLevel(CurrentLevel() + 1);
+    QuestEvents::OnEmployeeLevelUp.Invoke(EmployeeType);
     HandleFocusTargetStarted(transform());
     // Without a camera the visit completes at once: the lock lasts no longer than the level change.
     Engine::Ref<EmployeeBase> self(this);

@@ -81,11 +81,24 @@ void GameManager::CheckLastUpdatedDateTime() {
         // No stored time, or one that cannot be read: counts as a first launch.
         if (!stored.empty()) Engine::Log::Warning("LastUpdateTime '" + stored + "' cannot be read; treated as new.");
         lastUpdatedDateTime = now;
+        lastReportTime_ = now;
         OnDateUpdated().Raise(true, now);
         return;
     }
     lastUpdatedDateTime = *parsed;
+    lastReportTime_ = now;
     OnDateUpdated().Raise(IsNewDay(), lastUpdatedDateTime);
+}
+
+void GameManager::Update() {
+    if (!lastReportTime_) return;
+    const Engine::DateTime now = Engine::Time::Now();
+    if (now.Date() <= lastReportTime_->Date()) return;
+    // Midnight passed while playing: the daily features start the new day now, not at the next launch.
+    const Engine::DateTime previous = *lastReportTime_;
+    lastReportTime_ = now;
+    SaveLastUpdatedDateTime();
+    OnDateUpdated().Raise(true, previous);
 }
 
 void GameManager::SpawnPlayer() {

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ public:
     static constexpr const char* LastUpdatedTimeKey = "LastUpdateTime";
     static constexpr const char* LastSavedCafeKey = "LastSavedCafe";
 
-    // (is a new day, the date and time of the last update): raised at most once per launch.
+    // (is a new day, the date and time of the last update): raised once per launch, 0.25 s after start, and
+    // again (true, the previous report's time) each time the local clock passes midnight while the game runs.
     static Engine::Event<bool, Engine::DateTime>& OnDateUpdated();
 
     static GameManager* Instance() { return instance_.Get(); }
@@ -37,6 +39,7 @@ public:
 
     void Awake() override;
     void Initialize() override;
+    void Update() override;
     void OnDisable() override;
     void OnApplicationQuit() override;
     void OnApplicationFocus(bool focus) override;
@@ -56,6 +59,8 @@ private:
 
     GameStates gameState = GameStates::NotStarted;
     Engine::DateTime lastUpdatedDateTime;
+    // The time of the last date report; empty until the launch's report.
+    std::optional<Engine::DateTime> lastReportTime_;
     double activeOnBackgroundStartTime = 0;
     static inline SceneInstance<GameManager, DuplicateRule::DestroyComponent> instance_;
 };

@@ -87,7 +87,10 @@ void ZonePaymentHandler::DependentZone_OnZoneSwitchedToLocked() {
 void ZonePaymentHandler::HandlePaymentCompletedFirstTime() {
     PaymentHandlerBase::HandlePaymentCompletedFirstTime();
     Zone* zone = dependentZone.Get();
-    if (zone && zone->State() == ZoneState::VisibleButLocked) zone->ChangeState("Unlocked");
+    if (zone && zone->State() == ZoneState::VisibleButLocked) {
+        zone->ChangeState("Unlocked");
+        zone->OnZoneBought.Raise();
+    }
     if (focusWhenUnlocked && zone)
         if (ICameraFocusQueue* camera = ICameraFocusQueue::Instance())
             camera->AddToFocusList(zone->transform(), 0, {}, {}, {});

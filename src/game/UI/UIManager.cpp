@@ -3,6 +3,7 @@
 #include "Currency/CurrencyManager.h"
 #include "Level/LevelManager.h"
 #include "Room/IStyleSelectionQueue.h"
+#include "Shop/ShopUI.h"
 #include "UI/UIElement.h"
 #include "Utils/Helpers.h"
 
@@ -52,8 +53,15 @@ void UIManager::Initialize() {
     closedSubscription_ = UIElement::OnUIElementClosed.Subscribe(
         this, [this](UIElement* e) { UIElement_OnUIElementClosed(e); });
 
-    // The two shop buttons open the shop (at its top, or scrolled to its bottom); the shop screen is not part
-    // of the game yet, so the buttons stay unbound.
+    // The two shop buttons open the shop: at its top, or scrolled to its bottom.
+    if (Engine::Button* b = softCurrencyButton.Get())
+        b->onClick.Subscribe(this, [] {
+            if (Shop::ShopUI* shop = Shop::ShopUI::Instance()) shop->Open();
+        });
+    if (Engine::Button* b = hardCurrencyButton.Get())
+        b->onClick.Subscribe(this, [] {
+            if (Shop::ShopUI* shop = Shop::ShopUI::Instance()) shop->EnableShopMoveToBottom();
+        });
 
     HandleLevelManager().Forget();
 }

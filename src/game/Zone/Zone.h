@@ -25,6 +25,8 @@ public:
     Engine::Event<> OnZoneSwitchedToLocked;
     // Raised on every entry into Unlocked, also when the zone already was unlocked.
     Engine::Event<> OnZoneSwitchedToUnlocked;
+    // Raised after the player's payment unlocked the zone in play (a restored unlock does not raise it).
+    Engine::Event<> OnZoneBought;
 
     bool IsZoneLoaded() const { return isZoneLoaded_; }
     ZoneState State() const { return state_; }
