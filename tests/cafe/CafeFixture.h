@@ -36,6 +36,8 @@ protected:
         Engine::Log::SetEnabled(true); // the splash turns the log off; the tests want to see it
         if (!withTutorials) MarkTutorialsCompleted();
         RunSeconds(8, kFrame);
+        // A player past the core tutorials is offered the daily bonus first: it is claimed.
+        if (withTutorials && Engine::UiDriver::Click("Daily Bonus Claim Button")) RunSeconds(0.5, kFrame);
         ASSERT_TRUE(Engine::UiDriver::Click("Start Button"));
         RunSeconds(0.5, kFrame);
         ASSERT_NE(player(), nullptr);

@@ -72,8 +72,10 @@ TEST_P(WindowSizesTest, AfterWalkingThePlayerIsCentredAndTheHudAndPricesFit) {
     ASSERT_EQ(
         RunGame("env -u GAMECAFE_CONTENT_DIR", "--headless --seconds 70 --seed 7 --input " + Quoted(demo)), 0)
         << output;
-    // Start, then walk to the right for two seconds (10 m) and stop.
-    const PngImage image = Play(12, "7 click Start Button\n8 joystick 1 0\n10 joystick 0 0\n");
+    // Claim the daily bonus offered to a player past the core tutorials, start, then walk to the right for
+    // two seconds (10 m) and stop.
+    const PngImage image = Play(
+        12, "6.5 click Daily Bonus Claim Button\n7 click Start Button\n8 joystick 1 0\n10 joystick 0 0\n");
     if (HasFatalFailure()) return;
     const int w = image.width, h = image.height;
 

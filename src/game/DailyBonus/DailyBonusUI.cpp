@@ -5,7 +5,7 @@
 #include "Camera/CameraFocus.h"
 #include "DailyBonus/DailyBonusManager.h"
 #include "DailyQuest/TimeToMidnight.h"
-#include "SaveUtility/SimpleSave.h"
+#include "Tutorial/TutorialManager.h"
 #include "Utils/Logger.h"
 
 #include "engine/async/Async.h"
@@ -25,11 +25,12 @@ int QueuedCameraVisits() {
     const Ostrel::CameraFocus* focus = camera ? camera->GetComponent<Ostrel::CameraFocus>() : nullptr;
     return focus ? focus->FocusTargetsCount() : 0;
 }
-// The tutorial manager's flag, read where it keeps it; the tutorial phases are not part of the game yet, and
-// the manager's own HasCoreTutorialsCompleted takes this place once they are.
+// The tutorial manager's "core-tutorials-completed"; a scene without the manager (the panel's own tests)
+// reads the same stored flag.
 bool CoreTutorialsCompleted() {
-    Ostrel::SaveUtility::SimpleSave* store = Ostrel::SaveUtility::SimpleSave::Instance();
-    return store && store->GetData<int>("core-tutorials-completed", 0) == 1;
+    if (const Ostrel::Tutorial::TutorialManager* tutorials = Ostrel::Tutorial::TutorialManager::Instance())
+        return tutorials->HasCoreTutorialsCompleted();
+    return Ostrel::Tutorial::ReadFlag(Ostrel::Tutorial::TutorialManager::coreTutorialsCompletedSaveKey);
 }
 // The ads manager plays the video and reports to the reward; without a manager or a loaded video nothing
 // happens and the panel stays open.
