@@ -75,7 +75,7 @@ TEST_P(WindowSizesTest, AfterWalkingThePlayerIsCentredAndTheHudAndPricesFit) {
     // Claim the daily bonus offered to a player past the core tutorials, start, then walk to the right for
     // two seconds (10 m) and stop.
     const PngImage image = Play(
-        12, "6.5 click Daily Bonus Claim Button\n7 click Start Button\n8 joystick 1 0\n10 joystick 0 0\n");
+        13, "8 click Daily Bonus Claim Button\n8.5 click Start Button\n9 joystick 1 0\n11 joystick 0 0\n");
     if (HasFatalFailure()) return;
     const int w = image.width, h = image.height;
 
