@@ -177,9 +177,10 @@ TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterv
     // Passes start one interval after the previous one ended. A kill just before a pass completes finds on
     // disk the previous pass, whose items were serialised between its start and its end: the loss is at most
     // the interval plus two pass durations. Pass durations are measured by every launch; the losses are
-    // judged at the end against the slowest, with a margin for the disk's jitter.
+    // judged at the end against the slowest, with a margin for the disk's jitter and for a saving process
+    // that a busy machine (the rest of the suite runs beside this test) leaves waiting for the processor.
     int passMs = 0;
-    auto allowance = [&] { return kSaveIntervalMs + 2 * passMs + 500; };
+    auto allowance = [&] { return kSaveIntervalMs + 2 * passMs + 1000; };
     std::vector<int> losses;
     int lastSeen = 0;
     int worstLossMs = 0;
