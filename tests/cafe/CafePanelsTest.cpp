@@ -6,6 +6,7 @@
 #include "GameShell/GameManager.h"
 #include "PaymentHandler/ZonePaymentHandler.h"
 #include "Room/Room.h"
+#include "Shop/ShopUI.h"
 #include "UI/StyleSelectionPanel.h"
 #include "Zone/Zone.h"
 
@@ -80,6 +81,28 @@ TEST_F(CafePanelsTest, TheArcadeRoomWaitsForItsStyleAndTheChoiceSurvivesARelaunc
     Relaunch();
     EXPECT_EQ(ArcadeRoom()->StyleIndex(), 1);
     EXPECT_FALSE(PanelShown()) << "a chosen style is not asked again";
+    EXPECT_EQ(State(), States::Started);
+}
+
+TEST_F(CafePanelsTest, TooFewGemsForTheFeaturedStyleOpenTheShopAndTheRoomIsAskedAgainWhenItCloses) {
+    BuildArcadeRoom();
+    ASSERT_TRUE(RunUntil([] { return PanelShown(); }, 3)) << "the style panel did not open";
+    RunSeconds(1.5, kFrame);
+    ASSERT_EQ(currencies()->GetHardCurrencyBalance(), 0);
+    ASSERT_TRUE(Engine::UiDriver::Click("Style Buy Featured Button"));
+    RunSeconds(1, kFrame);
+    Ostrel::Shop::ShopUI* shop = Ostrel::Shop::ShopUI::Instance();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->IsVisible()) << "the shop opens";
+    EXPECT_EQ(ArcadeRoom()->StyleIndex(), -1) << "nothing is bought";
+
+    ASSERT_TRUE(Engine::UiDriver::Click("Shop Close Button"));
+    ASSERT_TRUE(RunUntil([] { return PanelShown(); }, 3)) << "the room still waiting is asked again";
+    EXPECT_EQ(ArcadeRoom()->StyleIndex(), -1);
+    EXPECT_EQ(State(), States::Paused);
+    RunSeconds(1.5, kFrame); // the panel scales in
+    ASSERT_TRUE(Engine::UiDriver::Click("Style Select Button 1"));
+    EXPECT_EQ(ArcadeRoom()->StyleIndex(), 0);
     EXPECT_EQ(State(), States::Started);
 }
 

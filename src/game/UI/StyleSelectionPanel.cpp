@@ -6,6 +6,7 @@
 #include "Currency/CurrencyManager.h"
 #include "Level/LevelManager.h"
 #include "Room/StyleSO.h"
+#include "Shop/ShopUI.h"
 #include "UI/PanelPause.h"
 #include "Utils/Logger.h"
 
@@ -53,6 +54,11 @@ void StyleSelectionPanel::Awake() {
             button->onClick.Subscribe(this, [this, i] { SelectButtonHandler(static_cast<int>(i), false); });
     if (Engine::Button* button = selectWithHCButton.Get())
         button->onClick.Subscribe(this, [this] { SelectWithHCButtonHandler(); });
+    // A room still waiting for its style must not be left without the panel once the shop closes.
+    UIElement::OnUIElementClosed.Subscribe(this, [this](UIElement* closed) {
+        if (closed && closed == Shop::ShopUI::Instance() && Head() && !IsPanelShown())
+            StylizeablePanelQueueHandler();
+    });
 }
 
 void StyleSelectionPanel::OnDestroy() {
@@ -168,8 +174,14 @@ void StyleSelectionPanel::SelectWithHCButtonHandler() {
     if (currencies->GetHardCurrencyBalance() >= hardCurrencyPrice) {
         currencies->RemoveHardCurrency(hardCurrencyPrice);
         SelectButtonHandler(kFeaturedOption, true);
+        return;
     }
-    // Too little hard currency: the shop opens here once it exists; the room stays queued.
+    // Too little hard currency: the shop opens at its hard-currency offers and hides this panel; the room
+    // stays queued, and the panel comes back when the shop closes.
+    if (Shop::ShopUI* shop = Shop::ShopUI::Instance())
+        shop->Open([] {
+            if (Shop::ShopUI* open = Shop::ShopUI::Instance()) open->MoveToScrollRectBottom();
+        });
 }
 
 void StyleSelectionPanel::HandleExpBenefits(const Styles::StyleSO& styleData) {
