@@ -35,7 +35,10 @@ inline constexpr double kFramesPerMinute = 60.0 / kFrame;
 class BusyCafe {
 public:
     BusyCafe() {
-        dataDir_ = std::filesystem::temp_directory_path() / ("gamecafe-bench-" + std::to_string(::getpid()));
+        // A folder of its own: the save layer remembers the folders it has made for the rest of the process.
+        static int made = 0;
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("gamecafe-bench-" + std::to_string(::getpid()) + "-cafe-" + std::to_string(++made));
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         Engine::Runtime::Get().Reset();
