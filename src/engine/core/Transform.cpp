@@ -9,32 +9,43 @@ namespace Engine {
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = localRotation * Vector3::Scale(localScale, local) + localPosition;
-    return parent_ ? parent_->TransformPoint(p) : p;
+    const Transform* posed = posedParent();
+    return posed ? posed->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const Transform* posed = posedParent();
+    Vector3 p = posed ? posed->InverseTransformPoint(world) : world;
     Vector3 d = localRotation.Inverse() * (p - localPosition);
     auto inv = [](float s) { return s == 0 ? 0.0f : 1.0f / s; };
     return {d.x * inv(localScale.x), d.y * inv(localScale.y), d.z * inv(localScale.z)};
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vector3 Transform::position() const {
+    const Transform* posed = posedParent();
+    return posed ? posed->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const Transform* posed = posedParent();
+    localPosition = posed ? posed->InverseTransformPoint(world) : world;
     MarkChanged();
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quaternion Transform::rotation() const {
+    const Transform* posed = posedParent();
+    return posed ? posed->rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world.Normalized();
+    const Transform* posed = posedParent();
+    localRotation = posed ? (posed->rotation().Inverse() * world).Normalized() : world.Normalized();
     MarkChanged();
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+    const Transform* posed = posedParent();
+    return posed ? Vector3::Scale(posed->lossyScale(), localScale) : localScale;
 }
 
 void Transform::LookAt(Vector3 worldTarget) {
@@ -70,7 +81,8 @@ Transform* Transform::Find(const std::string& childName) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

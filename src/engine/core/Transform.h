@@ -63,6 +63,15 @@ public:
     }
     bool IsChildOf(const Transform* other) const;
 
+    // A transform that ignores its parent's pose keeps its local values as its world values (a screen
+    // canvas inside a world object); the parent still owns it for activation and destruction.
+    bool ignoresParentPose() const { return ignoresParentPose_; }
+    void SetIgnoresParentPose(bool ignore) {
+        if (ignore == ignoresParentPose_) return;
+        ignoresParentPose_ = ignore;
+        MarkChanged();
+    }
+
     // Grows on every change of this transform's own local values or parent. Code that writes the local
     // fields directly calls MarkChanged, so that caches of world values see it.
     std::uint64_t version() const { return version_; }
@@ -78,7 +87,11 @@ public:
 
 private:
     friend class Runtime;
+    // The parent whose pose this one's local values are relative to: none when it ignores it.
+    const Transform* posedParent() const { return ignoresParentPose_ ? nullptr : parent_; }
+
     Transform* parent_ = nullptr;
+    bool ignoresParentPose_ = false;
     std::vector<Transform*> children_;
     std::uint64_t version_ = ++changeCounter_;
     static inline std::uint64_t changeCounter_ = 0;

@@ -96,12 +96,17 @@ void RectTransform::Sync() const {
     const Transform* t = transform();
     const Vector2 reference = AnchorReference();
     const bool overlayRoot = IsOverlayRoot();
+    // An overlay canvas inside a world object stays on the screen, unturned and unscaled by it.
+    transform()->SetIgnoresParentPose(overlayRoot);
+    const Vector2 current{t->localPosition.x, t->localPosition.y};
+    // A world-space canvas given no anchored position stays where its Transform puts it.
+    if (!applied_ && !overlayRoot && !parentRect() && anchoredPosition_ == Vector2{})
+        anchoredPosition_ = current;
     const Vector2 wanted = overlayRoot ? reference : reference + anchoredPosition_;
     if (!applied_) {
         WriteLocal(wanted, reference);
         return;
     }
-    const Vector2 current{t->localPosition.x, t->localPosition.y};
     if (current != appliedLocal_) {
         if (overlayRoot) { // the screen decides where an overlay canvas is
             WriteLocal(wanted, reference);

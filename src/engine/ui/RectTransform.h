@@ -5,7 +5,8 @@
 //
 // The anchored position is the pivot's offset from the anchor reference point (the point between the
 // anchors, weighted by the pivot). The size is the parent's size times (anchorMax - anchorMin) plus the size
-// delta. A root canvas in screen-space overlay covers the whole screen, whatever its own values say.
+// delta. A root canvas in screen-space overlay covers the whole screen, whatever its own values say and
+// whatever world object it sits in (its Transform ignores its parent's pose).
 //
 // Writing the Transform's position directly (a drag that moves a widget to the pointer) is taken back into
 // the anchored position. Changing anchors, pivot or size re-places the children at once. When a widget is
