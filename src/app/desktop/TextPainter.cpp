@@ -72,6 +72,7 @@ std::string TextPainter::OpenFont() {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         fontPath_ = path;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
         if (FontOfSize(14)) return fontPath_;
         fontPath_.clear();
     }
@@ -100,6 +101,11 @@ bool TextPainter::Render(Entry& entry) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
     if (!rgba) return false;
+    // Wider or taller than the driver takes (a label right in front of the camera): not drawn.
+    if (rgba->w > maxTextureSize_ || rgba->h > maxTextureSize_) {
+        SDL_FreeSurface(rgba);
+        return false;
+    }
     entry.width = rgba->w;
     entry.height = rgba->h;
     glGenTextures(1, &entry.texture);
@@ -126,11 +132,14 @@ bool TextPainter::Draw(Batch2D& batch, const Engine::TextLabel& label, const Eng
         top = std::min(top, screenHeight - corners[i].y);
         bottom = std::max(bottom, screenHeight - corners[i].y);
     }
+    // Off the window (a world label beside or below the view, however large it projects): nothing to draw.
+    const float screenWidth = static_cast<float>(Engine::Screen::width());
+    if (!(right > 0 && left < screenWidth && bottom > 0 && top < screenHeight)) return false;
     const float size = static_cast<float>(label.fontSize) * scale;
     const int pixels = std::isfinite(size)
                            ? std::clamp(static_cast<int>(std::lround(size)), kMinPixels, kMaxPixels)
                            : kMinPixels;
-    const int wrap = std::max(0, static_cast<int>(right - left));
+    const int wrap = static_cast<int>(std::clamp(right - left, 0.0f, static_cast<float>(maxTextureSize_)));
     const int align = HorizontalOf(label.alignment);
 
     Entry& entry = entries_[label.GetInstanceID()];

@@ -2,7 +2,8 @@
 // Texts with SDL_ttf: the first font found on the machine (DejaVu Sans from Debian's fonts-dejavu-core,
 // then a few other common places), opened once per pixel size. A label's text is rendered into a texture
 // only when its text, size, width or alignment changes; the texture is tinted to the label's colour when
-// drawn, and freed once the label has not been drawn for a while. Without a font, texts are not drawn.
+// drawn, and freed once the label has not been drawn for a while. Without a font, texts are not drawn; nor
+// are labels off the window, or texts larger than the driver's largest texture.
 #include "engine/math/Vector.h"
 
 #include <SDL.h>
@@ -60,6 +61,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::unordered_map<int, Entry> entries_; // by the label's instance id
     std::int64_t frame_ = 0;
+    GLint maxTextureSize_ = 2048; // the driver's, once the font is open
 };
 
 } // namespace App
