@@ -7,7 +7,7 @@ void Follow3DObject::SetFollowTarget(Engine::Transform* target) {
     if (target) targetObject = target;
 }
 
-void Follow3DObject::Update() {
+void Follow3DObject::LateUpdate() {
     const Engine::Transform* target = targetObject.Get();
     const Engine::Camera* camera = Engine::Camera::main();
     if (!target || !camera) return;

@@ -1,6 +1,7 @@
 #pragma once
 // Follow3DObject: keeps a screen widget over a world object (the world ad-reward offer), at the object's
-// screen point plus twice the editor-set offset.
+// screen point plus twice the editor-set offset. Placed after the frame's updates, where the follow camera
+// (created before it) has moved, so that it does not trail the view by a frame.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -16,5 +17,5 @@ public:
     // Ignores none.
     void SetFollowTarget(Engine::Transform* target);
 
-    void Update() override;
+    void LateUpdate() override;
 };
