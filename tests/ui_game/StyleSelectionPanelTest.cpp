@@ -168,7 +168,7 @@ TEST_F(StyleSelectionPanelTest, AnotherPanelOpenedOverItHidesItUntilTheNextRegis
     EXPECT_EQ(panel->thumbnailImages[0]->sprite, "Room thumb 0");
 }
 
-class PanelPauseTest : public StylePanelFixture {};
+using PanelPauseTest = StylePanelFixture;
 
 TEST_F(PanelPauseTest, PanelsReleasingInAnyOrderNeverLeaveTheGamePausedWithNothingShown) {
     game->SetGameState(States::Started);
