@@ -1,6 +1,6 @@
 #pragma once
 // The ad service as the splash scene has it (the initializer with its three loaders), the ads manager, the
-// game manager's state and the currencies, on the key-value store of the economy fixture. The stand-in SDK
+// game manager's state and the currencies, on the key-value store of CafeWorld. The stand-in SDK
 // runs with its default script (healthy, good fill) unless a test scripts it.
 #include "economy/CafeWorld.h"
 #include "support/EngineFixture.h"
