@@ -198,7 +198,7 @@ TEST_F(AdsCafeTest, AWorldRewardAppearsNearThePlayerAndGrantsItsEffectForAVideo)
     // Half the largest price still open, to the nearest hundred.
     const int amount = levels->CalculateMoneyRewardForLevel();
     if (suitcase) {
-        EXPECT_EQ(reward->Reward, amount);
+        EXPECT_EQ(reward->Reward(), amount);
         EXPECT_EQ(Text("Reward Amount Text"), "+$" + std::to_string(amount));
     }
     const int soft = Soft();
@@ -316,7 +316,7 @@ protected:
         offer = dynamic_cast<Ostrel::Ads::AdRewards::AdRewardWorldPopup*>(point->adRewardOffer.Get());
         ASSERT_NE(offer, nullptr);
         EXPECT_TRUE(offer->IsPopupActive);
-        EXPECT_EQ(offer->HardCurrencyPrice, 2) << "ceil(150 / 100)";
+        EXPECT_EQ(offer->HardCurrencyPrice(), 2) << "ceil(150 / 100)";
         EXPECT_EQ(Text("Finish Price Text"), "2");
     }
     Ostrel::Zone* zone() const {
