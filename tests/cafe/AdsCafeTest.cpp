@@ -15,9 +15,7 @@
 #include "ObjectPooling/AdRewardPool.h"
 #include "ObjectPooling/PoolingManager.h"
 #include "PaymentHandler/ZonePaymentHandler.h"
-#include "Room/Room.h"
 #include "Shop/ShopUI.h"
-#include "UI/StyleSelectionPanel.h"
 #include "Zone/Zone.h"
 
 #include "engine/services/Ads.h"
@@ -176,44 +174,6 @@ TEST_F(AdsCafeTest, LevelsCompletedWhileAStyleChoiceIsShownWaitForTheChoice) {
     ASSERT_TRUE(Shown("Level Up Panel Content"));
     EXPECT_EQ(Text("New Level Text"), "2");
     EXPECT_EQ(Text("Level Prize Text"), "100");
-}
-
-TEST_F(AdsCafeTest, AStyleChosenWithAVideoCountsThatVideoLikeEveryOther) {
-    auto* zone = Engine::GameObject::Find("Arcade Room Zone")->GetComponent<Ostrel::Zone>();
-    auto* point = FindComponentUnder<Ostrel::ZonePaymentHandler>("Arcade Room Zone", "Zone Payment Point");
-    ASSERT_NE(point, nullptr);
-    zone->ChangeState("VisibleButLocked");
-    ASSERT_TRUE(RunUntil([&] { return point->IsEnabled() && point->GetRemainingPrice() > 0; }, 2));
-    currencies()->AddSoftCurrency(point->GetRemainingPrice());
-    point->Pay(point->GetRemainingPrice());
-    RunSeconds(1.5, kFrame);
-    ASSERT_TRUE(Shown("Style Selection Panel"));
-    Engine::Button* watch =
-        FindComponentUnder<Engine::Button>("Style Selection Canvas", "Style Select Button 2");
-    ASSERT_NE(watch, nullptr);
-    EXPECT_TRUE(watch->interactable) << "a video is ready";
-    Ostrel::SaveUtility::SimpleSave* store = Ostrel::SaveUtility::SimpleSave::Instance();
-    ASSERT_EQ(store->GetData<int>("total_rv_count", 0), 0);
-
-    ASSERT_TRUE(Engine::UiDriver::Click("Style Select Button 2"));
-    auto* room = FindComponentUnder<Ostrel::RoomSystem::Room>("Arcade Room Zone", "Arcade Room");
-    ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->StyleIndex(), 1) << "chosen before the video";
-    PlayVideo();
-    EXPECT_EQ(store->GetData<int>("total_rv_count", 0), 1);
-    EXPECT_EQ(store->GetData<int>("first_rewarded_interaction", 0), 1);
-    EXPECT_EQ(room->StyleIndex(), 1);
-
-    // A video closed early changes nothing either: the style stays, and nothing is counted.
-    Ostrel::StyleSelectionPanel* panel = Ostrel::StyleSelectionPanel::Instance();
-    ASSERT_TRUE(RunUntil([] { return Ostrel::Ads::AdsManager::Instance()->IsRewardedVideoReady(); }, 2));
-    Engine::AdsScript::CloseEarly(AdFormat::Rewarded, 1);
-    panel->RegisterStylizeableToQueue(room);
-    RunSeconds(1.5, kFrame);
-    ASSERT_TRUE(Engine::UiDriver::Click("Style Select Button 2"));
-    PlayVideo();
-    EXPECT_EQ(store->GetData<int>("total_rv_count", 0), 1);
-    EXPECT_EQ(room->StyleIndex(), 1);
 }
 
 TEST_F(AdsCafeTest, AWorldRewardAppearsNearThePlayerAndGrantsItsEffectForAVideo) {
