@@ -15,6 +15,7 @@
 #include "ObjectPooling/AdRewardPool.h"
 #include "ObjectPooling/PoolingManager.h"
 #include "PaymentHandler/ZonePaymentHandler.h"
+#include "Shop/ShopUI.h"
 #include "Zone/Zone.h"
 
 #include "engine/services/Ads.h"
@@ -86,7 +87,7 @@ protected:
         offer = dynamic_cast<Ostrel::Ads::AdRewards::AdRewardWorldPopup*>(point->adRewardOffer.Get());
         ASSERT_NE(offer, nullptr);
         EXPECT_TRUE(offer->IsPopupActive);
-        EXPECT_EQ(offer->HardCurrencyPrice, 2) << "ceil(150 / 100)";
+        EXPECT_EQ(offer->HardCurrencyPrice(), 2) << "ceil(150 / 100)";
         EXPECT_EQ(Text("Finish Price Text"), "2");
     }
     Ostrel::Zone* zone() const {
@@ -231,7 +232,7 @@ TEST_F(AdsCafeTest, AWorldRewardAppearsNearThePlayerAndGrantsItsEffectForAVideo)
     // Half the largest price still open, to the nearest hundred.
     const int amount = levels->CalculateMoneyRewardForLevel();
     if (suitcase) {
-        EXPECT_EQ(reward->Reward, amount);
+        EXPECT_EQ(reward->Reward(), amount);
         EXPECT_EQ(Text("Reward Amount Text"), "+$" + std::to_string(amount));
     }
     const int soft = Soft();
@@ -341,6 +342,14 @@ TEST_F(PaymentOfferTest, AnOfferShortOfHardCurrencyChargesNothingAndAVideoFinish
     RunSeconds(0.5, kFrame);
     EXPECT_EQ(zone()->State(), Ostrel::ZoneState::VisibleButLocked);
     EXPECT_EQ(Hard(), 0);
+    // The shop opens at its gem offers instead.
+    Ostrel::Shop::ShopUI* shop = Ostrel::Shop::ShopUI::Instance();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->IsVisible());
+    EXPECT_TRUE(shop->IsEnabled());
+    ASSERT_TRUE(Engine::UiDriver::Click("Shop Close Button"));
+    RunSeconds(0.5, kFrame);
+    EXPECT_FALSE(shop->IsVisible());
 
     // Leaving hands the offer back; coming again brings a new one, finished this time by a video.
     Walk(-1, 0, 0.6);

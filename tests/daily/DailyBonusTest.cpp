@@ -231,10 +231,10 @@ TEST_F(DailyBonusPanelTest, OpensWithSevenCellsAndTheDoubledClaimPaysTwiceAfterA
     ui->HandleClaim2xButton(); // no video is ready: nothing happens
     EXPECT_EQ(currencies->GetHardCurrencyBalance(), 0);
     EXPECT_TRUE(ui->IsVisible());
-    reward->OnRewardGranted.Raise(); // the video was watched
+    reward->OnRewardGranted().Raise(); // the video was watched
     EXPECT_EQ(currencies->GetHardCurrencyBalance(), 20);
     EXPECT_FALSE(ui->IsVisible());
-    reward->OnRewardGranted.Raise(); // a second grant pays nothing more
+    reward->OnRewardGranted().Raise(); // a second grant pays nothing more
     ui->HandleClaimButton();
     EXPECT_EQ(currencies->GetHardCurrencyBalance(), 20);
 }
