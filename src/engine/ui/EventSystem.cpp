@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 
 namespace Engine {
@@ -68,10 +70,13 @@ struct CameraScope {
     ~CameraScope() { data.pressEventCamera = data.enterEventCamera = nullptr; }
 };
 
-bool HitTest(Transform* t, Vector2 point, const Camera* camera, Canvas* canvas, bool blocked,
-             EventSystem::RaycastResult& out) {
+// Front to back: later children first, then the widget itself. `chain` is the parent's chainVersion(),
+// carried down so that each widget's kept rectangle is checked without a walk up to the root.
+bool HitTest(const Transform* t, std::uint64_t chain, Vector2 point, const Camera* camera, Canvas* canvas,
+             bool blocked, EventSystem::RaycastResult& out) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->IsPendingDestroy()) return false;
+    chain = std::max(chain, t->version());
     const RectTransform* rt = go->GetComponent<RectTransform>();
     RectTransform::Parts parts;
     if (rt) {
@@ -83,15 +88,16 @@ bool HitTest(Transform* t, Vector2 point, const Camera* camera, Canvas* canvas, 
     if (const Canvas* nested = parts.canvas; nested && nested != canvas && !nested->enabled()) return false;
     if (const CanvasGroup* g = parts.group; g && g->enabled())
         blocked = g->ignoreParentGroups ? !g->blocksRaycasts : blocked || !g->blocksRaycasts;
-    if (const RectMask2D* mask = parts.mask; mask && mask->enabled() && !rt->ContainsScreenPoint(point, camera))
+    if (const RectMask2D* mask = parts.mask;
+        mask && mask->enabled() && !rt->ContainsScreenPoint(point, camera, chain))
         return false;
     const auto& children = t->children();
     for (size_t i = children.size(); i-- > 0;)
-        if (HitTest(children[i], point, camera, canvas, blocked, out)) return true;
+        if (HitTest(children[i], chain, point, camera, canvas, blocked, out)) return true;
     if (blocked || !rt) return false;
     Graphic* graphic = parts.graphic;
     if (!graphic || !graphic->isActiveAndEnabled() || !graphic->raycastTarget) return false;
-    if (!rt->ContainsScreenPoint(point, camera)) return false;
+    if (!rt->ContainsScreenPoint(point, camera, chain)) return false;
     out = {go, graphic, canvas};
     return true;
 }
@@ -185,7 +191,10 @@ EventSystem::RaycastResult EventSystem::Raycast(Vector2 screenPoint) {
         Canvas* canvas = canvases[i];
         const Camera* camera = canvas->eventCamera();
         if (canvas->renderMode == RenderMode::WorldSpace && !camera) continue;
-        if (HitTest(canvas->transform(), screenPoint, camera, canvas, false, result)) break;
+        const Transform* root = canvas->transform();
+        const Transform* parent = root->parent();
+        if (HitTest(root, parent ? parent->chainVersion() : 0, screenPoint, camera, canvas, false, result))
+            break;
     }
     return result;
 }

@@ -218,13 +218,13 @@ const RectTransform::Parts& RectTransform::parts() const {
     return parts_;
 }
 
-bool RectTransform::PlacementValid() const {
-    return placedVersion_ != 0 && placedEpoch_ == layoutEpoch_ && placedWidth_ == Screen::width() &&
-           placedHeight_ == Screen::height() && transform()->chainVersion() == placedVersion_;
+bool RectTransform::PlacementValidFor(std::uint64_t chainVersion) const {
+    return placedVersion_ == chainVersion && placedVersion_ != 0 && placedEpoch_ == layoutEpoch_ &&
+           placedWidth_ == Screen::width() && placedHeight_ == Screen::height();
 }
 
-const RectTransform::Placement& RectTransform::Placed() const {
-    if (PlacementValid()) return placement_;
+const RectTransform::Placement& RectTransform::PlacedFor(std::uint64_t chainVersion) const {
+    if (PlacementValidFor(chainVersion)) return placement_;
     SyncChain();
     Placement& p = placement_;
     placedVersion_ = 0; // rect() below must compute afresh
@@ -263,8 +263,31 @@ Rect RectTransform::GetWorldRect() const {
     return Placed().worldRect;
 }
 
+void RectTransform::GetWorldCorners(Vector3 corners[4], std::uint64_t chainVersion) const {
+    const Placement& p = PlacedFor(chainVersion);
+    for (int i = 0; i < 4; ++i)
+        corners[i] = p.corners[i];
+}
+
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const {
-    const Placement& p = Placed();
+    return Contains(Placed(), screenPoint, camera);
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, const Camera* camera,
+                                        std::uint64_t chainVersion) const {
+    return Contains(PlacedFor(chainVersion), screenPoint, camera);
+}
+
+bool RectTransform::Contains(const Placement& p, Vector2 screenPoint, const Camera* camera) const {
+    if (!camera) {
+        // Straight into the screen, the hit lies within the corners' bounds (with the edge tolerance below):
+        // most widgets are passed over here.
+        const Rect& b = p.worldRect;
+        const float margin = 1e-4f + 1e-4f * (b.width + b.height);
+        if (screenPoint.x < b.x - margin || screenPoint.x > b.x + b.width + margin ||
+            screenPoint.y < b.y - margin || screenPoint.y > b.y + b.height + margin)
+            return false;
+    }
     // Overlay canvases: a line straight into the screen through the pixel.
     Ray ray;
     ray.origin = {screenPoint.x, screenPoint.y, 0};

@@ -17,6 +17,7 @@
 // a parent's new size; code that changes a canvas's size or scale other than through a Transform setter
 // or these setters calls InvalidateLayouts.
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 
 #include <cstdint>
@@ -83,6 +84,11 @@ public:
 
     // True when the screen point falls inside the rectangle, seen through `camera` (none: an overlay).
     bool ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const;
+    // The same for a caller that walks down the tree and so knows the transform's chainVersion(): the walk
+    // up the parents is saved.
+    bool ContainsScreenPoint(Vector2 screenPoint, const Camera* camera, std::uint64_t chainVersion) const;
+    // The world corners for a caller that knows the transform's chainVersion().
+    void GetWorldCorners(Vector3 corners[4], std::uint64_t chainVersion) const;
 
     void Awake() override;
 
@@ -113,8 +119,11 @@ private:
         Rect rect;
         Rect worldRect;
     };
-    const Placement& Placed() const;
-    bool PlacementValid() const;
+    const Placement& Placed() const { return PlacedFor(transform()->chainVersion()); }
+    const Placement& PlacedFor(std::uint64_t chainVersion) const;
+    bool PlacementValid() const { return PlacementValidFor(transform()->chainVersion()); }
+    bool PlacementValidFor(std::uint64_t chainVersion) const;
+    bool Contains(const Placement& p, Vector2 screenPoint, const Camera* camera) const;
 
     mutable Parts parts_;
     mutable std::uint32_t partsVersion_ = ~0u;
