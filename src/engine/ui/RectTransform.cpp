@@ -263,6 +263,10 @@ Rect RectTransform::GetWorldRect() const {
     return Placed().worldRect;
 }
 
+Rect RectTransform::GetWorldRect(std::uint64_t chainVersion) const {
+    return PlacedFor(chainVersion).worldRect;
+}
+
 void RectTransform::GetWorldCorners(Vector3 corners[4], std::uint64_t chainVersion) const {
     const Placement& p = PlacedFor(chainVersion);
     for (int i = 0; i < 4; ++i)
@@ -283,7 +287,7 @@ bool RectTransform::Contains(const Placement& p, Vector2 screenPoint, const Came
         // Straight into the screen, the hit lies within the corners' bounds (with the edge tolerance below):
         // most widgets are passed over here.
         const Rect& b = p.worldRect;
-        const float margin = 1e-4f + 1e-4f * (b.width + b.height);
+        const float margin = BoundsMargin(b);
         if (screenPoint.x < b.x - margin || screenPoint.x > b.x + b.width + margin ||
             screenPoint.y < b.y - margin || screenPoint.y > b.y + b.height + margin)
             return false;

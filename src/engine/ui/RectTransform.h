@@ -71,6 +71,12 @@ public:
     void ForceUpdateRectTransforms();
     // Forgets every widget's kept corners (a canvas's size, scale or mode changed).
     static void InvalidateLayouts() { ++layoutEpoch_; }
+    // Grows with every InvalidateLayouts call, for caches of world rectangles.
+    static unsigned LayoutEpoch() { return layoutEpoch_; }
+    // How far outside its world bounds a point straight into the screen may still hit the rectangle.
+    static float BoundsMargin(const Rect& bounds) { return 1e-4f + 1e-4f * (bounds.width + bounds.height); }
+    // GetWorldRect for a caller that knows the transform's chainVersion().
+    Rect GetWorldRect(std::uint64_t chainVersion) const;
 
     // The widget's own canvas, canvas group, mask and graphic (each may be null), kept until its object's
     // components change: the hit test and the draw list read them for every widget.
