@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Selectable.h"
 #include "engine/visuals/Camera.h"
 #include "engine/visuals/Ray.h"
 #include "engine/visuals/Screen.h"
@@ -214,6 +215,7 @@ const RectTransform::Parts& RectTransform::parts() const {
     parts_.group = go->GetComponent<CanvasGroup>();
     parts_.mask = go->GetComponent<RectMask2D>();
     parts_.graphic = go->GetComponent<Graphic>();
+    parts_.selectable = go->GetComponent<Selectable>();
     partsVersion_ = go->componentsVersion();
     return parts_;
 }

@@ -78,13 +78,14 @@ public:
     // GetWorldRect for a caller that knows the transform's chainVersion().
     Rect GetWorldRect(std::uint64_t chainVersion) const;
 
-    // The widget's own canvas, canvas group, mask and graphic (each may be null), kept until its object's
-    // components change: the hit test and the draw list read them for every widget.
+    // The widget's own canvas, canvas group, mask, graphic and selectable (each may be null), kept until its
+    // object's components change: the hit test and the draw list read them for every widget.
     struct Parts {
         Canvas* canvas = nullptr;
         class CanvasGroup* group = nullptr;
         class RectMask2D* mask = nullptr;
         class Graphic* graphic = nullptr;
+        class Selectable* selectable = nullptr;
     };
     const Parts& parts() const;
 

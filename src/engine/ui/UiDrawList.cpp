@@ -35,16 +35,24 @@ bool ToScreen(Vector3 corners[4], const Camera* camera) {
     return true;
 }
 
-// What a walk down one canvas's tree carries: the canvas groups' alpha so far, the parent's chainVersion()
-// and the selectables on the way down (a graphic shows the state of the nearest one that targets it).
+// A selectable on the way down, and whether the canvas groups down to it let it be used.
+struct Above {
+    const Selectable* selectable;
+    bool groupsInteractable;
+};
+
+// What a walk down one canvas's tree carries besides the parent's chainVersion(), the canvas groups' alpha
+// and interactable state so far and the clip: the selectables on the way down (a graphic shows the state of
+// the nearest one that targets it).
 struct Walk {
     const Canvas* canvas;
     const Camera* camera;
-    std::vector<const Selectable*>& selectables;
+    std::vector<Above>& selectables;
     std::vector<UiDrawItem>& out;
 };
 
-void Collect(const Transform* t, const Walk& w, std::uint64_t chain, float alpha, bool clipped, Rect clip) {
+void Collect(const Transform* t, const Walk& w, std::uint64_t chain, float alpha, bool interactable,
+             bool clipped, Rect clip) {
     const GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->IsPendingDestroy()) return;
     chain = std::max(chain, t->version());
@@ -55,15 +63,17 @@ void Collect(const Transform* t, const Walk& w, std::uint64_t chain, float alpha
     else
         parts.canvas = go->GetComponent<Canvas>();
     if (const Canvas* nested = parts.canvas; nested && nested != w.canvas && !nested->enabled()) return;
-    if (const CanvasGroup* g = parts.group; g && g->enabled())
+    if (const CanvasGroup* g = parts.group; g && g->enabled()) {
         alpha = g->ignoreParentGroups ? Mathf::Clamp01(g->alpha) : alpha * Mathf::Clamp01(g->alpha);
+        interactable = g->ignoreParentGroups ? g->interactable : interactable && g->interactable;
+    }
     if (const RectMask2D* mask = parts.mask; mask && mask->enabled()) {
         const Rect r = rt->GetScreenRect();
         clip = clipped ? Intersect(clip, r) : r;
         clipped = true;
     }
-    const Selectable* selectable = go->GetComponent<Selectable>();
-    if (selectable) w.selectables.push_back(selectable);
+    const Selectable* selectable = parts.selectable;
+    if (selectable) w.selectables.push_back({selectable, interactable});
     if (const Graphic* graphic = parts.graphic; graphic && graphic->isActiveAndEnabled()) {
         UiDrawItem item;
         item.graphic = graphic;
@@ -72,8 +82,8 @@ void Collect(const Transform* t, const Walk& w, std::uint64_t chain, float alpha
         item.color = graphic->color;
         item.color.a *= alpha;
         for (size_t i = w.selectables.size(); i-- > 0;)
-            if (w.selectables[i]->targetGraphic.Get() == graphic) {
-                item.color = Tinted(item.color, w.selectables[i]->CurrentTint());
+            if (const Above& a = w.selectables[i]; a.selectable->targetGraphic.Get() == graphic) {
+                item.color = Tinted(item.color, a.selectable->TintWhen(a.groupsInteractable));
                 break;
             }
         item.clipped = clipped;
@@ -81,7 +91,7 @@ void Collect(const Transform* t, const Walk& w, std::uint64_t chain, float alpha
         if (ToScreen(item.corners, w.camera)) w.out.push_back(item);
     }
     for (const Transform* child : t->children())
-        Collect(child, w, chain, alpha, clipped, clip);
+        Collect(child, w, chain, alpha, interactable, clipped, clip);
     if (selectable) w.selectables.pop_back();
 }
 
@@ -89,8 +99,8 @@ void Collect(const Transform* t, const Walk& w, std::uint64_t chain, float alpha
 
 void UiDrawList::Build(std::vector<UiDrawItem>& out) {
     out.clear();
-    static std::vector<Canvas*> canvases;              // reused from frame to frame
-    static std::vector<const Selectable*> selectables; // the same
+    static std::vector<Canvas*> canvases;  // reused from frame to frame
+    static std::vector<Above> selectables; // the same
     Canvas::SortedRootCanvases(canvases);
     for (const Canvas* canvas : canvases) {
         const Camera* camera = canvas->eventCamera();
@@ -101,10 +111,12 @@ void UiDrawList::Build(std::vector<UiDrawItem>& out) {
         selectables.clear();
         for (const Transform* p = parent; p; p = p->parent())
             if (const Selectable* s = p->gameObject()->GetComponent<Selectable>())
-                selectables.insert(selectables.begin(), s);
+                selectables.insert(selectables.begin(),
+                                   {s, CanvasGroup::InteractableAbove(*p->gameObject())});
         const float alpha = parent ? CanvasGroup::AlphaAbove(*parent->gameObject()) : 1.0f;
+        const bool interactable = parent ? CanvasGroup::InteractableAbove(*parent->gameObject()) : true;
         Collect(root, Walk{canvas, camera, selectables, out}, parent ? parent->chainVersion() : 0, alpha,
-                false, {});
+                interactable, false, {});
     }
 }
 
