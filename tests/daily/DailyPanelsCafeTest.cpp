@@ -23,7 +23,10 @@ namespace {
 using CafeTests::kFrame;
 using DailyBonus::DailyBonusManager;
 
-class DailyPanelsCafeTest : public CafeTests::CafeFixture {
+// The café's daily panels; the layout cases take a screen size (the HUD's reference resolution and a small
+// phone).
+class DailyPanelsCafeTest : public CafeTests::CafeFixture,
+                            public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
     // Launches the café for a player past the core tutorials, up to the bonus panel that offers itself.
     void Launch() {
@@ -96,9 +99,7 @@ protected:
     DailyBonus::DailyBonusSO* today = nullptr;
 };
 
-// At the HUD's reference resolution and on a small phone.
-class DailyPanelsLayoutTest : public DailyPanelsCafeTest,
-                              public ::testing::WithParamInterface<std::pair<int, int>> {};
+using DailyPanelsLayoutTest = DailyPanelsCafeTest;
 
 TEST_P(DailyPanelsLayoutTest, EachPanelsCellsLieApartInsideIt) {
     Engine::Screen::SetResolution(GetParam().first, GetParam().second);
