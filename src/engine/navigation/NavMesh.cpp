@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMesh.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
@@ -25,9 +26,12 @@ struct NavMeshState {
     std::vector<NavSurfaceShape> surfaceShapes;   // build input, kept for its capacity
     std::vector<NavObstacleShape> obstacleShapes; // build input: the carving obstacles
     std::vector<NavObstacleShape> softObstacles;  // the non-carving ones, for steering
-    bool dirty = true;
+    bool dirty = false; // an empty grid is the mesh of nothing: the first member's joining dirties it
     bool softDirty = true;
     unsigned version = 0;
+    bool hasCause = false; // the first change since the last build is in `cause`
+    NavRebuildCause cause;
+    std::vector<NavRebuildCause> log; // the latest rebuilds, oldest first
 };
 
 NavMeshState& State() {
@@ -45,14 +49,46 @@ template <class T> void Remove(std::vector<Ref<T>>& list, const T* item) {
     std::erase_if(list, [item](const Ref<T>& r) { return r.Get() == item || r.IsNull(); });
 }
 
-// A carving obstacle changes the mesh when its footprint moves or changes, or when its height range starts
-// or stops crossing the walking band of a surface; a change of height alone (walls rising) does not.
-bool ChangesMesh(const NavObstacleShape& now, const NavObstacleShape& built) {
-    if (!(now.area == built.area)) return true;
-    if (now.bottom == built.bottom && now.top == built.top) return false;
-    for (const NavSurfaceShape& s : State().surfaceShapes)
-        if (NavMeshGrid::Blocks(s, now) != NavMeshGrid::Blocks(s, built)) return true;
+using Kind = NavRebuildCause::Kind;
+
+// Marks the mesh for a rebuild and remembers why (the first change since the last build; later ones are
+// counted with it).
+void Dirty(Kind kind, const Component* who) {
+    auto& s = State();
+    if (s.hasCause) {
+        ++s.cause.alsoChanged;
+    } else {
+        s.cause.kind = kind;
+        s.cause.object = who ? who->gameObject()->name : std::string();
+        s.cause.alsoChanged = 0;
+        s.hasCause = true;
+    }
+    s.dirty = true;
+}
+
+// The obstacle's box crosses the walking band of a surface of the mesh as built.
+bool BlocksAny(const NavObstacleShape& shape) {
+    for (const NavSurfaceShape& surface : State().surfaceShapes)
+        if (NavMeshGrid::Blocks(surface, shape)) return true;
     return false;
+}
+
+// A carving obstacle changes the mesh when it starts or stops crossing the walking band of a surface, or
+// when its footprint moves or changes while it crosses one; a change of height alone (walls rising) does
+// not, nor does anything an obstacle does wholly above or below the band.
+bool ChangesMesh(const NavObstacleShape& now, const NavObstacleShape& built, Kind& kind) {
+    if (now.bottom == built.bottom && now.top == built.top && now.area == built.area) return false;
+    bool footprint = false;
+    for (const NavSurfaceShape& s : State().surfaceShapes) {
+        const bool blocksNow = NavMeshGrid::Blocks(s, now), blocked = NavMeshGrid::Blocks(s, built);
+        if (blocksNow != blocked) {
+            kind = Kind::ObstacleBand;
+            return true;
+        }
+        footprint = footprint || (blocksNow && !(now.area == built.area));
+    }
+    kind = Kind::ObstacleFootprint;
+    return footprint;
 }
 
 void RebuildSoftObstacles() {
@@ -82,21 +118,29 @@ NavFootprint NavMesh::FootprintOf(const Transform& transform, Vector3 center, Ve
 
 void NavMesh::AddSurface(NavMeshSurface* surface) {
     State().surfaces.emplace_back(surface);
-    State().dirty = true;
+    Dirty(Kind::SurfaceJoined, surface);
 }
 void NavMesh::RemoveSurface(NavMeshSurface* surface) {
     Remove(State().surfaces, surface);
-    State().dirty = true;
+    Dirty(Kind::SurfaceLeft, surface);
 }
+// An obstacle that carves nothing out of the mesh as built (not carving, or wholly above or below every
+// surface's walking band) joins and leaves without a rebuild; the refresh notices when that changes.
 void NavMesh::AddObstacle(NavMeshObstacle* obstacle) {
-    State().obstacles.emplace_back(obstacle);
-    State().dirty = State().dirty || obstacle->carve;
-    State().softDirty = true;
+    auto& s = State();
+    s.obstacles.emplace_back(obstacle);
+    s.softDirty = true;
+    obstacle->builtShape_ = obstacle->Shape();
+    obstacle->builtCarve_ = obstacle->carve;
+    if (obstacle->carve && (s.dirty || BlocksAny(obstacle->builtShape_)))
+        Dirty(Kind::ObstacleJoined, obstacle);
 }
 void NavMesh::RemoveObstacle(NavMeshObstacle* obstacle) {
-    Remove(State().obstacles, obstacle);
-    State().dirty = State().dirty || obstacle->builtCarve_ || obstacle->carve;
-    State().softDirty = true;
+    auto& s = State();
+    Remove(s.obstacles, obstacle);
+    s.softDirty = true;
+    if (obstacle->builtCarve_ && (s.dirty || BlocksAny(obstacle->builtShape_)))
+        Dirty(Kind::ObstacleLeft, obstacle);
 }
 void NavMesh::AddAgent(NavMeshAgent* agent) {
     State().agents.emplace_back(agent);
@@ -113,10 +157,37 @@ const std::vector<NavObstacleShape>& NavMesh::SoftObstacles() {
 // ---- building ----
 
 void NavMesh::MarkDirty() {
-    State().dirty = true;
+    Dirty(Kind::Forced, nullptr);
 }
 unsigned NavMesh::Version() {
     return State().version;
+}
+const std::vector<NavRebuildCause>& NavMesh::RebuildLog() {
+    return State().log;
+}
+
+const char* NavMesh::KindName(NavRebuildCause::Kind kind) {
+    switch (kind) {
+    case Kind::Forced:
+        return "forced";
+    case Kind::SurfaceJoined:
+        return "surface joined";
+    case Kind::SurfaceLeft:
+        return "surface left";
+    case Kind::SurfaceChanged:
+        return "surface changed";
+    case Kind::ObstacleJoined:
+        return "obstacle joined";
+    case Kind::ObstacleLeft:
+        return "obstacle left";
+    case Kind::ObstacleFootprint:
+        return "obstacle footprint changed";
+    case Kind::ObstacleBand:
+        return "obstacle crossing of the walking band changed";
+    case Kind::ObstacleCarve:
+        return "obstacle carving changed";
+    }
+    return "unknown";
 }
 
 void NavMesh::Rebuild() {
@@ -144,6 +215,12 @@ void NavMesh::Rebuild() {
     RebuildSoftObstacles();
     s.dirty = false;
     ++s.version;
+    if (!s.hasCause) s.cause = NavRebuildCause{};
+    s.cause.version = s.version;
+    if (s.log.size() == kRebuildLogSize) s.log.erase(s.log.begin());
+    s.log.push_back(std::move(s.cause));
+    s.cause = NavRebuildCause{};
+    s.hasCause = false;
 }
 
 void NavMesh::Refresh() {
@@ -151,23 +228,29 @@ void NavMesh::Refresh() {
     if (!s.dirty)
         for (auto& ref : s.surfaces)
             if (NavMeshSurface* surface = ref.Get(); surface && !(surface->Shape() == surface->builtShape_)) {
-                s.dirty = true;
+                Dirty(Kind::SurfaceChanged, surface);
                 break;
             }
     for (auto& ref : s.obstacles) {
         NavMeshObstacle* obstacle = ref.Get();
         if (!obstacle) continue;
         const NavObstacleShape shape = obstacle->Shape();
-        bool changed = !(shape == obstacle->builtShape_) || obstacle->carve != obstacle->builtCarve_;
-        if (!changed) continue;
-        if (obstacle->carve && obstacle->builtCarve_ && !ChangesMesh(shape, obstacle->builtShape_)) {
-            obstacle->builtShape_ = shape; // the mesh as built already holds it
+        const bool carve = obstacle->carve, builtCarve = obstacle->builtCarve_;
+        if (shape == obstacle->builtShape_ && carve == builtCarve) continue;
+        if (!carve || !builtCarve) s.softDirty = true; // the steering shapes move or change
+        Kind kind = Kind::ObstacleCarve;
+        bool rebuild = false;
+        if (carve && builtCarve)
+            rebuild = ChangesMesh(shape, obstacle->builtShape_, kind);
+        else if (carve != builtCarve)
+            rebuild = BlocksAny(carve ? shape : obstacle->builtShape_);
+        if (rebuild) {
+            Dirty(kind, obstacle);
             continue;
         }
-        if (obstacle->carve || obstacle->builtCarve_) s.dirty = true;
-        // A non-carving obstacle only moves the steering shapes; remember where it is now.
-        if (!obstacle->carve && !obstacle->builtCarve_) obstacle->builtShape_ = obstacle->Shape();
-        s.softDirty = true;
+        // The mesh as built already holds it (or never held it): remember where it is now.
+        obstacle->builtShape_ = shape;
+        obstacle->builtCarve_ = carve;
     }
     if (s.dirty)
         Rebuild();
@@ -186,10 +269,15 @@ void NavMesh::Reset() {
     s.obstacles.clear();
     s.agents.clear();
     s.softObstacles.clear();
+    s.surfaceShapes.clear();
+    s.obstacleShapes.clear();
     s.grid.Clear();
-    s.dirty = true;
+    s.dirty = false;
     s.softDirty = true;
     s.version = 0;
+    s.hasCause = false;
+    s.cause = NavRebuildCause{};
+    s.log.clear();
 }
 
 // ---- queries ----

@@ -8,9 +8,30 @@
 #include "engine/navigation/NavMeshGrid.h"
 #include "engine/navigation/NavMeshPath.h"
 
+#include <string>
 #include <vector>
 
 namespace Engine {
+
+// Why the mesh was rebuilt: the first change noticed since the build before, and how many more changes
+// the same rebuild took in (changes within one frame are rebuilt once).
+struct NavRebuildCause {
+    enum class Kind {
+        Forced,            // NavMesh::Rebuild or MarkDirty
+        SurfaceJoined,     // a surface was enabled
+        SurfaceLeft,       // a surface was disabled or destroyed
+        SurfaceChanged,    // a surface moved or changed its values
+        ObstacleJoined,    // a carving obstacle that crosses the walking band was enabled
+        ObstacleLeft,      // a carving obstacle that was in the mesh was disabled or destroyed
+        ObstacleFootprint, // a blocking obstacle moved, turned or changed its ground rectangle
+        ObstacleBand,      // an obstacle started or stopped crossing the walking band
+        ObstacleCarve,     // an obstacle started or stopped carving
+    };
+    Kind kind = Kind::Forced;
+    std::string object;   // the surface's or obstacle's object name; empty for a forced rebuild
+    int alsoChanged = 0;  // further changes folded into the same rebuild
+    unsigned version = 0; // NavMesh::Version() after the rebuild
+};
 
 class NavMeshAgent;
 class NavMeshObstacle;
@@ -41,6 +62,10 @@ public:
     static void Refresh();
     // Counts rebuilds; agents use it to notice that their path or footing may have changed.
     static unsigned Version();
+    // The causes of the latest rebuilds, oldest first (the last kRebuildLogSize are kept).
+    static constexpr size_t kRebuildLogSize = 32;
+    static const std::vector<NavRebuildCause>& RebuildLog();
+    static const char* KindName(NavRebuildCause::Kind kind);
     // The grid, rebuilt first when dirty.
     static NavMeshGrid& Grid();
 

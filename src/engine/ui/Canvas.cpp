@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/GraphicRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/visuals/Screen.h"
 
@@ -33,6 +34,7 @@ void FollowScreenSize() {
 
 void ResetRegistry() {
     Registry() = CanvasRegistry{};
+    GraphicRegistry::Reset();
 }
 
 // Before the event system (order 10) hit-tests against the new layout.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -12,6 +13,14 @@ Graphic::Graphic() {
 
 void Graphic::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Graphic::OnEnable() {
+    GraphicRegistry::Add(this);
+}
+
+void Graphic::OnDisable() {
+    GraphicRegistry::Remove(this);
 }
 
 RectTransform* Graphic::rectTransform() const {

@@ -20,6 +20,12 @@ public:
     Color EffectiveColor() const;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class GraphicRegistry;
+    int registryIndex_ = -1; // place in the registry of enabled graphics
 };
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Selectable.h"
 #include "engine/visuals/Camera.h"
 #include "engine/visuals/Ray.h"
 #include "engine/visuals/Screen.h"
@@ -219,17 +220,18 @@ const RectTransform::Parts& RectTransform::parts() const {
     parts_.group = go->GetComponent<CanvasGroup>();
     parts_.mask = go->GetComponent<RectMask2D>();
     parts_.graphic = go->GetComponent<Graphic>();
+    parts_.selectable = go->GetComponent<Selectable>();
     partsVersion_ = go->componentsVersion();
     return parts_;
 }
 
-bool RectTransform::PlacementValid() const {
-    return placedVersion_ != 0 && placedEpoch_ == layoutEpoch_ && placedWidth_ == Screen::width() &&
-           placedHeight_ == Screen::height() && transform()->chainVersion() == placedVersion_;
+bool RectTransform::PlacementValidFor(std::uint64_t chainVersion) const {
+    return placedVersion_ == chainVersion && placedVersion_ != 0 && placedEpoch_ == layoutEpoch_ &&
+           placedWidth_ == Screen::width() && placedHeight_ == Screen::height();
 }
 
-const RectTransform::Placement& RectTransform::Placed() const {
-    if (PlacementValid()) return placement_;
+const RectTransform::Placement& RectTransform::PlacedFor(std::uint64_t chainVersion) const {
+    if (PlacementValidFor(chainVersion)) return placement_;
     SyncChain();
     Placement& p = placement_;
     placedVersion_ = 0; // rect() below must compute afresh
@@ -268,8 +270,35 @@ Rect RectTransform::GetWorldRect() const {
     return Placed().worldRect;
 }
 
+Rect RectTransform::GetWorldRect(std::uint64_t chainVersion) const {
+    return PlacedFor(chainVersion).worldRect;
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4], std::uint64_t chainVersion) const {
+    const Placement& p = PlacedFor(chainVersion);
+    for (int i = 0; i < 4; ++i)
+        corners[i] = p.corners[i];
+}
+
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const {
-    const Placement& p = Placed();
+    return Contains(Placed(), screenPoint, camera);
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, const Camera* camera,
+                                        std::uint64_t chainVersion) const {
+    return Contains(PlacedFor(chainVersion), screenPoint, camera);
+}
+
+bool RectTransform::Contains(const Placement& p, Vector2 screenPoint, const Camera* camera) const {
+    if (!camera) {
+        // Straight into the screen, the hit lies within the corners' bounds (with the edge tolerance below):
+        // most widgets are passed over here.
+        const Rect& b = p.worldRect;
+        const float margin = BoundsMargin(b);
+        if (screenPoint.x < b.x - margin || screenPoint.x > b.x + b.width + margin ||
+            screenPoint.y < b.y - margin || screenPoint.y > b.y + b.height + margin)
+            return false;
+    }
     // Overlay canvases: a line straight into the screen through the pixel.
     Ray ray;
     ray.origin = {screenPoint.x, screenPoint.y, 0};

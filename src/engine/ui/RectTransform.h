@@ -18,6 +18,7 @@
 // a parent's new size; code that changes a canvas's size or scale other than through a Transform setter
 // or these setters calls InvalidateLayouts.
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 
 #include <cstdint>
@@ -71,19 +72,31 @@ public:
     void ForceUpdateRectTransforms();
     // Forgets every widget's kept corners (a canvas's size, scale or mode changed).
     static void InvalidateLayouts() { ++layoutEpoch_; }
+    // Grows with every InvalidateLayouts call, for caches of world rectangles.
+    static unsigned LayoutEpoch() { return layoutEpoch_; }
+    // How far outside its world bounds a point straight into the screen may still hit the rectangle.
+    static float BoundsMargin(const Rect& bounds) { return 1e-4f + 1e-4f * (bounds.width + bounds.height); }
+    // GetWorldRect for a caller that knows the transform's chainVersion().
+    Rect GetWorldRect(std::uint64_t chainVersion) const;
 
-    // The widget's own canvas, canvas group, mask and graphic (each may be null), kept until its object's
-    // components change: the hit test and the draw list read them for every widget.
+    // The widget's own canvas, canvas group, mask, graphic and selectable (each may be null), kept until its
+    // object's components change: the hit test and the draw list read them for every widget.
     struct Parts {
         Canvas* canvas = nullptr;
         class CanvasGroup* group = nullptr;
         class RectMask2D* mask = nullptr;
         class Graphic* graphic = nullptr;
+        class Selectable* selectable = nullptr;
     };
     const Parts& parts() const;
 
     // True when the screen point falls inside the rectangle, seen through `camera` (none: an overlay).
     bool ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const;
+    // The same for a caller that walks down the tree and so knows the transform's chainVersion(): the walk
+    // up the parents is saved.
+    bool ContainsScreenPoint(Vector2 screenPoint, const Camera* camera, std::uint64_t chainVersion) const;
+    // The world corners for a caller that knows the transform's chainVersion().
+    void GetWorldCorners(Vector3 corners[4], std::uint64_t chainVersion) const;
 
     void Awake() override;
 
@@ -114,8 +127,11 @@ private:
         Rect rect;
         Rect worldRect;
     };
-    const Placement& Placed() const;
-    bool PlacementValid() const;
+    const Placement& Placed() const { return PlacedFor(transform()->chainVersion()); }
+    const Placement& PlacedFor(std::uint64_t chainVersion) const;
+    bool PlacementValid() const { return PlacementValidFor(transform()->chainVersion()); }
+    bool PlacementValidFor(std::uint64_t chainVersion) const;
+    bool Contains(const Placement& p, Vector2 screenPoint, const Camera* camera) const;
 
     mutable Parts parts_;
     mutable std::uint32_t partsVersion_ = ~0u;

@@ -34,7 +34,11 @@ bool Selectable::Accepts(const PointerEventData& eventData) const {
 }
 
 Color Selectable::CurrentTint() const {
-    if (!IsInteractable()) return disabledColor;
+    return TintWhen(CanvasGroup::InteractableAbove(*gameObject()));
+}
+
+Color Selectable::TintWhen(bool groupsInteractable) const {
+    if (!interactable || !groupsInteractable) return disabledColor;
     return pressed_ ? pressedColor : normalColor;
 }
 

@@ -28,6 +28,8 @@ public:
     bool isPressed() const { return pressed_; }
     // The tint for `targetGraphic` in the current state.
     Color CurrentTint() const;
+    // The same for a caller that knows whether the canvas groups above let the widget be used.
+    Color TintWhen(bool groupsInteractable) const;
     RectTransform* rectTransform() const;
 
     void OnPointerDown(PointerEventData& eventData) override;
