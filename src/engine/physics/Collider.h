@@ -62,9 +62,12 @@ private:
     // What the world's last pair test saw: a collider that is new to the world, moved, or changed its
     // trigger flag or its object's contact hooks has its pairs tested again.
     bool fresh_ = true;
+    bool moved_ = false; // its transform or one above it changed since the last step
     bool testedTrigger_ = false;
     std::uint32_t testedHooks_ = 0;
-    int shapeSlot_ = -1;          // the world's slot that holds a copy of the cached shape
+    Vector3 testedCenter_, testedValues_;
+    PhysicsShape worldShape_;     // the world's copy of its shape, as of the last step
+    int shapeSlot_ = -1;          // the world's slot that holds a copy of worldShape_
     bool resting_ = false;        // in the world's grid of still colliders
     std::uint8_t stillSteps_ = 0; // steps in a row without a change (saturates)
     Ref<Rigidbody> body_;
