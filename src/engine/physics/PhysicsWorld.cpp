@@ -67,7 +67,6 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.worldIndex_ >= 0) return;
     collider.worldIndex_ = static_cast<int>(colliders_.size());
     collider.fresh_ = true;
-    collider.shapeSlot_ = -1;
     collider.resting_ = false;
     collider.stillSteps_ = 0;
     collider.moved_ = true;
@@ -86,7 +85,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
         Collider* moved = colliders_[last];
         colliders_[static_cast<size_t>(index)] = moved;
         moved->worldIndex_ = index;
-        moved->shapeSlot_ = -1;
+        moved->moved_ = true; // its shape is read again into its new slot
         if (moved->resting_) stillDirty_ = true; // the grid of still colliders knows it by index
         if (moved->contactCount_ > 0)
             for (Contact& contact : contacts_) {
@@ -98,7 +97,6 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
     collider.resting_ = false;
     colliders_.pop_back();
     collider.worldIndex_ = -1;
-    collider.shapeSlot_ = -1;
     if (collider.contactCount_ == 0) return;
 
     const bool tell = sendExits && !Application::IsQuitting();
@@ -232,16 +230,12 @@ void PhysicsWorld::ReadShapes() {
         const bool changed = c->moved_ || c->fresh_ || !cacheable || !(c->center == c->testedCenter_) ||
                              !(values == c->testedValues_);
         c->moved_ = false;
-        if (changed) {
-            c->worldShape_ = c->WorldShape();
+        if (changed) { // the slot keeps the shape until then
+            shapes_[i] = c->WorldShape();
+            bounds_[i] = shapes_[i].bounds;
+            bounds_[i].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
             c->testedCenter_ = c->center;
             c->testedValues_ = values;
-        }
-        if (changed || c->shapeSlot_ != static_cast<int>(i)) {
-            shapes_[i] = c->worldShape_;
-            bounds_[i] = c->worldShape_.bounds;
-            bounds_[i].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
-            c->shapeSlot_ = static_cast<int>(i);
         }
         const Rigidbody* body = c->body_.Get();
         const std::uint32_t hooks =
