@@ -19,7 +19,11 @@ static_assert(OverriddenHooksOf<InheritedProbe>() == (kHookUpdate | kHookTrigger
 
 } // namespace
 
-std::uint64_t HooksVersion() { return g_changes; }
-void NoteHooksChanged() { ++g_changes; }
+std::uint64_t HooksVersion() {
+    return g_changes;
+}
+void NoteHooksChanged() {
+    ++g_changes;
+}
 
 } // namespace Engine

@@ -29,12 +29,12 @@ namespace HookDetail {
 template <class F> using HookPointer = F Component::*;
 // `&T::Hook` names Component's own member unless T or a base between overrides it. A name that cannot be
 // taken (an overload set, an override that is not public) counts as overridden: nothing is then skipped.
-#define ENGINE_HOOK_BIT(hook, bit, Signature)                                                            \
-    template <class T> constexpr std::uint32_t hook##Bit() {                                              \
-        if constexpr (requires { &T::hook; })                                                             \
-            return std::is_same_v<decltype(&T::hook), HookPointer<Signature>> ? 0u : bit;                 \
-        else                                                                                              \
-            return bit;                                                                                   \
+#define ENGINE_HOOK_BIT(hook, bit, Signature)                                                                \
+    template <class T> constexpr std::uint32_t hook##Bit() {                                                 \
+        if constexpr (requires { &T::hook; })                                                                \
+            return std::is_same_v<decltype(&T::hook), HookPointer<Signature>> ? 0u : bit;                    \
+        else                                                                                                 \
+            return bit;                                                                                      \
     }
 ENGINE_HOOK_BIT(FixedUpdate, kHookFixedUpdate, void())
 ENGINE_HOOK_BIT(Update, kHookUpdate, void())
@@ -53,8 +53,8 @@ template <class T> constexpr std::uint32_t OverriddenHooksOf() {
     static_assert(std::is_base_of_v<Component, T>);
     using namespace HookDetail;
     return FixedUpdateBit<T>() | UpdateBit<T>() | LateUpdateBit<T>() | OnTriggerEnterBit<T>() |
-           OnTriggerStayBit<T>() | OnTriggerExitBit<T>() | OnCollisionEnterBit<T>() | OnCollisionStayBit<T>() |
-           OnCollisionExitBit<T>();
+           OnTriggerStayBit<T>() | OnTriggerExitBit<T>() | OnCollisionEnterBit<T>() |
+           OnCollisionStayBit<T>() | OnCollisionExitBit<T>();
 }
 
 // Grows whenever a component is added or removed anywhere, so that a copy of objects' hooks can tell it is

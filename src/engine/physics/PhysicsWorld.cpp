@@ -85,7 +85,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
         Collider* moved = colliders_[last];
         colliders_[static_cast<size_t>(index)] = moved;
         moved->worldIndex_ = index;
-        moved->moved_ = true; // its shape is read again into its new slot
+        moved->moved_ = true;                    // its shape is read again into its new slot
         if (moved->resting_) stillDirty_ = true; // the grid of still colliders knows it by index
         if (moved->contactCount_ > 0)
             for (Contact& contact : contacts_) {
@@ -252,7 +252,8 @@ void PhysicsWorld::ReadShapes() {
         listens_[i] = (hooks & kHooksTrigger) != 0 ? 1 : 0;
         // Only what moved or changed since the last test makes new pairs; contacts between two colliders
         // that stayed as they were go on as they are.
-        active_[i] = moving_[i] || changed || c->testedTrigger_ != c->isTrigger || c->testedHooks_ != hooks ? 1 : 0;
+        active_[i] =
+            moving_[i] || changed || c->testedTrigger_ != c->isTrigger || c->testedHooks_ != hooks ? 1 : 0;
         c->fresh_ = false;
         c->testedTrigger_ = c->isTrigger;
         c->testedHooks_ = hooks;
@@ -463,7 +464,8 @@ void PhysicsWorld::Dispatch() {
         const bool stay = call.phase == Phase::Stay && HooksAsRead();
         if (!stay || Hears(contact.slotA, contact.kind)) Deliver(contact, call.phase, true);
         if (call.phase != Phase::Exit && !contact.alive) continue;
-        if (!stay || !HooksAsRead() || Hears(contact.slotB, contact.kind)) Deliver(contact, call.phase, false);
+        if (!stay || !HooksAsRead() || Hears(contact.slotB, contact.kind))
+            Deliver(contact, call.phase, false);
     }
 }
 

@@ -63,7 +63,7 @@ private:
     struct Contact {
         std::uint64_t key;
         Kind kind;
-        Ref<Collider> a, b; // a has the lower instance id
+        Ref<Collider> a, b;         // a has the lower instance id
         int slotA = -1, slotB = -1; // their places in colliders_, kept while the contact is alive
         bool alive = true;
         bool toldA = false, toldB = false; // which sides have had their enter call
@@ -101,7 +101,7 @@ private:
     std::vector<std::uint32_t> hooks_; // the object's hooks as of this step
     std::vector<int> id_;              // instance ids
     std::vector<Transform*> changedTransforms_;
-    std::uint64_t hooksVersion_ = ~0ull; // HooksVersion() when hooks_ was read
+    std::uint64_t hooksVersion_ = ~0ull;                  // HooksVersion() when hooks_ was read
     std::uint64_t membership_ = 0, membershipAtRead_ = 0; // grows with every collider that joins or leaves
     // Colliders that stayed still for kRestSteps steps live in a grid of their own, rebuilt only when enough
     // join it or its indices change; the rest are put in a grid at every step and looked up in it.
