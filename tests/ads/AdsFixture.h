@@ -1,8 +1,9 @@
 #pragma once
 // The ad service as the splash scene has it (the initializer with its three loaders), the ads manager, the
-// game manager's state and the currencies, on the key-value store of the economy fixture. The stand-in SDK
+// game manager's state and the currencies, on the key-value store of CafeWorld. The stand-in SDK
 // runs with its default script (healthy, good fill) unless a test scripts it.
-#include "economy/EconomyFixture.h"
+#include "economy/CafeWorld.h"
+#include "support/EngineFixture.h"
 
 #include "Ads/AdReward.h"
 #include "Ads/AdsInitializer.h"
@@ -40,16 +41,18 @@ public:
     }
 };
 
-class AdsFixture : public EconomyTests::EconomyFixture {
+class AdsFixture : public TestSupport::EngineFixture, public EconomyTests::CafeWorld {
 protected:
-    // The SDK's start (0.25 s) and first loads (0.5 s) are over well within a second.
-    static constexpr double kSdkReadySeconds = 1;
-
     void SetUp() override {
-        EconomyFixture::SetUp();
+        EngineFixture::SetUp();
+        OpenCafe(*this);
         CafeScene(); // the game manager finds the café scene loaded and loads nothing
         game = CreateObject("Game Manager")->AddComponent<Ostrel::GameManager>();
         currency = CreateObject("Currency Manager")->AddComponent<Ostrel::CurrencySystem::CurrencyManager>();
+    }
+    void TearDown() override {
+        CloseCafe();
+        EngineFixture::TearDown();
     }
 
     // The remote configuration the analytics SDK reads when it starts.
@@ -72,11 +75,11 @@ protected:
         ads = CreateObject("Ads Manager")->AddComponent<AdsManager>();
         Frame();
     }
-    // Service, manager, the SDK ready, and the game started.
-    void StartAds() {
+    // Service, manager, `sdkReadySeconds` for the SDK to start and load, and the game started.
+    void StartAds(double sdkReadySeconds) {
         StartAdService();
         StartAdsManager();
-        RunSeconds(kSdkReadySeconds);
+        RunSeconds(sdkReadySeconds);
         game->SetGameState(Ostrel::GameManager::GameStates::Started);
     }
 
@@ -86,15 +89,6 @@ protected:
         for (const auto& c : Engine::Ads::Calls())
             if (c.call == call && (format.empty() || c.Arg("format") == format)) ++n;
         return n;
-    }
-    // Runs frames until `done` holds or `seconds` have passed; true when it held.
-    template <class Done> bool RunUntil(Done done, double seconds) {
-        const double end = clock.now + seconds;
-        while (clock.now < end) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
     }
     int Soft() const { return currency->GetSoftCurrencyBalance(); }
     int Hard() const { return currency->GetHardCurrencyBalance(); }

@@ -21,6 +21,9 @@ namespace {
 using Engine::AdFormat;
 using Engine::AdsScript;
 
+// The SDK's start (0.25 s) and first loads (0.5 s) are over well within a second.
+constexpr double kSdkReadySeconds = 1;
+
 class AdsManagerTest : public AdsFixture {
 protected:
     // A café record and level system at the stored level `levelIndex`.
@@ -53,7 +56,7 @@ protected:
 };
 
 TEST_F(AdsManagerTest, TheFirstInterstitialIsAnnouncedAfterTheDefaultIntervalAndPaysFiftyWhenItCloses) {
-    StartAds();
+    StartAds(kSdkReadySeconds);
     AddWarningBar();
     ads->SetAdsActivated();
     const int soft = Soft();
@@ -118,7 +121,7 @@ TEST_F(AdsManagerTest, TheIntervalIsTheRemoteValueAfterTwoSecondsAndStretchesByL
 }
 
 TEST_F(AdsManagerTest, AnInterstitialThatFailsToOpenStillPaysButOneThatIsNotLoadedPaysNothing) {
-    StartAds();
+    StartAds(kSdkReadySeconds);
     ads->SetAdsActivated();
     AdsScript::FailOpen(AdFormat::Interstitial);
     // The new ad loaded after the failed show finds no fill, so it is not there when the next one is due.
@@ -168,7 +171,7 @@ TEST_F(AdsManagerTest, AdsStayOffUntilTheirZoneUnlocksAndAreOnInEveryLaterRun) {
     auto* zone = zoneObject->AddComponent<Ostrel::Zone>();
     zone->SetState(Ostrel::ZoneState::VisibleButLocked);
     auto* activation = zoneObject->AddComponent<Ostrel::Ads::ActivateAdsOnZoneUnlocked>();
-    StartAds();
+    StartAds(kSdkReadySeconds);
     ASSERT_FALSE(ads->AdsActivated());
     EXPECT_FALSE(initializer->IsBannerShown);
     ads->lastInterstitialTime = Engine::Time::GameTime() - 100;
@@ -199,7 +202,7 @@ TEST_F(AdsManagerTest, AdsStayOffUntilTheirZoneUnlocksAndAreOnInEveryLaterRun) {
 }
 
 TEST_F(AdsManagerTest, ARewardedVideoReachesItsRewardOnceWhateverItsOutcome) {
-    StartAds();
+    StartAds(kSdkReadySeconds);
     auto* reward = CreateObject("Reward")->AddComponent<CountingReward>();
     struct Case {
         const char* what;
@@ -232,7 +235,7 @@ TEST_F(AdsManagerTest, ARewardedVideoReachesItsRewardOnceWhateverItsOutcome) {
 }
 
 TEST_F(AdsManagerTest, ACloseThatComesBeforeTheEarnedCallbackStillGrantsOnceAndACloseAloneFails) {
-    StartAds();
+    StartAds(kSdkReadySeconds);
     auto* reward = CreateObject("Reward")->AddComponent<CountingReward>();
     const Engine::AdInfo ad{AdFormat::Rewarded};
     struct Case {
@@ -265,7 +268,7 @@ TEST_F(AdsManagerTest, ACloseThatComesBeforeTheEarnedCallbackStillGrantsOnceAndA
 TEST_F(AdsManagerTest, WithoutAReadyVideoARequestIsIgnored) {
     for (int i = 0; i < 3; ++i)
         AdsScript::NoFill(AdFormat::Rewarded);
-    StartAds();
+    StartAds(kSdkReadySeconds);
     auto* reward = CreateObject("Reward")->AddComponent<CountingReward>();
     ASSERT_FALSE(ads->IsRewardedVideoReady());
     ads->AcceptRewardedVideoAd(reward);

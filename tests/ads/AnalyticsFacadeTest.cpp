@@ -9,6 +9,7 @@
 #include "SDK/SDKConfigurations.h"
 #include "SDK/SocialSdkInitializer.h"
 
+#include "economy/EconomyFixture.h"
 #include "engine/async/WorkerPool.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/PushNotifications.h"

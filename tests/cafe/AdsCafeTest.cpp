@@ -15,6 +15,7 @@
 #include "ObjectPooling/AdRewardPool.h"
 #include "ObjectPooling/PoolingManager.h"
 #include "PaymentHandler/ZonePaymentHandler.h"
+#include "Shop/ShopUI.h"
 #include "Zone/Zone.h"
 
 #include "engine/services/Ads.h"
@@ -61,6 +62,39 @@ protected:
         RunSeconds(1.5, kFrame);
     }
     LevelManager* levels = nullptr;
+
+    Ostrel::Pooling::AdRewardPool* pool() const {
+        return Ostrel::Pooling::PoolingManager::Instance()->GetPool<Ostrel::Pooling::AdRewardPool>();
+    }
+    // A reward of the type from the pool, placed away from the player.
+    Ostrel::Ads::AdRewards::SpawnableAdReward* Take(AdRewardType type) {
+        const Engine::Vector3 away = player()->transform()->position() + Engine::Vector3{3, 0, 0};
+        return dynamic_cast<Ostrel::Ads::AdRewards::SpawnableAdReward*>(
+            pool()->GetAdReward(type, {}, {}, away, {}, nullptr));
+    }
+    void PutOnPlayer(Ostrel::Ads::AdRewards::SpawnableAdReward* reward) {
+        reward->transform()->SetPosition(player()->transform()->position());
+    }
+
+    // The console room's point (price 150), reached with an empty balance: the offer shows.
+    void StandOnPointWithoutMoney() {
+        point = FindComponentUnder<Ostrel::ZonePaymentHandler>("Console Room Zone", "Zone Payment Point");
+        ASSERT_NE(point, nullptr);
+        currencies()->RemoveSoftCurrency(currencies()->GetSoftCurrencyBalance());
+        WalkToCounter();
+        Walk(1, 0, 1.1);
+        RunSeconds(0.5, kFrame);
+        offer = dynamic_cast<Ostrel::Ads::AdRewards::AdRewardWorldPopup*>(point->adRewardOffer.Get());
+        ASSERT_NE(offer, nullptr);
+        EXPECT_TRUE(offer->IsPopupActive);
+        EXPECT_EQ(offer->HardCurrencyPrice(), 2) << "ceil(150 / 100)";
+        EXPECT_EQ(Text("Finish Price Text"), "2");
+    }
+    Ostrel::Zone* zone() const {
+        return Engine::GameObject::Find("Console Room Zone")->GetComponent<Ostrel::Zone>();
+    }
+    Ostrel::ZonePaymentHandler* point = nullptr;
+    Ostrel::Ads::AdRewards::AdRewardWorldPopup* offer = nullptr;
 };
 
 TEST_F(AdsCafeTest, ALevelUpOpensThePanelAndPaysItsPrizeOrTwiceItAfterAWatchedVideo) {
@@ -198,7 +232,7 @@ TEST_F(AdsCafeTest, AWorldRewardAppearsNearThePlayerAndGrantsItsEffectForAVideo)
     // Half the largest price still open, to the nearest hundred.
     const int amount = levels->CalculateMoneyRewardForLevel();
     if (suitcase) {
-        EXPECT_EQ(reward->Reward, amount);
+        EXPECT_EQ(reward->Reward(), amount);
         EXPECT_EQ(Text("Reward Amount Text"), "+$" + std::to_string(amount));
     }
     const int soft = Soft();
@@ -215,21 +249,7 @@ TEST_F(AdsCafeTest, AWorldRewardAppearsNearThePlayerAndGrantsItsEffectForAVideo)
         EXPECT_TRUE(player()->IsVehicleActive) << "the hoverboard ride";
 }
 
-class WorldRewardTest : public AdsCafeTest {
-protected:
-    Ostrel::Pooling::AdRewardPool* pool() const {
-        return Ostrel::Pooling::PoolingManager::Instance()->GetPool<Ostrel::Pooling::AdRewardPool>();
-    }
-    // A reward of the type from the pool, placed away from the player.
-    Ostrel::Ads::AdRewards::SpawnableAdReward* Take(AdRewardType type) {
-        const Engine::Vector3 away = player()->transform()->position() + Engine::Vector3{3, 0, 0};
-        return dynamic_cast<Ostrel::Ads::AdRewards::SpawnableAdReward*>(
-            pool()->GetAdReward(type, {}, {}, away, {}, nullptr));
-    }
-    void PutOnPlayer(Ostrel::Ads::AdRewards::SpawnableAdReward* reward) {
-        reward->transform()->SetPosition(player()->transform()->position());
-    }
-};
+using WorldRewardTest = AdsCafeTest;
 
 TEST_F(WorldRewardTest, AMovingPlayerNeverOpensARewardWhichGoesBackToThePoolWhenItsLifetimeIsOver) {
     auto* reward = Take(AdRewardType::MoneySuitcase);
@@ -303,28 +323,7 @@ TEST_F(WorldRewardTest, WhileThePlayerRidesNoHoverboardIsPlacedAndWithOnlyHoverb
     EXPECT_EQ(placed->RewardType(), AdRewardType::MoneySuitcase);
 }
 
-class PaymentOfferTest : public AdsCafeTest {
-protected:
-    // The console room's point (price 150), reached with an empty balance: the offer shows.
-    void StandOnPointWithoutMoney() {
-        point = FindComponentUnder<Ostrel::ZonePaymentHandler>("Console Room Zone", "Zone Payment Point");
-        ASSERT_NE(point, nullptr);
-        currencies()->RemoveSoftCurrency(currencies()->GetSoftCurrencyBalance());
-        WalkToCounter();
-        Walk(1, 0, 1.1);
-        RunSeconds(0.5, kFrame);
-        offer = dynamic_cast<Ostrel::Ads::AdRewards::AdRewardWorldPopup*>(point->adRewardOffer.Get());
-        ASSERT_NE(offer, nullptr);
-        EXPECT_TRUE(offer->IsPopupActive);
-        EXPECT_EQ(offer->HardCurrencyPrice, 2) << "ceil(150 / 100)";
-        EXPECT_EQ(Text("Finish Price Text"), "2");
-    }
-    Ostrel::Zone* zone() const {
-        return Engine::GameObject::Find("Console Room Zone")->GetComponent<Ostrel::Zone>();
-    }
-    Ostrel::ZonePaymentHandler* point = nullptr;
-    Ostrel::Ads::AdRewards::AdRewardWorldPopup* offer = nullptr;
-};
+using PaymentOfferTest = AdsCafeTest;
 
 TEST_F(PaymentOfferTest, APaymentPointsRemainderIsFinishedForHardCurrency) {
     currencies()->AddHardCurrency(5);
@@ -343,6 +342,14 @@ TEST_F(PaymentOfferTest, AnOfferShortOfHardCurrencyChargesNothingAndAVideoFinish
     RunSeconds(0.5, kFrame);
     EXPECT_EQ(zone()->State(), Ostrel::ZoneState::VisibleButLocked);
     EXPECT_EQ(Hard(), 0);
+    // The shop opens at its gem offers instead.
+    Ostrel::Shop::ShopUI* shop = Ostrel::Shop::ShopUI::Instance();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->IsVisible());
+    EXPECT_TRUE(shop->IsEnabled());
+    ASSERT_TRUE(Engine::UiDriver::Click("Shop Close Button"));
+    RunSeconds(0.5, kFrame);
+    EXPECT_FALSE(shop->IsVisible());
 
     // Leaving hands the offer back; coming again brings a new one, finished this time by a video.
     Walk(-1, 0, 0.6);

@@ -9,11 +9,14 @@
 #include "Level/LevelManager.h"
 #include "PaymentHandler/UpgradeRoomPaymentHandler.h"
 #include "PaymentHandler/ZonePaymentHandler.h"
+#include "Shop/HardToSoftCurrencyItemUI.h"
+#include "Shop/SoftCurrencyOffersUI.h"
 
 #include "engine/async/WorkerPool.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/AdsScript.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/UiDriver.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,6 +70,15 @@ protected:
         RunSeconds(0.5, kFrame);
         Engine::WorkerPool::WaitIdle();
 
+        // The shop's cells showed today's offers at the start; the player takes the level prizes shown over
+        // the HUD and opens the shop once.
+        for (int i = 0; i < 10 && Engine::UiDriver::Click("Claim Prize Button"); ++i)
+            RunSeconds(0.2, kFrame);
+        ASSERT_TRUE(Engine::UiDriver::Click("Shop Button"));
+        RunSeconds(0.5, kFrame);
+        ASSERT_TRUE(Engine::UiDriver::Click("Shop Close Button"));
+        RunSeconds(0.5, kFrame);
+
         // Ads on: the banner pays, an interstitial plays, then one fails to open; a rewarded video is
         // watched, then one fails to open.
         auto* ads = Ostrel::Ads::AdsManager::Instance();
@@ -103,7 +115,7 @@ TEST_F(AnalyticsIndexTest, EveryEventOfTheIndexIsSentByItsSenderInItsCallForm) {
         Json expected;  // the fields the line must hold, exactly
         bool withScore; // a progression event with an integer value, else without one
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {"start-up", {{"kind", "progression"}, {"parts", {"installed"}}}, false},
         {"start-up", {{"kind", "progression"}, {"parts", {"app_initialization"}}}, false},
         {"game manager", {{"kind", "progression"}, {"parts", {"game_ready"}}}, false},
@@ -150,6 +162,24 @@ TEST_F(AnalyticsIndexTest, EveryEventOfTheIndexIsSentByItsSenderInItsCallForm) {
         {"interstitial loader", {{"kind", "design"}, {"id", "int_ad_revenue_USD"}, {"value", 0.01}}, false},
         {"rewarded loader", {{"kind", "design"}, {"id", "rewarded_ad_revenue_USD"}, {"value", 0.02}}, false},
     };
+    // Today's offers are drawn at random: each cell of the shop names the one it shows.
+    const std::vector<Ostrel::Shop::SoftCurrencyOffersUI*> shops =
+        Engine::FindObjectsByType<Ostrel::Shop::SoftCurrencyOffersUI>(true);
+    ASSERT_EQ(shops.size(), 1u);
+    const Ostrel::Shop::SoftCurrencyOffersUI* shop = shops[0];
+    ASSERT_FALSE(shop->ItemsUI().empty());
+    for (const auto& cell : shop->ItemsUI()) {
+        const Ostrel::Shop::HardToSoftCurrencyShopItemSO* offer = cell ? cell->OfferData() : nullptr;
+        ASSERT_NE(offer, nullptr);
+        for (const char* kind : {"offer_visible", "offer_open"}) {
+            rows.push_back({"shop offer cell",
+                            {{"kind", "progression"}, {"parts", {kind, "product_id", offer->ProductID}}},
+                            false});
+            rows.push_back({"shop offer cell",
+                            {{"kind", "progression"}, {"parts", {kind, "product_name", offer->name}}},
+                            false});
+        }
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.sender) + ": " + row.expected.dump());
         int found = 0;

@@ -71,13 +71,9 @@ protected:
         RunSeconds(0.2, kFrame);
     }
 
-    // Runs frames until `done` holds or `seconds` have passed; true when it held.
-    template <class Done> bool RunUntil(Done done, double seconds) {
-        for (double t = 0; t < seconds; t += kFrame) {
-            if (done()) return true;
-            Frame(kFrame);
-        }
-        return done();
+    // Frames of the café's length until `done` holds or `seconds` have passed; true when it held.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        return EngineFixture::RunUntil(done, seconds, kFrame);
     }
 
     // The object `childName` somewhere under the top-level object `parentName`.

@@ -1,8 +1,9 @@
 // The default café's settings and style selection panels: the arcade room asks for its style once it is
-// built, the game waits while the panel is shown, and the choice, like the settings, is there again after a
-// relaunch.
+// built, the game waits while the panel is shown, the choice, like the settings, is there again after a
+// relaunch, and the option that plays a rewarded video counts it like any other.
 #include "CafeFixture.h"
 
+#include "Ads/AdsManager.h"
 #include "GameShell/GameManager.h"
 #include "PaymentHandler/ZonePaymentHandler.h"
 #include "Room/Room.h"
@@ -13,7 +14,10 @@
 #include "engine/async/WorkerPool.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/Ads.h"
+#include "engine/services/AdsScript.h"
 #include "engine/services/Haptics.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 
 namespace CafeTests {
@@ -124,6 +128,42 @@ TEST_F(CafePanelsTest, TheSettingsAreReachableFromTheHudAndSurviveARelaunch) {
     Engine::GameObject* label = FindUnder("Settings Canvas", "Joystick Toggle Button Label");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetComponent<Engine::TextLabel>()->text, "JOYSTICK\nDISABLED");
+}
+
+TEST_F(CafePanelsTest, AStyleChosenWithAVideoCountsThatVideoLikeEveryOther) {
+    auto* ads = Ostrel::Ads::AdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    Ostrel::SaveUtility::SimpleSave* store = Ostrel::SaveUtility::SimpleSave::Instance();
+    ASSERT_EQ(store->GetData<int>("total_rv_count", 0), 0);
+    auto playVideo = [this] {
+        ASSERT_TRUE(RunUntil([] { return Engine::Ads::IsShowingAd(); }, 1)) << "no video started";
+        RunUntil([] { return !Engine::Ads::IsShowingAd(); }, Engine::AdsScript::kDefaultRewardedSeconds + 1);
+        RunSeconds(1.5, kFrame);
+    };
+    BuildArcadeRoom();
+    ASSERT_TRUE(RunUntil([] { return PanelShown(); }, 3)) << "the style panel did not open";
+    RunSeconds(1.5, kFrame);
+    auto* watch = FindComponentUnder<Engine::Button>("Style Selection Canvas", "Style Select Button 2");
+    ASSERT_NE(watch, nullptr);
+    EXPECT_TRUE(watch->interactable) << "a video is ready";
+
+    ASSERT_TRUE(Engine::UiDriver::Click("Style Select Button 2"));
+    EXPECT_EQ(ArcadeRoom()->StyleIndex(), 1) << "chosen before the video";
+    playVideo();
+    EXPECT_EQ(store->GetData<int>("total_rv_count", 0), 1);
+    EXPECT_EQ(store->GetData<int>("first_rewarded_interaction", 0), 1);
+    EXPECT_EQ(ArcadeRoom()->StyleIndex(), 1);
+
+    // A video closed early changes nothing either: the style stays, and nothing is counted.
+    ASSERT_TRUE(RunUntil([ads] { return ads->IsRewardedVideoReady(); }, 2));
+    Engine::AdsScript::CloseEarly(Engine::AdFormat::Rewarded, 1);
+    Ostrel::StyleSelectionPanel::Instance()->RegisterStylizeableToQueue(ArcadeRoom());
+    RunSeconds(1.5, kFrame);
+    ASSERT_TRUE(Engine::UiDriver::Click("Style Select Button 2"));
+    playVideo();
+    EXPECT_EQ(store->GetData<int>("total_rv_count", 0), 1);
+    EXPECT_EQ(ArcadeRoom()->StyleIndex(), 1);
+    EXPECT_EQ(State(), States::Started);
 }
 
 } // namespace

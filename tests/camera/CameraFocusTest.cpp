@@ -166,7 +166,7 @@ TEST_F(CameraFocusTest, AfterTheSequenceTheCameraGlidesBackToTheFollowPoseInOneS
     ExpectNear(look, toTarget, 1e-3f);
 }
 
-class NoCameraTest : public CameraFixture {};
+using NoCameraTest = CameraFixture;
 
 TEST_F(NoCameraTest, WithoutACameraManagerAVisitCompletesAtOnce) {
     auto completed = std::make_shared<int>(0);

@@ -15,7 +15,7 @@ public:
     Engine::Transform* FocusTransform() const override { return transform(); }
 };
 
-class CameraHelpersTest : public CameraFixture {};
+using CameraHelpersTest = CameraFixture;
 
 TEST_F(CameraHelpersTest, APlaceRegisteredTwiceIsListedOnceWithAWarning) {
     auto* targets = Create("Focus Targets")->AddComponent<Ostrel::FocusTargetManager>();

@@ -1,7 +1,8 @@
 #pragma once
 // The save system and currencies of a running game, a floor, and a player built the way the café scene has
 // it: character controller, animator, player, movement and joystick controller on one object.
-#include "economy/EconomyFixture.h"
+#include "economy/CafeWorld.h"
+#include "support/EngineFixture.h"
 
 #include "Character/CharacterMovement.h"
 #include "Player/Player.h"
@@ -22,14 +23,19 @@ using Ostrel::CollectableObjectType;
 using Ostrel::Player;
 using Ostrel::Character::CharacterMovement;
 
-class CharacterFixture : public EconomyTests::EconomyFixture {
+class CharacterFixture : public TestSupport::EngineFixture, public EconomyTests::CafeWorld {
 protected:
     void SetUp() override {
-        EconomyFixture::SetUp();
+        EngineFixture::SetUp();
+        OpenCafe(*this);
         Engine::GameObject* floor = CreateObject("Floor", {0, -0.5f, 0});
         floor->AddComponent<Engine::BoxCollider>()->size = {200, 1, 200};
         currency = CreateObject("Currency")->AddComponent<Ostrel::CurrencySystem::CurrencyManager>();
         Frame();
+    }
+    void TearDown() override {
+        CloseCafe();
+        EngineFixture::TearDown();
     }
 
     // A player standing on the floor at `position`; `setup` fills editor fields before it wakes.

@@ -9,7 +9,7 @@ namespace {
 
 using Engine::Vector3;
 
-class CharacterMovementTest : public CharacterFixture {};
+using CharacterMovementTest = CharacterFixture;
 
 TEST_F(CharacterMovementTest, TheFirstSecondNeitherMovesNorFallsButTheAnimationFollowsTheStick) {
     MakePlayer({0, 3, 0});

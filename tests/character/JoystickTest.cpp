@@ -55,6 +55,20 @@ protected:
     Engine::Image* background = nullptr;
     Engine::Image* handle = nullptr;
     Joystick* joystick = nullptr;
+
+    // What the JoystickControllerTest cases start from.
+    void StartController() {
+        MakePlayer();
+        joystickController->joystick = joystick;
+    }
+    void StartGameManager(Ostrel::GameManager::GameStates state) {
+        Engine::GameObject* go = CreateObject("Game Manager");
+        go->SetActive(false);
+        manager = go->AddComponent<Ostrel::GameManager>();
+        go->SetActive(true);
+        manager->SetGameState(state);
+    }
+    Ostrel::GameManager* manager = nullptr;
 };
 
 TEST_F(JoystickTest, APressDrawsTheStickUnderTheFingerAndADragOfTwiceItsSizeGivesALengthOfOne) {
@@ -118,24 +132,10 @@ TEST_F(JoystickTest, AFingerOnThePanelReachesTheStickThroughThePointerEvents) {
     EXPECT_EQ(joystick->posInput, (Vector2{0, 0}));
 }
 
-class JoystickControllerTest : public JoystickTest {
-protected:
-    void SetUp() override {
-        JoystickTest::SetUp();
-        MakePlayer();
-        joystickController->joystick = joystick;
-    }
-    void StartGameManager(Ostrel::GameManager::GameStates state) {
-        Engine::GameObject* go = CreateObject("Game Manager");
-        go->SetActive(false);
-        manager = go->AddComponent<Ostrel::GameManager>();
-        go->SetActive(true);
-        manager->SetGameState(state);
-    }
-    Ostrel::GameManager* manager = nullptr;
-};
+using JoystickControllerTest = JoystickTest;
 
 TEST_F(JoystickControllerTest, TheInputIsTurnedByTheCameraHeadingAndNotNormalised) {
+    StartController();
     Engine::GameObject* cameraObject = CreateObject("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<Engine::Camera>();
@@ -149,6 +149,7 @@ TEST_F(JoystickControllerTest, TheInputIsTurnedByTheCameraHeadingAndNotNormalise
 }
 
 TEST_F(JoystickControllerTest, BeforeTheStartTheMovementVectorKeepsItsValue) {
+    StartController();
     StartGameManager(Ostrel::GameManager::GameStates::NotStarted);
     movement->movementVector = {0.2f, 0, 0};
     Engine::Input::SetAxis("Horizontal", -1);
@@ -160,6 +161,7 @@ TEST_F(JoystickControllerTest, BeforeTheStartTheMovementVectorKeepsItsValue) {
 }
 
 TEST_F(JoystickControllerTest, HidingTheJoystickMidDragStopsTheCharacter) {
+    StartController();
     auto down = At({300, 200});
     joystick->OnPointerDown(down);
     auto drag = At({300, 400});
@@ -175,6 +177,7 @@ TEST_F(JoystickControllerTest, HidingTheJoystickMidDragStopsTheCharacter) {
 }
 
 TEST_F(JoystickControllerTest, TheDeveloperPanelsBillIsCreditedToThePlayerAndItsBoardToggles) {
+    StartController();
     Engine::GameObject* go = CreateObject("Admin Panel");
     go->SetActive(false);
     auto* admin = go->AddComponent<Ostrel::AdminPanel>();

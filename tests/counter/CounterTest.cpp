@@ -103,6 +103,56 @@ protected:
     StandInTarget* MakeTarget() { return CreateObject("PC Setup", {6, 0, 0})->AddComponent<StandInTarget>(); }
 
     std::unique_ptr<Ostrel::CustomerPool> customers;
+
+    // What the CounterManagerTest cases start from.
+    void StartCounterManager() {
+        cashier2 = MakeZone("Cashier 2");
+        cashier3 = MakeZone("Cashier 3");
+        for (int level = 1; level <= 3; ++level) {
+            auto prefab = std::make_unique<Engine::Prefab>();
+            prefab->address = "prefabs/Counter/Level" + std::to_string(level);
+            const std::string counterObject = R"({"name": "Counter", "components": [{"type": "Counter"}]})";
+            std::string children = counterObject;
+            if (level == 3) children += ", " + counterObject; // the third level serves two lines
+            prefab->root =
+                Engine::ContentDocument::Parse(R"({"name": "Counter Level )" + std::to_string(level) +
+                                               R"(", "children": [)" + children + "]}");
+            templates.push_back(std::move(prefab));
+        }
+        Engine::GameObject* stackObject = CreateObject("Counter Money Stack");
+        stack = stackObject->AddComponent<Ostrel::CounterMoneyStack>();
+        customerManager = CreateObject("Customer Manager")->AddComponent<Ostrel::CustomerManager>();
+        Engine::GameObject* go = CreateObject("Counter Manager");
+        go->SetActive(false);
+        manager = go->AddComponent<Ostrel::CounterManager>();
+        manager->counterMoneyStack = stack;
+        manager->cashier2 = cashier2;
+        manager->cashier3 = cashier3;
+        manager->counterLevel1Template = templates[0].get();
+        manager->counterLevel2Template = templates[1].get();
+        manager->counterLevel3Template = templates[2].get();
+        manager->spawnpoint = CreateObject("Counter Spawnpoint", {0, 0, -8})->transform();
+        go->SetActive(true);
+    }
+    Ostrel::Zone* MakeZone(const std::string& zoneName) {
+        auto* zone = CreateObject(zoneName)->AddComponent<Ostrel::PaidUnlockableZone>();
+        zone->ZoneUnlockConditions.resize(1);
+        zone->ZoneUnlockConditions[0].Type =
+            Ostrel::PaymentHandlerCondition::ConditionTypes::IsPlayerLevelEquals;
+        zone->ZoneUnlockConditions[0].TargetObjectRequiredLevel = 99;
+        return zone;
+    }
+    std::string SpawnedName() const {
+        Engine::GameObject* go = manager->spawnedCounter.Get();
+        return go ? go->name : "";
+    }
+
+    Ostrel::Zone* cashier2 = nullptr;
+    Ostrel::Zone* cashier3 = nullptr;
+    std::vector<std::unique_ptr<Engine::Prefab>> templates;
+    Ostrel::CounterMoneyStack* stack = nullptr;
+    Ostrel::CustomerManager* customerManager = nullptr;
+    Ostrel::CounterManager* manager = nullptr;
 };
 
 TEST_F(CounterTest, ACheckoutTakesOneAndAHalfSecondsWithACashierAndAReservation) {
@@ -214,60 +264,10 @@ TEST_F(CounterTest, ACheckoutPaysTheTargetsRevenueOnTheCounterStack) {
 }
 
 // The counter manager: one counter object, level 1, 2 or 3 by the cashier zones.
-class CounterManagerTest : public CounterTest {
-protected:
-    void SetUp() override {
-        CounterTest::SetUp();
-        cashier2 = MakeZone("Cashier 2");
-        cashier3 = MakeZone("Cashier 3");
-        for (int level = 1; level <= 3; ++level) {
-            auto prefab = std::make_unique<Engine::Prefab>();
-            prefab->address = "prefabs/Counter/Level" + std::to_string(level);
-            const std::string counterObject = R"({"name": "Counter", "components": [{"type": "Counter"}]})";
-            std::string children = counterObject;
-            if (level == 3) children += ", " + counterObject; // the third level serves two lines
-            prefab->root =
-                Engine::ContentDocument::Parse(R"({"name": "Counter Level )" + std::to_string(level) +
-                                               R"(", "children": [)" + children + "]}");
-            templates.push_back(std::move(prefab));
-        }
-        Engine::GameObject* stackObject = CreateObject("Counter Money Stack");
-        stack = stackObject->AddComponent<Ostrel::CounterMoneyStack>();
-        customerManager = CreateObject("Customer Manager")->AddComponent<Ostrel::CustomerManager>();
-        Engine::GameObject* go = CreateObject("Counter Manager");
-        go->SetActive(false);
-        manager = go->AddComponent<Ostrel::CounterManager>();
-        manager->counterMoneyStack = stack;
-        manager->cashier2 = cashier2;
-        manager->cashier3 = cashier3;
-        manager->counterLevel1Template = templates[0].get();
-        manager->counterLevel2Template = templates[1].get();
-        manager->counterLevel3Template = templates[2].get();
-        manager->spawnpoint = CreateObject("Counter Spawnpoint", {0, 0, -8})->transform();
-        go->SetActive(true);
-    }
-    Ostrel::Zone* MakeZone(const std::string& zoneName) {
-        auto* zone = CreateObject(zoneName)->AddComponent<Ostrel::PaidUnlockableZone>();
-        zone->ZoneUnlockConditions.resize(1);
-        zone->ZoneUnlockConditions[0].Type =
-            Ostrel::PaymentHandlerCondition::ConditionTypes::IsPlayerLevelEquals;
-        zone->ZoneUnlockConditions[0].TargetObjectRequiredLevel = 99;
-        return zone;
-    }
-    std::string SpawnedName() const {
-        Engine::GameObject* go = manager->spawnedCounter.Get();
-        return go ? go->name : "";
-    }
-
-    Ostrel::Zone* cashier2 = nullptr;
-    Ostrel::Zone* cashier3 = nullptr;
-    std::vector<std::unique_ptr<Engine::Prefab>> templates;
-    Ostrel::CounterMoneyStack* stack = nullptr;
-    Ostrel::CustomerManager* customerManager = nullptr;
-    Ostrel::CounterManager* manager = nullptr;
-};
+using CounterManagerTest = CounterTest;
 
 TEST_F(CounterManagerTest, TheCounterFollowsTheCashierZonesAndRewiresTheStack) {
+    StartCounterManager();
     EXPECT_EQ(manager->currentCounterLevel, 1);
     EXPECT_EQ(SpawnedName(), "Counter Level 1");
     Frames(2);
@@ -287,6 +287,7 @@ TEST_F(CounterManagerTest, TheCounterFollowsTheCashierZonesAndRewiresTheStack) {
 }
 
 TEST_F(CounterManagerTest, AReplacedCounterReleasesItsReservation) {
+    StartCounterManager();
     Frames(2);
     auto* first = manager->spawnedCounter->GetComponentInChildren<Counter>();
     StandInTarget* target = MakeTarget();

@@ -9,7 +9,7 @@
 namespace CustomerTesting {
 namespace {
 
-class CustomerContentTest : public CustomerFixture {};
+using CustomerContentTest = CustomerFixture;
 
 // A malformed look or targeting band stops the load with a message that names the place and the fault.
 TEST_F(CustomerContentTest, AMalformedLookOrBandNamesItsField) {

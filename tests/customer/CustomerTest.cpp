@@ -10,7 +10,7 @@
 namespace CustomerTesting {
 namespace {
 
-class CustomerTest : public CustomerFixture {};
+using CustomerTest = CustomerFixture;
 
 TEST_F(CustomerTest, SpawnStartsAFreshVisitWithAPriorityBelow100AndALeavingOneAbove) {
     MakeManager();

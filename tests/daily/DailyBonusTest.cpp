@@ -68,6 +68,35 @@ protected:
     DailyBonus::DailyBonusListSO list;
     std::vector<std::unique_ptr<DailyBonusSO>> records;
     DailyBonusManager* manager = nullptr;
+
+    // What the DailyBonusPanelTest cases start from.
+    void StartPanel() {
+        cellPrefab.root = Engine::ContentDocument::Parse(
+            R"({"name": "Gem Cell", "components": [{"type": "CurrencyDailyBonusItemUI"}]})");
+        placeholder.root = Engine::ContentDocument::Parse(R"({"name": "Placeholder"})");
+        for (auto& record : records)
+            record->DailyBonusItemUITemplate = Engine::Ref<Engine::Prefab>(&cellPrefab);
+        Engine::GameObject* go = CreateObject("Daily Bonus Canvas");
+        panelObject = CreateObject("Daily Bonus Panel");
+        row = CreateObject("Row")->transform();
+        slot = CreateObject("Day Seven")->transform();
+        reward = go->AddComponent<Ostrel::Ads::AdRewards::AdReward>();
+        ui = go->AddComponent<DailyBonus::DailyBonusUI>();
+        ui->panel = Engine::Ref<Engine::GameObject>(panelObject);
+        ui->dailyBonusItemParent = Engine::Ref<Engine::Transform>(row);
+        ui->dailyBonusDaySevenParent = Engine::Ref<Engine::Transform>(slot);
+        ui->dummyDailyBonusItemUITemplate = Engine::Ref<Engine::Prefab>(&placeholder);
+        ui->dummyDailyBonusItemUIDaySevenTemplate = Engine::Ref<Engine::Prefab>(&placeholder);
+        manager->dailyBonusUI = Engine::Ref<DailyBonus::DailyBonusUI>(ui);
+        Frame();
+    }
+    void SetTutorialsDone() { store->SetData<int>("core-tutorials-completed", 1); }
+
+    Engine::Prefab cellPrefab, placeholder;
+    Engine::GameObject* panelObject = nullptr;
+    Engine::Transform *row = nullptr, *slot = nullptr;
+    Ostrel::Ads::AdRewards::AdReward* reward = nullptr;
+    DailyBonus::DailyBonusUI* ui = nullptr;
 };
 
 TEST_F(DailyBonusTest, TheFirstRunServesDayOneOfWeekOne) {
@@ -177,39 +206,10 @@ TEST_F(DailyBonusTest, AClockSetBackServesNothingAndChangesNothing) {
 }
 
 // The panel: a cell template prefab, and the reward component whose granted video doubles the claim.
-class DailyBonusPanelTest : public DailyBonusTest {
-protected:
-    void SetUp() override {
-        DailyBonusTest::SetUp();
-        cellPrefab.root = Engine::ContentDocument::Parse(
-            R"({"name": "Gem Cell", "components": [{"type": "CurrencyDailyBonusItemUI"}]})");
-        placeholder.root = Engine::ContentDocument::Parse(R"({"name": "Placeholder"})");
-        for (auto& record : records)
-            record->DailyBonusItemUITemplate = Engine::Ref<Engine::Prefab>(&cellPrefab);
-        Engine::GameObject* go = CreateObject("Daily Bonus Canvas");
-        panelObject = CreateObject("Daily Bonus Panel");
-        row = CreateObject("Row")->transform();
-        slot = CreateObject("Day Seven")->transform();
-        reward = go->AddComponent<Ostrel::Ads::AdRewards::AdReward>();
-        ui = go->AddComponent<DailyBonus::DailyBonusUI>();
-        ui->panel = Engine::Ref<Engine::GameObject>(panelObject);
-        ui->dailyBonusItemParent = Engine::Ref<Engine::Transform>(row);
-        ui->dailyBonusDaySevenParent = Engine::Ref<Engine::Transform>(slot);
-        ui->dummyDailyBonusItemUITemplate = Engine::Ref<Engine::Prefab>(&placeholder);
-        ui->dummyDailyBonusItemUIDaySevenTemplate = Engine::Ref<Engine::Prefab>(&placeholder);
-        manager->dailyBonusUI = Engine::Ref<DailyBonus::DailyBonusUI>(ui);
-        Frame();
-    }
-    void SetTutorialsDone() { store->SetData<int>("core-tutorials-completed", 1); }
-
-    Engine::Prefab cellPrefab, placeholder;
-    Engine::GameObject* panelObject = nullptr;
-    Engine::Transform *row = nullptr, *slot = nullptr;
-    Ostrel::Ads::AdRewards::AdReward* reward = nullptr;
-    DailyBonus::DailyBonusUI* ui = nullptr;
-};
+using DailyBonusPanelTest = DailyBonusTest;
 
 TEST_F(DailyBonusPanelTest, StaysClosedUntilTheCoreTutorialsAreDone) {
+    StartPanel();
     ReportDate(true, now);
     Frames(3);
     EXPECT_FALSE(ui->IsVisible());
@@ -217,6 +217,7 @@ TEST_F(DailyBonusPanelTest, StaysClosedUntilTheCoreTutorialsAreDone) {
 }
 
 TEST_F(DailyBonusPanelTest, OpensWithSevenCellsAndTheDoubledClaimPaysTwiceAfterAVideo) {
+    StartPanel();
     SetTutorialsDone();
     ReportDate(true, now);
     Frames(3);
@@ -230,15 +231,16 @@ TEST_F(DailyBonusPanelTest, OpensWithSevenCellsAndTheDoubledClaimPaysTwiceAfterA
     ui->HandleClaim2xButton(); // no video is ready: nothing happens
     EXPECT_EQ(currencies->GetHardCurrencyBalance(), 0);
     EXPECT_TRUE(ui->IsVisible());
-    reward->OnRewardGranted.Raise(); // the video was watched
+    reward->OnRewardGranted().Raise(); // the video was watched
     EXPECT_EQ(currencies->GetHardCurrencyBalance(), 20);
     EXPECT_FALSE(ui->IsVisible());
-    reward->OnRewardGranted.Raise(); // a second grant pays nothing more
+    reward->OnRewardGranted().Raise(); // a second grant pays nothing more
     ui->HandleClaimButton();
     EXPECT_EQ(currencies->GetHardCurrencyBalance(), 20);
 }
 
 TEST_F(DailyBonusPanelTest, ATodaysBonusAlreadyClaimedKeepsThePanelClosed) {
+    StartPanel();
     SetTutorialsDone();
     ReportDate(true, now);
     ASSERT_TRUE(ClaimToday());

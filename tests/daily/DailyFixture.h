@@ -1,7 +1,8 @@
 #pragma once
 // The save system and a currency manager, a local clock the test sets, and helpers that report a date the
 // way the game manager does, so each daily feature can be driven day by day and across relaunches.
-#include "economy/EconomyFixture.h"
+#include "economy/CafeWorld.h"
+#include "support/EngineFixture.h"
 
 #include "GameShell/GameManager.h"
 
@@ -10,15 +11,17 @@
 
 namespace DailyTests {
 
-class DailyFixture : public EconomyTests::EconomyFixture {
+class DailyFixture : public TestSupport::EngineFixture, public EconomyTests::CafeWorld {
 protected:
     void SetUp() override {
-        EconomyFixture::SetUp();
+        EngineFixture::SetUp();
+        OpenCafe(*this);
         Engine::Time::SetLocalClock([this] { return now; });
         StartCurrencies();
     }
     void TearDown() override {
-        EconomyFixture::TearDown();
+        CloseCafe();
+        EngineFixture::TearDown();
         Engine::Time::SetLocalClock({});
     }
     void StartCurrencies() {

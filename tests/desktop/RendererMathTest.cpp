@@ -69,7 +69,7 @@ TEST(ShapeMeshes, EveryMeshIsAClosedUnitSolidWoundForTheLeftHandedWorld) {
     }
 }
 
-class WorldViewTest : public TestSupport::EngineFixture {};
+using WorldViewTest = TestSupport::EngineFixture;
 
 TEST_F(WorldViewTest, ProjectsWorldPointsOntoTheCamerasScreenPoints) {
     Engine::Screen::SetResolution(390, 844);

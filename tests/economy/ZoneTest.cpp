@@ -62,6 +62,36 @@ protected:
         return c;
     }
     std::vector<std::string> events;
+
+    // Fields are set before the controller starts, as a scene load sets them.
+    Ostrel::ZoneStateObjectController*
+    MakeController(Zone* zone, Engine::GameObject* controlled,
+                   const std::function<void(Ostrel::ZoneStateObjectController&)>& configure = {}) {
+        Engine::GameObject* go = CreateObject("Controller");
+        go->SetActive(false);
+        auto* controller = go->AddComponent<Ostrel::ZoneStateObjectController>();
+        controller->dependentZone = zone;
+        controller->controlledObject = controlled;
+        if (configure) configure(*controller);
+        go->SetActive(true);
+        return controller;
+    }
+
+    Engine::Ref<Ostrel::TriggerCameraFocusWhenZoneUnlocked> MakeTrigger(Zone* zone) {
+        point = CreateObject("Focus Point", {4, 0, 4});
+        auto* trigger =
+            CreateObject("Camera Trigger")->AddComponent<Ostrel::TriggerCameraFocusWhenZoneUnlocked>();
+        trigger->targetZone = zone;
+        trigger->cameraFocusPoint = point->transform();
+        trigger->focusTime = 0.6f;
+        return Engine::Ref<Ostrel::TriggerCameraFocusWhenZoneUnlocked>(trigger);
+    }
+    CameraQueue* StartCamera() {
+        auto* queue = CreateObject("Main Camera")->AddComponent<CameraQueue>();
+        Ostrel::ICameraFocusQueue::SetInstance(queue);
+        return queue;
+    }
+    Engine::Ref<Engine::GameObject> point;
 };
 
 TEST_F(ZoneTest, AZoneWithoutConditionsShowsItselfOnItsFirstFrame) {
@@ -145,22 +175,7 @@ TEST_F(ZoneTest, AConditionTargetWithoutItsComponentIsUnmetWithAnError) {
     }
 }
 
-class ControllerTest : public ZoneTest {
-protected:
-    // Fields are set before the controller starts, as a scene load sets them.
-    Ostrel::ZoneStateObjectController*
-    MakeController(Zone* zone, Engine::GameObject* controlled,
-                   const std::function<void(Ostrel::ZoneStateObjectController&)>& configure = {}) {
-        Engine::GameObject* go = CreateObject("Controller");
-        go->SetActive(false);
-        auto* controller = go->AddComponent<Ostrel::ZoneStateObjectController>();
-        controller->dependentZone = zone;
-        controller->controlledObject = controlled;
-        if (configure) configure(*controller);
-        go->SetActive(true);
-        return controller;
-    }
-};
+using ControllerTest = ZoneTest;
 
 TEST_F(ControllerTest, TheObjectIsShownAsEachStateSays) {
     Zone* zone = MakeZone("Zone", {Needs(Condition::IsTargetUnlocked, CreateObject("Never"))});
@@ -228,24 +243,7 @@ TEST_F(ControllerTest, WithoutControlledObjectItOnlyLogs) {
     EXPECT_TRUE(LogContains("Controlled object is not assigned for object controller."));
 }
 
-class CameraTriggerTest : public ZoneTest {
-protected:
-    Engine::Ref<Ostrel::TriggerCameraFocusWhenZoneUnlocked> MakeTrigger(Zone* zone) {
-        point = CreateObject("Focus Point", {4, 0, 4});
-        auto* trigger =
-            CreateObject("Camera Trigger")->AddComponent<Ostrel::TriggerCameraFocusWhenZoneUnlocked>();
-        trigger->targetZone = zone;
-        trigger->cameraFocusPoint = point->transform();
-        trigger->focusTime = 0.6f;
-        return Engine::Ref<Ostrel::TriggerCameraFocusWhenZoneUnlocked>(trigger);
-    }
-    CameraQueue* StartCamera() {
-        auto* queue = CreateObject("Main Camera")->AddComponent<CameraQueue>();
-        Ostrel::ICameraFocusQueue::SetInstance(queue);
-        return queue;
-    }
-    Engine::Ref<Engine::GameObject> point;
-};
+using CameraTriggerTest = ZoneTest;
 
 TEST_F(CameraTriggerTest, UnlockingQueuesOneVisitAndRemovesThePoint) {
     CameraQueue* camera = StartCamera();

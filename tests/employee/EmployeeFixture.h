@@ -2,7 +2,8 @@
 // The save system of a running game, a walkable floor, the routine throttle, the four registries, a camera
 // visit queue that the test plays by hand, and helpers to build employees the way the café has them
 // (navigation agent, animator, movement, animation and the kind on one object).
-#include "economy/EconomyFixture.h"
+#include "economy/CafeWorld.h"
+#include "support/EngineFixture.h"
 
 #include "Employee/CarrierManager.h"
 #include "Employee/CdDelivererManager.h"
@@ -49,10 +50,11 @@ public:
     }
 };
 
-class EmployeeFixture : public EconomyTests::EconomyFixture {
+class EmployeeFixture : public TestSupport::EngineFixture, public EconomyTests::CafeWorld {
 protected:
     void SetUp() override {
-        EconomyFixture::SetUp();
+        EngineFixture::SetUp();
+        OpenCafe(*this);
         CreateObject("Floor")->AddComponent<Engine::NavMeshSurface>()->size = {60, 60};
         routines = CreateObject("Routine Manager")->AddComponent<Ostrel::RoutineManager>();
         Engine::GameObject* registries = CreateObject("Registries");
@@ -64,7 +66,8 @@ protected:
     }
     void TearDown() override {
         Ostrel::ICameraFocusQueue::SetInstance(nullptr);
-        EconomyFixture::TearDown();
+        CloseCafe();
+        EngineFixture::TearDown();
     }
 
     FakeCameraQueue* MakeCamera() {
@@ -98,16 +101,6 @@ protected:
     }
     static float MoveSpeedOf(Ostrel::EmployeeBase* e) {
         return AnimatorOf(e)->GetFloat(Ostrel::EmployeeAnimationKeys::MoveSpeed);
-    }
-
-    // Frames until `done` holds or `seconds` pass; true when it held.
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = clock.now + seconds;
-        while (clock.now < end) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
     }
 
     Ostrel::RoutineManager* routines = nullptr;

@@ -66,7 +66,8 @@ protected:
         ContentFixture::SetUp();
         Write("build", R"({"scenes": ["Boot", "Main", "Extra"]})");
         Write("records/prices", R"({"type": "TestPriceList", "fields": {"prices": [10, 20]}})");
-        Write("prefabs/Visitor", R"({"name": "Visitor", "components": [{"type": "TestShop", "fields": {"seats": 1}}],
+        Write("prefabs/Visitor",
+              R"({"name": "Visitor", "components": [{"type": "TestShop", "fields": {"seats": 1}}],
                                       "children": [{"id": "hat", "name": "Hat"}]})");
     }
 };
@@ -121,6 +122,8 @@ TEST_F(ContentTest, BadFilesStopTheLoadWithAMessageNamingFileObjectAndField) {
          "field 'spawnPoint': dangling reference: no object with id \"nowhere\""},
         {R"({"objects": [{"name": "X", "components": [{"type": "TestShop", "fields": {"mood": "Angry"}}]}]})",
          "field 'mood': unknown value \"Angry\""},
+        {R"({"objects": [{"name": "X", "components": [{"type": "TestShop"}, {"type": "TestShop"}]}]})",
+         "component 'TestShop': component type \"TestShop\" is listed twice on one object"},
         {R"({"objects": [{"name": "X", "colour": 1}]})", "object 'X': unknown key \"colour\""},
         {R"({"objects": [{"name": "X"}, )", "not valid JSON"},
     };

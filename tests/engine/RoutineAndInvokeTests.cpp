@@ -33,7 +33,7 @@ public:
     }
 };
 
-class RoutineTest : public TestSupport::EngineFixture {};
+using RoutineTest = TestSupport::EngineFixture;
 
 TEST_F(RoutineTest, RoutineRunsToItsFirstYieldThenStepsPerFrame) {
     auto* w = GameObject::Create("W")->AddComponent<Worker>();
@@ -48,7 +48,8 @@ TEST_F(RoutineTest, RoutineRunsToItsFirstYieldThenStepsPerFrame) {
     EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "next frame", "after wait", "nested"}))
         << "a nested routine starts in the frame it is yielded";
     Frame();
-    EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "next frame", "after wait", "nested", "nested end", "end"}))
+    EXPECT_EQ(w->log,
+              (std::vector<std::string>{"begin", "next frame", "after wait", "nested", "nested end", "end"}))
         << "the parent goes on in the frame the nested routine ends";
 }
 

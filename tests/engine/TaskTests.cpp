@@ -11,7 +11,7 @@ using namespace Engine;
 
 namespace {
 
-class TaskTest : public TestSupport::EngineFixture {};
+using TaskTest = TestSupport::EngineFixture;
 
 Task<void> WaitThenSet(float seconds, DelayType type, std::shared_ptr<bool> done) {
     co_await Async::Delay(seconds, type);
@@ -36,7 +36,9 @@ Task<int> AddAfterFrames(int a, int b) {
     co_return a + b;
 }
 
-Task<void> AwaitSum(std::shared_ptr<int> out) { *out = co_await AddAfterFrames(2, 3); }
+Task<void> AwaitSum(std::shared_ptr<int> out) {
+    *out = co_await AddAfterFrames(2, 3);
+}
 
 TEST_F(TaskTest, AwaitedTaskDeliversItsResultAndOutlivesTheCallersFrame) {
     auto out = std::make_shared<int>(0);
@@ -50,7 +52,8 @@ TEST_F(TaskTest, AwaitedTaskDeliversItsResultAndOutlivesTheCallersFrame) {
     EXPECT_EQ(*out, 5);
 }
 
-Task<void> WaitForFlag(std::shared_ptr<bool> flag, CancellationToken token, std::shared_ptr<std::string> outcome) {
+Task<void> WaitForFlag(std::shared_ptr<bool> flag, CancellationToken token,
+                       std::shared_ptr<std::string> outcome) {
     try {
         co_await Async::WaitUntil([flag] { return *flag; }, token);
         *outcome = "done";
@@ -145,7 +148,9 @@ TEST_F(TaskTest, AwaitedFailureIsRethrownAndNotReportedAsUnobserved) {
     EXPECT_TRUE(Log::UnobservedFailures().empty());
 }
 
-int Square(int x) { return x * x; }
+int Square(int x) {
+    return x * x;
+}
 
 Task<void> OnWorker(std::shared_ptr<int> out, std::shared_ptr<bool> onMain) {
     int v = co_await Async::RunOnThreadPool(Square, 7);

@@ -14,6 +14,8 @@ using Ostrel::ArcadeMachine;
 class ArcadeMachineTest : public MachinesFixture {
 protected:
     ArcadeMachine* MakeArcade(Ostrel::MachineCustomerQueue* line, const std::string& saveName = "A1") {
+        config->CustomerUsageDuration = 2; // seconds a customer stays
+        config->RevenuePerCustomer = 7;
         return MakeMachine<ArcadeMachine>({0, 0, 5}, line, [&](ArcadeMachine& m) {
             m.SaveData = saveName;
             for (auto* field :
@@ -78,7 +80,7 @@ TEST_F(ArcadeMachineTest, ACustomerPlaysOneGameWhichWearsTheMachineAndPaysItsSta
 
     Customer* customer = SendCustomer(arcade);
     ASSERT_TRUE(
-        WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
+        RunUntil([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }, 10));
     EXPECT_EQ(arcade->AssignedCustomer(), customer);
     EXPECT_TRUE(arcade->IsOccupiedByCustomer);
     EXPECT_TRUE(arcade->ActiveScreen->activeSelf());
@@ -104,12 +106,12 @@ TEST_F(ArcadeMachineTest, AnEmployeeRepairsAWornMachineToFullWithoutThePlayersCa
     Open(line);
     UnlockZone();
     auto* repairer = Worker<StandInRepairer>("Repairer", {0.5f, 0, 5});
-    ASSERT_TRUE(WaitFor([&] { return arcade->IsBeingRepaired; }, 1));
+    ASSERT_TRUE(RunUntil([&] { return arcade->IsBeingRepaired; }, 1));
     EXPECT_EQ(repairer->started, 1);
     EXPECT_EQ(arcade->Repairer(), repairer);
     EXPECT_FALSE(arcade->IsTargetAvailable()) << "no reservations while repaired";
     const double start = clock.now;
-    ASSERT_TRUE(WaitFor([&] { return !arcade->IsBeingRepaired; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return !arcade->IsBeingRepaired; }, 3));
     EXPECT_NEAR(clock.now - start, 0.97, 0.05);
     EXPECT_FLOAT_EQ(arcade->Maintenance(), 1.0f);
     EXPECT_FLOAT_EQ(Stored("A1"), 1.0f);
@@ -127,7 +129,7 @@ TEST_F(ArcadeMachineTest, ThePlayerRepairsStandingStillAndWalkingAwayEndsTheRepa
     UnlockZone();
     Ostrel::Player* player = CreatePlayer({0.5f, 0, 5}, true);
     Ostrel::PlayerCharacter::Register(player);
-    ASSERT_TRUE(WaitFor([&] { return arcade->IsBeingRepaired; }, 1));
+    ASSERT_TRUE(RunUntil([&] { return arcade->IsBeingRepaired; }, 1));
     EXPECT_TRUE(player->IsRepairing);
     EXPECT_FALSE(player->IsAvailableToRepair());
     Frame();
@@ -144,7 +146,7 @@ TEST_F(ArcadeMachineTest, ThePlayerRepairsStandingStillAndWalkingAwayEndsTheRepa
     EXPECT_FALSE(arcade->MaintenanceMode->activeSelf());
 
     player->transform()->SetPosition({0.5f, 0, 5});
-    ASSERT_TRUE(WaitFor([&] { return repaired.size() == 2; }, 2));
+    ASSERT_TRUE(RunUntil([&] { return repaired.size() == 2; }, 2));
     EXPECT_TRUE(repaired[1]);
     EXPECT_FLOAT_EQ(arcade->Maintenance(), 1.0f);
     EXPECT_FALSE(player->IsRepairing);

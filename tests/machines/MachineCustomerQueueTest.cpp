@@ -13,6 +13,8 @@ using Ostrel::MachineCustomerQueue;
 class MachineCustomerQueueTest : public MachinesFixture {
 protected:
     ArcadeMachine* MakeArcade(MachineCustomerQueue* line, Vector3 at, const std::string& saveName) {
+        config->CustomerUsageDuration = 2; // seconds a customer stays
+        config->RevenuePerCustomer = 7;
         return MakeMachine<ArcadeMachine>(at, line, [&](ArcadeMachine& m) { m.SaveData = saveName; });
     }
     // A customer waiting in another line, as one stands in a counter's line before its checkout.
@@ -64,7 +66,7 @@ TEST_F(MachineCustomerQueueTest, ACustomerReservedAtTheCounterJoinsTheLineOnceAt
     arcade->SetAssignedCustomer(customer); // held already: accepted again
     EXPECT_NE(customer->CustomerState, Customer::CustomerStates::Leaving);
     ASSERT_TRUE(
-        WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
+        RunUntil([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }, 10));
     EXPECT_EQ(arcade->AssignedCustomer(), customer);
     arcade->SetAssignedCustomer(customer); // and once handed over
     EXPECT_EQ(customer->CustomerState, Customer::CustomerStates::OccupyingTarget);
@@ -110,7 +112,7 @@ TEST_F(MachineCustomerQueueTest, OneCustomerLeavesTheLineAFrameAndNoneGoesToTwoM
     EXPECT_EQ(customers[2]->CustomerState, Customer::CustomerStates::InQueue);
 
     // The first game to end hands the machine to the waiting customer within the same frame.
-    ASSERT_TRUE(WaitFor([&] { return line->CustomerCount() == 0; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return line->CustomerCount() == 0; }, 10));
     EXPECT_EQ(HandedOver(machines), 2);
     EXPECT_TRUE(customers[0]->CustomerState == Customer::CustomerStates::Leaving ||
                 customers[1]->CustomerState == Customer::CustomerStates::Leaving);

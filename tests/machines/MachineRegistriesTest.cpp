@@ -14,7 +14,7 @@
 namespace MachinesTests {
 namespace {
 
-class MachineRegistriesTest : public MachinesFixture {};
+using MachineRegistriesTest = MachinesFixture;
 
 TEST_F(MachineRegistriesTest, EachPlaceJoinsItsRegistryAndTheMachinesLeaveWhenDestroyed) {
     auto* repairers = CreateObject("Repairers")->AddComponent<Ostrel::RepairerManager>();

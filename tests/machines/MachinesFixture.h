@@ -1,7 +1,10 @@
 #pragma once
-// Service machines on a walkable floor: an unlocked zone, a customer manager and a pool of visitors, a
-// machine line in front of the machines, and stand-in workers for each role.
+// Service machines on a walkable floor, with the stations' money world (StationsKit) in the running game:
+// a zone, a customer manager and a pool of visitors, a machine line in front of the machines, and stand-in
+// workers for each role.
+#include "economy/CafeWorld.h"
 #include "money/StationsFixture.h"
+#include "support/EngineFixture.h"
 #include "workstation/WorkstationFixture.h"
 
 #include "Customer/Customer.h"
@@ -86,14 +89,18 @@ public:
     }
 };
 
-class MachinesFixture : public StationsTests::StationsFixture {
+class MachinesFixture : public TestSupport::EngineFixture,
+                        public EconomyTests::CafeWorld,
+                        public StationsTests::StationsKit {
 protected:
     void SetUp() override {
         Engine::Content::SetRoot(std::filesystem::path(GAMECAFE_TEST_AREA_DIR) / "content");
-        StationsFixture::SetUp();
+        EngineFixture::SetUp();
+        OpenCafe(*this);
+        BuildWorld();
     }
-    void BuildWorld() override {
-        StationsFixture::BuildWorld();
+    void BuildWorld() {
+        BuildStations(*this);
         CreateObject("Floor")->AddComponent<Engine::NavMeshSurface>()->size = {60, 60};
         visitors = std::make_unique<Ostrel::CustomerPool>();
         visitors->name = "Visitors";
@@ -102,13 +109,13 @@ protected:
         customerManager =
             CreateObject("Customer Manager", {0, 0, -20})->AddComponent<Ostrel::CustomerManager>();
         zone = CreateObject("Machine Zone")->AddComponent<Ostrel::PaidUnlockableZone>();
-        config = std::make_unique<Ostrel::MachineConfiguration>();
-        config->CustomerUsageDuration = 2;
-        config->RevenuePerCustomer = 7;
+        config = std::make_unique<Ostrel::MachineConfiguration>(); // the tests set its numbers
     }
     void TearDown() override {
         Ostrel::PlayerCharacter::Unregister(Ostrel::PlayerCharacter::Current());
-        StationsFixture::TearDown();
+        CloseCafe();
+        EngineFixture::TearDown();
+        billPool.reset();
         visitors.reset();
         config.reset();
         Engine::Content::SetRoot({});
@@ -170,12 +177,6 @@ protected:
         customer->SetCustomerTarget(machine);
         machine->SetAssignedCustomer(customer);
         return customer;
-    }
-    bool WaitFor(const std::function<bool()>& condition, double seconds = 10) {
-        const double end = clock.now + seconds;
-        while (clock.now < end && !condition())
-            Frame();
-        return condition();
     }
     static bool Flag(Customer* customer, const std::string& flagName) {
         Engine::Animator* animator = customer->CustomerAnimationController()->animator.Get();

@@ -13,6 +13,8 @@ using Ostrel::Toilet;
 class ToiletTest : public MachinesFixture {
 protected:
     Toilet* MakeToilet(Ostrel::MachineCustomerQueue* line, bool withDoor = false) {
+        config->CustomerUsageDuration = 2; // seconds a customer stays
+        config->RevenuePerCustomer = 7;
         return MakeMachine<Toilet>({0, 0, 5}, line, [&](Toilet& t) {
             t.gameObject()->name = "Toilet 1";
             t.customerSeatTransform = Engine::GameObject::Create("Seat", t.transform())->transform();
@@ -29,8 +31,8 @@ protected:
     float Stored() { return store->GetData<float>("toilet_Toilet 1_cleanliness", -1); }
     bool Visit(Toilet* toilet) {
         Customer* customer = SendCustomer(toilet);
-        return WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::Leaving; }, 10) &&
-               WaitFor([&] { return !toilet->IsOccupiedByCustomer; }, 2);
+        return RunUntil([&] { return customer->CustomerState == Customer::CustomerStates::Leaving; }, 10) &&
+               RunUntil([&] { return !toilet->IsOccupiedByCustomer; }, 2);
     }
 
     int depleted = 0;
@@ -89,9 +91,9 @@ TEST_F(ToiletTest, APlayersFullCleaningCompletesOnceAndWalkingAwayIsNotFull) {
     // Bound to the player's life, so it is skipped once the test's objects are gone.
     const Ostrel::Callback<>::Handler questHandler(player, [&] { ++quests; });
     Ostrel::QuestEvents::OnCleaningCompleted += questHandler;
-    ASSERT_TRUE(WaitFor([&] { return player->started == 1; }, 1));
+    ASSERT_TRUE(RunUntil([&] { return player->started == 1; }, 1));
     const double start = clock.now;
-    ASSERT_TRUE(WaitFor([&] { return !cleaned.empty(); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return !cleaned.empty(); }, 2));
     EXPECT_NEAR(clock.now - start, 0.5, 0.05);
     EXPECT_EQ(cleaned, std::vector<bool>{true});
     EXPECT_EQ(quests, 1);
@@ -103,7 +105,7 @@ TEST_F(ToiletTest, APlayersFullCleaningCompletesOnceAndWalkingAwayIsNotFull) {
     toilet->UpdateCleanliness(0.4f);
     Frames(2);
     player->transform()->SetPosition({0.5f, 0, 5});
-    ASSERT_TRUE(WaitFor([&] { return toilet->Cleanliness() >= 0.6f; }, 1));
+    ASSERT_TRUE(RunUntil([&] { return toilet->Cleanliness() >= 0.6f; }, 1));
     player->transform()->SetPosition({20, 0, 20});
     Frames(2);
     EXPECT_EQ(cleaned, (std::vector<bool>{true, false}));
@@ -117,7 +119,7 @@ TEST_F(ToiletTest, AnEmployeesCleaningRaisesNoDoneCallback) {
     Toilet* toilet = MakeToilet(MakeLine({0, 0, 1}));
     Frames(2);
     auto* cleaner = Worker<StandInCleaner>("Cleaner", {0.5f, 0, 5});
-    ASSERT_TRUE(WaitFor([&] { return cleaner->completed == 1; }, 2));
+    ASSERT_TRUE(RunUntil([&] { return cleaner->completed == 1; }, 2));
     EXPECT_FLOAT_EQ(toilet->Cleanliness(), 1.0f);
     EXPECT_TRUE(cleaned.empty());
 }
@@ -128,17 +130,17 @@ TEST_F(ToiletTest, WithADoorTheVisitWaitsForEachSwingAndTheToiletFreesHalfASecon
     Open(line);
     UnlockZone();
     Customer* customer = SendCustomer(toilet);
-    ASSERT_TRUE(WaitFor([&] { return toilet->IsOccupiedByCustomer; }));
+    ASSERT_TRUE(RunUntil([&] { return toilet->IsOccupiedByCustomer; }, 10));
     const double start = clock.now;
     ASSERT_TRUE(
-        WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
+        RunUntil([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }, 10));
     EXPECT_NEAR(clock.now - start, 0.75, 0.05) << "seated after the door opened";
     EXPECT_TRUE(Flag(customer, "BarStool"));
-    ASSERT_TRUE(WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::Leaving; }));
+    ASSERT_TRUE(RunUntil([&] { return customer->CustomerState == Customer::CustomerStates::Leaving; }, 10));
     EXPECT_NEAR(clock.now - start, 0.75 + 0.75 + 2 + 0.75, 0.06);
     EXPECT_FALSE(Flag(customer, "BarStool"));
     EXPECT_TRUE(toilet->IsOccupiedByCustomer);
-    ASSERT_TRUE(WaitFor([&] { return !toilet->IsOccupiedByCustomer; }));
+    ASSERT_TRUE(RunUntil([&] { return !toilet->IsOccupiedByCustomer; }, 10));
     EXPECT_NEAR(clock.now - start, 4.25 + 0.5, 0.06);
     RunSeconds(0.8);
     EXPECT_NEAR(toilet->toiletDoorTransform->localEulerAngles().y, 90, 0.5);

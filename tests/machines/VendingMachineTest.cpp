@@ -14,6 +14,8 @@ using Ostrel::VendingMachine;
 class VendingMachineTest : public MachinesFixture {
 protected:
     VendingMachine* MakeVending(Ostrel::MachineCustomerQueue* line, int items = 20) {
+        config->CustomerUsageDuration = 2; // seconds a customer stays
+        config->RevenuePerCustomer = 7;
         return MakeMachine<VendingMachine>({0, 0, 5}, line, [&](VendingMachine& m) {
             m.gameObject()->name = "Vending 1";
             Engine::GameObject* parent = Engine::GameObject::Create("Items", m.transform());
@@ -68,11 +70,11 @@ TEST_F(VendingMachineTest, TheLastItemSoldEmptiesTheMachineAndPaysItsStack) {
 
     Customer* customer = SendCustomer(machine);
     ASSERT_TRUE(
-        WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
+        RunUntil([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }, 10));
     EXPECT_TRUE(machine->IsOccupiedByCustomer);
     EXPECT_TRUE(Flag(customer, "VendingMachine"));
     EXPECT_FALSE(customer->CustomerMovement()->agent()->enabled());
-    ASSERT_TRUE(WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::Leaving; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return customer->CustomerState == Customer::CustomerStates::Leaving; }, 3));
     EXPECT_FALSE(Flag(customer, "VendingMachine"));
     EXPECT_EQ(machine->StocksAmount(), 0);
     EXPECT_EQ(Stored(), 0);
@@ -104,7 +106,7 @@ TEST_F(VendingMachineTest, ACarriedBoxRefillsTheMachineAtOnceAndOnlyThePlayersDe
     carrier->transform()->SetPosition({20, 0, 20});
     machine->UpdateStocksNumber(4);
     auto* player = Worker<StandInCarrier>("Player", {0.5f, 0, 5}, true);
-    ASSERT_TRUE(WaitFor([&] { return player->boxes == 0; }, 1));
+    ASSERT_TRUE(RunUntil([&] { return player->boxes == 0; }, 1));
     EXPECT_EQ(machine->StocksAmount(), 10);
     EXPECT_EQ(delivered, std::vector<bool>{true});
     player->boxes = 3;
@@ -123,8 +125,8 @@ TEST_F(VendingMachineTest, AStationsCustomerMayDetourToTheMachineAndThenLeaves) 
     customer->SetCustomerTargetBeforeLeaving({Ostrel::CustomerTargetType::VendingMachine});
     EXPECT_TRUE(line->Contains(customer) || machine->AssignedCustomer() == customer);
     ASSERT_TRUE(
-        WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }));
-    ASSERT_TRUE(WaitFor([&] { return customer->CustomerState == Customer::CustomerStates::Leaving; }, 3));
+        RunUntil([&] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return customer->CustomerState == Customer::CustomerStates::Leaving; }, 3));
     EXPECT_EQ(machine->StocksAmount(), 9);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The café world around money, counters, stations and payment points: the save system, currencies, a bill
-// pool made from a live template, the money manager and stack manager, and a player to walk about. The
-// money, counter, workstation and payment tests share it.
-#include "economy/EconomyFixture.h"
+// The café world around money, counters, stations and payment points: currencies, a bill pool made from a
+// live template, the money manager and stack manager, and a player to walk about (StationsKit), built in
+// the running game of CafeWorld. The money, counter and payment tests use StationsFixture; the workstation
+// and machine fixtures build the same kit.
+#include "economy/CafeWorld.h"
+#include "support/EngineFixture.h"
 
 #include "Currency/CurrencyManager.h"
 #include "Money/Money.h"
@@ -21,20 +23,13 @@
 
 namespace StationsTests {
 
-class StationsFixture : public EconomyTests::EconomyFixture {
-protected:
-    void SetUp() override {
-        EconomyFixture::SetUp();
-        BuildWorld();
-    }
-    void TearDown() override {
-        EconomyFixture::TearDown();
-        billPool.reset();
-    }
-
+class StationsKit {
+public:
     // What a run starts with; built again after a restart.
-    virtual void BuildWorld() {
-        currency = CreateObject("Currency Manager")->AddComponent<Ostrel::CurrencySystem::CurrencyManager>();
+    void BuildStations(EconomyTests::CafeWorld& world) {
+        world_ = &world;
+        currency =
+            world.CreateObject("Currency Manager")->AddComponent<Ostrel::CurrencySystem::CurrencyManager>();
         Engine::GameObject* bill = Engine::GameObject::Create("Bill");
         bill->SetActive(false);
         bill->AddComponent<Ostrel::Money>();
@@ -44,15 +39,10 @@ protected:
         billPool->SetTemplate(bill->GetComponent<Ostrel::Money>());
         billPool->SetInitialSize(0);
     }
-    // Quits with the final saves and starts the world again on the same data folder.
-    void RestartWorld() {
-        Restart();
-        BuildWorld();
-    }
 
     Ostrel::MoneyManager* StartMoneyManager() {
-        stackManager = CreateObject("Money Stack Manager")->AddComponent<Ostrel::MoneyStackManager>();
-        Engine::GameObject* go = CreateObject("Money Manager");
+        stackManager = world_->CreateObject("Money Stack Manager")->AddComponent<Ostrel::MoneyStackManager>();
+        Engine::GameObject* go = world_->CreateObject("Money Manager");
         go->SetActive(false);
         moneyManager = go->AddComponent<Ostrel::MoneyManager>();
         moneyManager->moneyPool = billPool.get();
@@ -62,7 +52,7 @@ protected:
 
     // A player standing at `position`; with `touchable` it has a trigger volume that bills can touch.
     Ostrel::Player* CreatePlayer(Engine::Vector3 position, bool touchable = false) {
-        Engine::GameObject* go = CreateObject("Player", position);
+        Engine::GameObject* go = world_->CreateObject("Player", position);
         go->tag = "Player";
         player = go->AddComponent<Ostrel::Player>();
         if (touchable) go->AddComponent<Engine::BoxCollider>()->isTrigger = true;
@@ -74,7 +64,7 @@ protected:
 
     // The bills the key-value store holds under "moneySaveDatas".
     std::vector<Ostrel::MoneySaveData> SavedBills() {
-        auto list = store->GetData<Ostrel::MoneySaveDataList>("moneySaveDatas", {});
+        auto list = world_->store->GetData<Ostrel::MoneySaveDataList>("moneySaveDatas", {});
         return list.MoneyDataList ? *list.MoneyDataList : std::vector<Ostrel::MoneySaveData>{};
     }
     std::vector<int> SavedValues() {
@@ -89,6 +79,33 @@ protected:
     Ostrel::MoneyManager* moneyManager = nullptr;
     Ostrel::MoneyStackManager* stackManager = nullptr;
     Ostrel::Player* player = nullptr;
+
+private:
+    EconomyTests::CafeWorld* world_ = nullptr;
+};
+
+class StationsFixture : public TestSupport::EngineFixture,
+                        public EconomyTests::CafeWorld,
+                        public StationsKit {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        OpenCafe(*this);
+        BuildWorld();
+    }
+    void TearDown() override {
+        CloseCafe();
+        EngineFixture::TearDown();
+        billPool.reset();
+    }
+
+    // What a run starts with; a test that needs more in every run adds it here.
+    virtual void BuildWorld() { BuildStations(*this); }
+    // Quits with the final saves and starts the world again on the same data folder.
+    void RestartWorld() {
+        Restart();
+        BuildWorld();
+    }
 };
 
 } // namespace StationsTests

@@ -11,7 +11,7 @@ using NavigationTesting::NavigationFixture;
 
 namespace {
 
-class NavMeshAgentTest : public NavigationFixture {};
+using NavMeshAgentTest = NavigationFixture;
 
 TEST_F(NavMeshAgentTest, WalksAroundAWallToItsDestinationWithinItsSpeed) {
     Floor({0, 0, 0}, {20, 20});

@@ -11,7 +11,7 @@ using NavigationTesting::NavigationFixture;
 
 namespace {
 
-class NavMeshQueryTest : public NavigationFixture {};
+using NavMeshQueryTest = NavigationFixture;
 
 // Every leg of a path stays on the mesh.
 void ExpectLegsClear(const NavMeshPath& path) {

@@ -9,7 +9,7 @@
 namespace NavigationTesting {
 namespace {
 
-class NavMeshRebuildTest : public NavigationFixture {};
+using NavMeshRebuildTest = NavigationFixture;
 
 TEST_F(NavMeshRebuildTest, OnlyChangesOfFootprintOrOfCrossingTheWalkingBandRebuild) {
     struct Case {

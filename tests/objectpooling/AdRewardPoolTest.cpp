@@ -149,8 +149,8 @@ TEST_F(AdRewardPoolTest, ActivationPlacesShowsInitialisesAndAddsTheListeners) {
     EXPECT_FLOAT_EQ(r->transform()->position().z, 3);
     EXPECT_EQ(static_cast<TypedAdReward*>(r)->inits, 1);
 
-    r->OnRewardGranted.Raise();
-    r->OnRewardFailed.Raise();
+    r->OnRewardGranted().Raise();
+    r->OnRewardFailed().Raise();
     EXPECT_EQ(granted, 1);
     EXPECT_EQ(failed, 1);
 }
@@ -161,7 +161,7 @@ TEST_F(AdRewardPoolTest, AReturnedRewardLosesItsListenersAndIsUnparentedAndHidde
     int granted = 0;
     AdReward* r = pool->GetAdReward(
         AdRewardType::MoneySuitcase, [&] { ++granted; }, {}, {}, {}, spawnPoint->transform());
-    r->OnRewardGranted.Subscribe([&] { ++granted; }); // a listener of its user
+    r->OnRewardGranted().Subscribe([&] { ++granted; }); // a listener of its user
 
     pool->ReturnAdReward(r);
 
@@ -170,7 +170,7 @@ TEST_F(AdRewardPoolTest, AReturnedRewardLosesItsListenersAndIsUnparentedAndHidde
     EXPECT_EQ(r->transform()->parent(), nullptr);
     EXPECT_EQ(static_cast<TypedAdReward*>(r)->deinits, 2);
     EXPECT_EQ(pool->IdleRewards().back().Get(), r) << "idle rewards are kept in the order they came back";
-    r->OnRewardGranted.Raise();
+    r->OnRewardGranted().Raise();
     EXPECT_EQ(granted, 0);
 }
 

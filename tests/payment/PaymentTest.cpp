@@ -127,6 +127,33 @@ protected:
     std::unique_ptr<Ostrel::Pooling::AdRewardPool> rewards;
     std::vector<std::unique_ptr<CostConfig>> costs;
     std::vector<std::unique_ptr<Ostrel::Styles::RoomStyle>> roomStyles;
+
+    Ostrel::RoomSystem::Room* MakeRoom(Zone* zone) {
+        for (int level = 0; level < 3; ++level) {
+            auto style = std::make_unique<Ostrel::Styles::RoomStyle>();
+            style->name = "Level " + std::to_string(level);
+            style->RoomLevel = level;
+            roomStyles.push_back(std::move(style));
+        }
+        Engine::GameObject* go = CreateObject("PC Room", {0, 0, 20});
+        go->SetActive(false);
+        auto* room = go->AddComponent<Ostrel::RoomSystem::Room>();
+        room->dependentZone = zone;
+        for (auto& s : roomStyles)
+            room->roomStyles.emplace_back(s.get());
+        go->SetActive(true);
+        Frames(5);
+        return room;
+    }
+    UpgradeRoomPaymentHandler*
+    MakeUpgradePoint(Ostrel::RoomSystem::Room* room, CostConfig* config,
+                     std::vector<Ostrel::PaymentHandlerCondition> conditions = {}) {
+        return MakePoint<UpgradeRoomPaymentHandler>({0, 0, 0}, [&](UpgradeRoomPaymentHandler& p) {
+            p.attachedRoom = room;
+            p.costConfig = config;
+            p.upgradeConditions = std::move(conditions);
+        });
+    }
 };
 
 TEST_F(PaymentTest, EachStepTakesAShareOfThePriceOfAtLeastOne) {
@@ -280,35 +307,7 @@ TEST_F(PaymentTest, AZonePointWithoutItsConfigurationOrZoneRemovesItself) {
 }
 
 // Upgrade points raise a room: costs 1 and 2 are the upgrades from levels 0 and 1.
-class UpgradePointTest : public PaymentTest {
-protected:
-    Ostrel::RoomSystem::Room* MakeRoom(Zone* zone) {
-        for (int level = 0; level < 3; ++level) {
-            auto style = std::make_unique<Ostrel::Styles::RoomStyle>();
-            style->name = "Level " + std::to_string(level);
-            style->RoomLevel = level;
-            roomStyles.push_back(std::move(style));
-        }
-        Engine::GameObject* go = CreateObject("PC Room", {0, 0, 20});
-        go->SetActive(false);
-        auto* room = go->AddComponent<Ostrel::RoomSystem::Room>();
-        room->dependentZone = zone;
-        for (auto& s : roomStyles)
-            room->roomStyles.emplace_back(s.get());
-        go->SetActive(true);
-        Frames(5);
-        return room;
-    }
-    UpgradeRoomPaymentHandler*
-    MakeUpgradePoint(Ostrel::RoomSystem::Room* room, CostConfig* config,
-                     std::vector<Ostrel::PaymentHandlerCondition> conditions = {}) {
-        return MakePoint<UpgradeRoomPaymentHandler>({0, 0, 0}, [&](UpgradeRoomPaymentHandler& p) {
-            p.attachedRoom = room;
-            p.costConfig = config;
-            p.upgradeConditions = std::move(conditions);
-        });
-    }
-};
+using UpgradePointTest = PaymentTest;
 
 TEST_F(UpgradePointTest, ARoomIsUpgradedLevelByLevelAndThePointSinksAtTheLast) {
     Zone* zone = MakeZone("PC Zone");

@@ -33,6 +33,14 @@ protected:
         EXPECT_FALSE(found.empty()) << "nothing moved aside from " << path;
         return found;
     }
+
+    // The next launch: a data folder the layer has not set up yet, holding what the last run left.
+    fs::path NextFolder() const { return dataDir / ("next" + std::to_string(launch)) / "data"; }
+    void Launch() {
+        Engine::Application::SetPersistentDataPath(NextFolder().parent_path());
+        SaveLoad::DataFolderPath();
+    }
+    int launch = 1;
 };
 
 TEST_F(SaveLoadTest, FirstSaveWritesExactlyTheRecordBytesAndNoBackup) {
@@ -394,16 +402,7 @@ std::vector<uint8_t> Journal(const std::vector<std::pair<std::string, std::strin
     return writer.TakeBytes();
 }
 
-class RecoveryTest : public SaveLoadTest {
-protected:
-    // The next launch: a data folder the layer has not set up yet, holding what the last run left.
-    fs::path NextFolder() const { return dataDir / ("next" + std::to_string(launch)) / "data"; }
-    void Launch() {
-        Engine::Application::SetPersistentDataPath(NextFolder().parent_path());
-        SaveLoad::DataFolderPath();
-    }
-    int launch = 1;
-};
+using RecoveryTest = SaveLoadTest;
 
 TEST_F(RecoveryTest, TemporariesOfKilledWritesAreRemovedAtStart) {
     WriteHex(NextFolder() / "global-simple-save.msgpack.tmp-a8Zq01", "C4");

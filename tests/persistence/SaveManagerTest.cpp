@@ -236,10 +236,11 @@ TEST_F(SaveManagerTest, QuitTimeSaveDoesNotWaitForASaveInFlightAndWritesTheLates
 
 // ---- saving together ------------------------------------------------------------------------------------
 
-class SaveTogetherTest : public SaveManagerTest {
+class SaveTogetherTest : public PersistenceFixture {
 protected:
     void SetUp() override {
-        SaveManagerTest::SetUp();
+        PersistenceFixture::SetUp();
+        scheduler = Create<SaveManager>("SaveManager", {}, Scene("Splash"));
         first = Create<PCSetup>("PC", {1, 0, 0});
         second = Create<PCSetup>("PC", {2, 0, 0});
         RunSeconds(1.2); // both default records are on disk
@@ -252,6 +253,7 @@ protected:
     static constexpr const char* kLevel0 = "92 00 CA 3F 80 00 00";
     static constexpr const char* kLevel1 = "92 01 CA 3F 80 00 00";
     static constexpr const char* kLevel2 = "92 02 CA 3F 80 00 00";
+    SaveManager* scheduler = nullptr;
     PCSetup* first = nullptr;
     PCSetup* second = nullptr;
 };

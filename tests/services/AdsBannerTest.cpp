@@ -5,11 +5,15 @@
 namespace AdsTesting {
 namespace {
 
+// The stand-in's default start and load, with a frame to spare.
+constexpr double kStartSeconds = AdsScript::kDefaultInitializeSeconds + 0.05;
+constexpr double kLoadSeconds = AdsScript::kDefaultLoadSeconds + 0.05;
+
 class AdsBannerTest : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        StartSdk();
+        StartSdk(kStartSeconds);
         banner = Ads::CreateBanner(BannerSize::Standard, BannerPosition::BottomCenter);
         Listen(*banner);
     }
@@ -51,20 +55,20 @@ TEST_F(AdsBannerTest, ABannerLoadedHiddenPaysWhenItFirstComesOnScreen) {
 TEST_F(AdsBannerTest, ABannerShownBeforeItsAdPaysOnceTheAdArrives) {
     banner->Show();
     EXPECT_FALSE(banner->IsVisible()) << "no ad yet";
-    LoadAndWait(*banner);
+    LoadAndWait(*banner, kLoadSeconds);
     EXPECT_EQ(heard, (std::vector<std::string>{"loaded banner-1", "revenue 0.0005 USD"}));
 }
 
 TEST_F(AdsBannerTest, ABannerThatFailsToLoadStaysEmpty) {
     AdsScript::NoFill(AdFormat::Banner);
     banner->Show();
-    LoadAndWait(*banner);
+    LoadAndWait(*banner, kLoadSeconds);
     EXPECT_FALSE(banner->IsVisible());
     EXPECT_EQ(heard, std::vector<std::string>{"load failed: No fill"});
 }
 
 TEST_F(AdsBannerTest, AClickOpensTheLandingPageUntilItCloses) {
-    LoadAndWait(*banner);
+    LoadAndWait(*banner, kLoadSeconds);
     banner->Show();
     Frame();
     heard.clear();
@@ -87,10 +91,10 @@ TEST_F(AdsBannerTest, AClickOpensTheLandingPageUntilItCloses) {
 
 TEST_F(AdsBannerTest, AClickIsDroppedWhenTheBannerIsNotOnScreenOrTheScreenIsTaken) {
     banner->Click();
-    LoadAndWait(*banner);
+    LoadAndWait(*banner, kLoadSeconds);
     banner->Click(); // loaded but hidden
     banner->Show();
-    LoadAndWait(Ads::Interstitial());
+    LoadAndWait(Ads::Interstitial(), kLoadSeconds);
     Ads::Interstitial().Show();
     banner->Click(); // the interstitial covers it
     std::vector<std::string> clicks;

@@ -17,31 +17,28 @@ using namespace Engine;
 
 class AdsTest : public TestSupport::EngineFixture {
 protected:
-    static constexpr double kStartSeconds = AdsScript::kDefaultInitializeSeconds + 0.05;
-    static constexpr double kLoadSeconds = AdsScript::kDefaultLoadSeconds + 0.05;
-
     void SetUp() override {
         EngineFixture::SetUp();
-        Time::SetLocalClock([] { return DateTime{2024, 5, 1, 9, 30, 15, 250}; });
+        Time::SetLocalClock([this] { return localNow; });
     }
     // The runtime reset within a test (it resets the ads too), with the fixture's clocks put back.
     void ResetEngine() {
         Runtime::Get().Reset();
         Time::SetRealClock(clock.Source());
-        Time::SetLocalClock([] { return DateTime{2024, 5, 1, 9, 30, 15, 250}; });
+        Time::SetLocalClock([this] { return localNow; });
         heard.clear();
     }
 
-    // A started SDK, with the start's calls forgotten.
-    void StartSdk() {
+    // A started SDK (given `startSeconds` to start), with the start's calls forgotten.
+    void StartSdk(double startSeconds) {
         Ads::Initialize();
-        RunSeconds(kStartSeconds);
+        RunSeconds(startSeconds);
         ASSERT_TRUE(Ads::IsInitialized());
         Ads::Clear();
     }
-    void LoadAndWait(AdUnit& unit) {
+    void LoadAndWait(AdUnit& unit, double loadSeconds) {
         unit.Load();
-        RunSeconds(kLoadSeconds);
+        RunSeconds(loadSeconds);
     }
 
     // Writes each callback of the unit into `heard`: "loaded interstitial-1", "load failed: No fill", ...
@@ -83,6 +80,8 @@ protected:
         return lines;
     }
 
+    // The local time the stand-in stamps its records with; a test that reads the stamps sets it.
+    DateTime localNow{2020, 1, 1, 0, 0, 0, 0};
     std::vector<std::string> heard;
 };
 

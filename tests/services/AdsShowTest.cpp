@@ -5,6 +5,10 @@
 namespace AdsTesting {
 namespace {
 
+// The stand-in's default start and load, with a frame to spare.
+constexpr double kStartSeconds = AdsScript::kDefaultInitializeSeconds + 0.05;
+constexpr double kLoadSeconds = AdsScript::kDefaultLoadSeconds + 0.05;
+
 class AdsShowTest : public AdsTest {
 protected:
     void SetUp() override {
@@ -13,11 +17,11 @@ protected:
     }
     // A started SDK with both fullscreen ads loaded and listened to.
     void Prepare() {
-        StartSdk();
+        StartSdk(kStartSeconds);
         Listen(Ads::Rewarded());
         Listen(Ads::Interstitial());
-        LoadAndWait(Ads::Rewarded());
-        LoadAndWait(Ads::Interstitial());
+        LoadAndWait(Ads::Rewarded(), kLoadSeconds);
+        LoadAndWait(Ads::Interstitial(), kLoadSeconds);
         heard.clear();
         Ads::Clear();
     }
@@ -148,7 +152,7 @@ TEST_F(AdsShowTest, TheHostsCloseButtonDecidesWhenTheViewerCloses) {
                                                "closed rewarded-1"}));
 
     heard.clear();
-    LoadAndWait(Ads::Rewarded());
+    LoadAndWait(Ads::Rewarded(), kLoadSeconds);
     Ads::Rewarded().Show();
     RunSeconds(3);
     EXPECT_FLOAT_EQ(Ads::ShowingAdSeconds(), AdsScript::kDefaultRewardedSeconds);

@@ -12,6 +12,10 @@
 namespace AdsTesting {
 namespace {
 
+// The stand-in's default start and load, with a frame to spare.
+constexpr double kStartSeconds = AdsScript::kDefaultInitializeSeconds + 0.05;
+constexpr double kLoadSeconds = AdsScript::kDefaultLoadSeconds + 0.05;
+
 AdsConfiguration* Configuration(bool dialog, std::string url) {
     static AdsConfiguration configuration;
     configuration.userPrivacyDialog = dialog;
@@ -24,6 +28,7 @@ TEST_F(AdsTest, StartsWithItsConfigurationAndReportsSuccessOnALaterFrame) {
     Ads::OnSdkInitialized.Subscribe([&](bool success, const AdError& error) {
         results.push_back((success ? "success" : "failure") + std::string(" '") + error.message + "'");
     });
+    localNow = DateTime{2024, 5, 1, 9, 30, 15, 250};
     Ads::ApplyConfiguration(*Configuration(true, "https://example.com/privacy"));
     Ads::Initialize();
     EXPECT_FALSE(Ads::IsInitialized());
@@ -153,7 +158,7 @@ TEST_F(AdsTest, ConfigurationRecordLoadsFromContent) {
 }
 
 TEST_F(AdsTest, ALoadFillsAfterItsDelayWithANewAd) {
-    StartSdk();
+    StartSdk(kStartSeconds);
     InterstitialAd& interstitial = Ads::Interstitial();
     Listen(interstitial);
     interstitial.Load();
@@ -172,7 +177,7 @@ TEST_F(AdsTest, ALoadFillsAfterItsDelayWithANewAd) {
 }
 
 TEST_F(AdsTest, ScriptedLoadOutcomesAreUsedInOrderPerFormat) {
-    StartSdk();
+    StartSdk(kStartSeconds);
     AdsScript::NoFill(AdFormat::Rewarded);
     AdsScript::FailLoad(AdFormat::Rewarded, "Network down");
     AdsScript::FailLoad(AdFormat::Interstitial);
@@ -183,8 +188,8 @@ TEST_F(AdsTest, ScriptedLoadOutcomesAreUsedInOrderPerFormat) {
     });
     Listen(Ads::Rewarded());
     for (int i = 0; i < 3; ++i)
-        LoadAndWait(Ads::Rewarded());
-    LoadAndWait(Ads::Interstitial());
+        LoadAndWait(Ads::Rewarded(), kLoadSeconds);
+    LoadAndWait(Ads::Interstitial(), kLoadSeconds);
 
     EXPECT_EQ(heard, (std::vector<std::string>{"load failed: No fill", "load failed: Network down",
                                                "loaded rewarded-1"}));
@@ -200,7 +205,7 @@ TEST_F(AdsTest, ALoadThatCannotRunIsDropped) {
     Frame();
     EXPECT_EQ(heard, std::vector<std::string>{"load failed: The ads SDK is not initialized"});
 
-    StartSdk();
+    StartSdk(kStartSeconds);
     heard.clear();
     Ads::Rewarded().Load();
     Ads::Rewarded().Load();
@@ -217,7 +222,7 @@ TEST_F(AdsTest, ALoadThatCannotRunIsDropped) {
 }
 
 TEST_F(AdsTest, LoadTimeFollowsTheScript) {
-    StartSdk();
+    StartSdk(kStartSeconds);
     AdsScript::SetLoadSeconds(2);
     Ads::Interstitial().Load();
     RunSeconds(1.9);
@@ -227,9 +232,9 @@ TEST_F(AdsTest, LoadTimeFollowsTheScript) {
 }
 
 TEST_F(AdsTest, ALoadIsAnsweredWhileTheGameIsPaused) {
-    StartSdk();
+    StartSdk(kStartSeconds);
     Time::SetTimeScale(0);
-    LoadAndWait(Ads::Rewarded());
+    LoadAndWait(Ads::Rewarded(), kLoadSeconds);
     EXPECT_TRUE(Ads::Rewarded().IsLoaded()) << "the SDK runs on real time";
 }
 
@@ -262,7 +267,7 @@ TEST_F(AdsTest, TheRuntimeResetForgetsEverything) {
     Ads::OnSdkInitialized.Subscribe([&](bool, const AdError&) { ++reports; });
     Ads::Rewarded().OnAdLoaded.Subscribe([&](const AdInfo&) { ++reports; });
     AdsScript::NoFill(AdFormat::Rewarded);
-    StartSdk();
+    StartSdk(kStartSeconds);
     Ads::Rewarded().Load();
     Ads::CreateBanner(BannerSize::Standard, BannerPosition::BottomCenter);
 
@@ -272,8 +277,8 @@ TEST_F(AdsTest, TheRuntimeResetForgetsEverything) {
     EXPECT_TRUE(Ads::Banners().empty());
     EXPECT_TRUE(Ads::Calls().empty());
     reports = 0;
-    StartSdk();
-    LoadAndWait(Ads::Rewarded());
+    StartSdk(kStartSeconds);
+    LoadAndWait(Ads::Rewarded(), kLoadSeconds);
     EXPECT_EQ(reports, 0) << "subscribers are gone";
     EXPECT_TRUE(Ads::Rewarded().IsLoaded()) << "the script is gone: the load fills";
     EXPECT_EQ(Ads::Rewarded().LoadedAd().creativeId, "rewarded-1");

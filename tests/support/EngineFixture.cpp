@@ -50,6 +50,15 @@ void EngineFixture::RunSeconds(double seconds, double dt) {
         Frame(dt);
 }
 
+bool EngineFixture::RunUntil(const std::function<bool()>& done, double seconds, double dt) {
+    double end = clock.now + seconds - 1e-9;
+    while (clock.now < end) {
+        if (done()) return true;
+        Frame(dt);
+    }
+    return done();
+}
+
 int EngineFixture::CountLines(const std::string& text) const {
     int n = 0;
     for (auto& l : logLines)

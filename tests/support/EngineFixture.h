@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public: // the builder structs of an area take the fixture and step it too
     static constexpr double kFrameTime = 1.0 / 60.0;
 
     // Runs one frame after advancing the virtual clock by dt seconds. With settleFileWork on, the work in
@@ -28,6 +30,8 @@ protected:
     void Frames(int count, double dt = kFrameTime);
     // Runs frames of dt until `seconds` of virtual time have passed.
     void RunSeconds(double seconds, double dt = kFrameTime);
+    // Runs frames of dt until `done` holds or `seconds` have passed; true when it held.
+    bool RunUntil(const std::function<bool()>& done, double seconds, double dt = kFrameTime);
     bool settleFileWork = false;
 
     // Captured log lines that contain `text` (of one type, in the second form).

@@ -14,7 +14,7 @@ using TweenTests::ExpectNear;
 
 namespace {
 
-class TweenTest : public TweenTests::TweenFixture {};
+using TweenTest = TweenTests::TweenFixture;
 
 struct EndCase {
     const char* name;

@@ -7,7 +7,7 @@
 namespace UiTesting {
 namespace {
 
-class DrawListTest : public UiTest {};
+using DrawListTest = UiTest;
 
 TEST_F(DrawListTest, ListsVisibleGraphicsBottomFirstWithTheirDrawnColour) {
     Canvas* front = MakeCanvas("Front", 1);

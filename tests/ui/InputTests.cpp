@@ -8,7 +8,7 @@ namespace {
 
 using Engine::Input;
 
-class InputTest : public TestSupport::EngineFixture {};
+using InputTest = TestSupport::EngineFixture;
 
 TEST_F(InputTest, AnalogueAxisValuesAreClampedAndTakeEffectAtOnce) {
     struct Case {

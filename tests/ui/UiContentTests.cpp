@@ -8,7 +8,7 @@
 namespace UiTesting {
 namespace {
 
-class UiContentTest : public UiTest {};
+using UiContentTest = UiTest;
 
 TEST_F(UiContentTest, APanelDeclaredInAContentFileLoadsAndWorks) {
     const ContentDocument scene = ContentDocument::Parse(R"({"objects": [

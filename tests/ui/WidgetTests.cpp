@@ -105,11 +105,12 @@ TEST_F(WidgetTest, ToggleFlipsOnClickAndShowsItsGraphicWhileOn) {
     EXPECT_FALSE(check->enabled());
 }
 
-class ScrollRectTest : public WidgetTest {
+class ScrollRectTest : public UiTest {
 protected:
     // A 200 x 200 viewport (y 200 to 400) over a 200 x 1000 list whose pivot and anchors are at its top.
     void SetUp() override {
-        WidgetTest::SetUp();
+        UiTest::SetUp();
+        canvas = MakeCanvas();
         RectTransform* view = MakeWidget("Shop Scroll", canvas, {}, {200, 200});
         scroll = view->gameObject()->AddComponent<ScrollRect>();
         content = MakeWidget("Content", view, {}, {200, 1000});
@@ -120,6 +121,7 @@ protected:
         scroll->content = content;
         scroll->horizontal = false;
     }
+    Canvas* canvas = nullptr;
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
 };

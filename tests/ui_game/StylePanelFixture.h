@@ -1,8 +1,10 @@
 #pragma once
 // The style selection panel with three option slots on a screen canvas, the main camera with its follow and
 // focus components, a game manager, currencies and the café's level system, and rooms that record what the
-// panel asks of them.
+// panel asks of them, in the running game.
 #include "UiGameFixture.h"
+#include "economy/CafeWorld.h"
+#include "support/EngineFixture.h"
 
 #include "Cafe/CafeConfiguration.h"
 #include "Cafe/CafeManager.h"
@@ -44,10 +46,11 @@ public:
     void SetStyleIndex(int index) override { chosen = index; }
 };
 
-class StylePanelFixture : public UiGameFixture {
+class StylePanelFixture : public TestSupport::EngineFixture, public EconomyTests::CafeWorld {
 protected:
     void SetUp() override {
-        UiGameFixture::SetUp();
+        EngineFixture::SetUp();
+        OpenCafe(*this);
         config = std::make_unique<Ostrel::CafeSystem::CafeConfiguration>();
         config->CafeName = "Test Cafe";
         config->CafeLevelExpThresholds = {0, 1000, 3000};
@@ -61,6 +64,10 @@ protected:
         game = CreateObject("Game Manager")->AddComponent<Ostrel::GameManager>();
         MakeCamera();
         Frames(5);
+    }
+    void TearDown() override {
+        CloseCafe();
+        EngineFixture::TearDown();
     }
 
     void MakeCamera() {
@@ -104,13 +111,13 @@ protected:
             const float x = -250.0f + 250.0f * static_cast<float>(i);
             Engine::GameObject* slot = OnCanvas("Slot " + n, shown, {x, 0});
             p->thumbnailImages.emplace_back(CreateObject("Thumbnail " + n)->AddComponent<Engine::Image>());
-            p->expBenefitsTexts.emplace_back(Label("Exp " + n, ""));
-            p->genericBenefitsTexts.emplace_back(Label("Revenue " + n, ""));
+            p->expBenefitsTexts.emplace_back(AddLabel(CreateObject("Exp " + n), ""));
+            p->genericBenefitsTexts.emplace_back(AddLabel(CreateObject("Revenue " + n), ""));
             p->previewButtons.emplace_back(MakeButton("Preview " + n, slot, {0, 100}));
             p->selectButtons.emplace_back(MakeButton("Select " + n, slot, {0, -100}));
         }
         p->selectWithHCButton = MakeButton("Buy Featured", shown, {0, -250});
-        p->hardCurrencyPriceText = priceText = Label("Price", "");
+        p->hardCurrencyPriceText = priceText = AddLabel(CreateObject("Price"), "");
         go->SetActive(true);
         return p;
     }

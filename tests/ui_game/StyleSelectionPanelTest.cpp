@@ -3,6 +3,9 @@
 #include "StylePanelFixture.h"
 
 #include "Ads/AdReward.h"
+#include "Ads/AdsInitializer.h"
+#include "Ads/AdsManager.h"
+#include "Ads/RewardAdLoader.h"
 #include "UI/PanelPause.h"
 
 #include "engine/services/Ads.h"
@@ -125,24 +128,46 @@ TEST_F(StyleSelectionPanelTest, WithTooLittleHardCurrencyThePriceIsRedAndTheRoom
 TEST_F(StyleSelectionPanelTest, ARewardedOptionNeedsALoadedVideoAndPlaysOneAfterTheChoice) {
     auto* button = panel->selectButtons[1].Get();
     button->gameObject()->AddComponent<Ostrel::Ads::AdRewards::AdReward>();
+    // No ads manager: no video is ever ready, and a choice on the button is granted without one.
     FakeRoom* first = MakeRoom("First", {0, 0, 5}, 10);
     panel->RegisterStylizeableToQueue(first);
-    EXPECT_FALSE(button->interactable) << "no video was loaded at set-up";
+    EXPECT_FALSE(button->interactable) << "no ads manager at set-up";
     EXPECT_TRUE(panel->selectButtons[0]->interactable);
-    panel->UnregisterStylizeableFromPanel();
+    panel->SelectButtonHandler(1, false);
+    EXPECT_EQ(first->chosen, 1);
+    EXPECT_FALSE(Engine::Ads::IsShowingAd());
 
-    Engine::Ads::Initialize();
-    RunSeconds(Engine::AdsScript::kDefaultInitializeSeconds + 0.05);
-    Engine::Ads::Rewarded().Load();
-    RunSeconds(Engine::AdsScript::kDefaultLoadSeconds + 0.05);
-    ASSERT_TRUE(Engine::Ads::Rewarded().IsLoaded());
+    // The ad service and the ads manager, the video not loaded yet at the next set-up.
+    Engine::AdsScript::NoFill(Engine::AdFormat::Rewarded); // the first load finds none; the retry fills
+    Engine::GameObject* service = CreateObject("Ads Service");
+    service->SetActive(false);
+    service->AddComponent<Ostrel::Ads::RewardAdLoader>();
+    service->AddComponent<Ostrel::Ads::AdsInitializer>();
+    service->SetActive(true);
+    auto* ads = CreateObject("Ads Manager")->AddComponent<Ostrel::Ads::AdsManager>();
+    RunSeconds(Engine::AdsScript::kDefaultInitializeSeconds + Engine::AdsScript::kDefaultLoadSeconds + 0.1);
+    ASSERT_FALSE(ads->IsRewardedVideoReady());
     FakeRoom* second = MakeRoom("Second", {0, 0, 5}, 10);
     panel->RegisterStylizeableToQueue(second);
+    EXPECT_FALSE(button->interactable) << "no video was loaded at set-up";
+    panel->UnregisterStylizeableFromPanel();
+
+    RunSeconds(3);
+    ASSERT_TRUE(ads->IsRewardedVideoReady());
+    FakeRoom* third = MakeRoom("Third", {0, 0, 5}, 10);
+    panel->RegisterStylizeableToQueue(third);
     EXPECT_TRUE(button->interactable);
     RunSeconds(0.5);
     ASSERT_TRUE(Engine::UiDriver::Click("Select 2"));
-    EXPECT_EQ(second->chosen, 1) << "granted before the video";
+    EXPECT_EQ(third->chosen, 1) << "granted before the video";
     EXPECT_TRUE(Engine::Ads::IsShowingAd());
+    EXPECT_TRUE(ads->ActiveRewardedAd == button->GetComponent<Ostrel::Ads::AdRewards::AdReward>())
+        << "the ads manager runs the video for the button's reward";
+    RunSeconds(Engine::AdsScript::kDefaultRewardedSeconds + 1);
+    EXPECT_FALSE(Engine::Ads::IsShowingAd());
+    EXPECT_EQ(store->GetData<int>("total_rv_count", 0), 1) << "counted like every rewarded video";
+    EXPECT_EQ(store->GetData<int>("first_rewarded_interaction", 0), 1);
+    EXPECT_EQ(third->chosen, 1);
 }
 
 TEST_F(StyleSelectionPanelTest, ShownBeforeTheGameStartsItLeavesTheStateAlone) {
@@ -168,7 +193,7 @@ TEST_F(StyleSelectionPanelTest, AnotherPanelOpenedOverItHidesItUntilTheNextRegis
     EXPECT_EQ(panel->thumbnailImages[0]->sprite, "Room thumb 0");
 }
 
-class PanelPauseTest : public StylePanelFixture {};
+using PanelPauseTest = StylePanelFixture;
 
 TEST_F(PanelPauseTest, PanelsReleasingInAnyOrderNeverLeaveTheGamePausedWithNothingShown) {
     game->SetGameState(States::Started);

@@ -9,7 +9,7 @@ namespace {
 
 using Ostrel::Animation::SpawnableAdRewardPropAnimation;
 
-class UIAnimationsTest : public TestSupport::EngineFixture {};
+using UIAnimationsTest = TestSupport::EngineFixture;
 
 TEST_F(UIAnimationsTest, TheRewardPropHoversAboveItsStartHeightAndTurnsOnceEveryFourSeconds) {
     Engine::GameObject* prop = Engine::GameObject::Create("Prop");

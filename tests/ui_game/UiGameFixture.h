@@ -1,7 +1,8 @@
 #pragma once
 // The save system of a running game and a HUD built the way the café's canvas has it: labels for the level,
 // the experience and the two balances, and a level bar.
-#include "economy/EconomyFixture.h"
+#include "economy/CafeWorld.h"
+#include "support/EngineFixture.h"
 
 #include "UI/UIElement.h"
 #include "UI/UIManager.h"
@@ -37,12 +38,25 @@ private:
     }
 };
 
-class UiGameFixture : public EconomyTests::EconomyFixture {
+// A text label with `text` on `go`.
+inline Engine::TextLabel* AddLabel(Engine::GameObject* go, const std::string& text) {
+    auto* label = go->AddComponent<Engine::TextLabel>();
+    label->text = text;
+    return label;
+}
+
+class UiGameFixture : public TestSupport::EngineFixture, public EconomyTests::CafeWorld {
 protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        OpenCafe(*this);
+    }
+    void TearDown() override {
+        CloseCafe();
+        EngineFixture::TearDown();
+    }
     Engine::TextLabel* Label(const std::string& name, const std::string& text) {
-        auto* label = CreateObject(name)->AddComponent<Engine::TextLabel>();
-        label->text = text;
-        return label;
+        return AddLabel(CreateObject(name), text);
     }
     // The HUD manager with every reference set (unless `wired` is false).
     Ostrel::UIManager* MakeManager(bool wired = true) {

@@ -29,7 +29,7 @@ TEST(SerializableDictionaryTest, TheHooksMoveEntriesBetweenTheListsAndTheDiction
     EXPECT_EQ(read.Dictionary(), written.Dictionary());
 }
 
-class SerializableDictionaryContentTest : public TestSupport::EngineFixture {};
+using SerializableDictionaryContentTest = TestSupport::EngineFixture;
 
 class PriceBoard : public Engine::Component {
 public:

@@ -146,7 +146,7 @@ TEST_F(CameraTest, ProjectionFollowsTheScreenSize) {
     ExpectNear(cam->WorldToScreenPoint({halfW, 0, 4}), {1000, 250, 4}, kTol, "right edge");
 }
 
-class ScreenTest : public TestSupport::EngineFixture {};
+using ScreenTest = TestSupport::EngineFixture;
 
 TEST_F(ScreenTest, DefaultIsAPortraitPhoneWithTheWholeScreenSafe) {
     EXPECT_EQ(Screen::width(), 1080);

@@ -48,7 +48,7 @@ TEST_F(ConsoleSetTest, ACustomerWaitsForItsDiscWithoutLimitAndThenPlays) {
     ConsoleSet* set = MakeSet<ConsoleSet>();
     EXPECT_EQ(set->CustomerTargetType(), Ostrel::CustomerTargetType::ConsoleSet);
     Customer* customer = SendCustomer(set);
-    ASSERT_TRUE(WaitUntilSeated(customer));
+    ASSERT_TRUE(WaitUntilSeated(customer, 5));
     ASSERT_EQ(orders.size(), 1u);
     const int game = set->OrderedGame();
     EXPECT_EQ(orders[0], game);
@@ -82,7 +82,7 @@ TEST_F(ConsoleSetTest, ACustomerWaitsForItsDiscWithoutLimitAndThenPlays) {
 TEST_F(ConsoleSetTest, ThePlayersDeliveryRaisesTheCallbackOnce) {
     ConsoleSet* set = MakeSet<ConsoleSet>();
     Customer* customer = SendCustomer(set);
-    ASSERT_TRUE(WaitUntilSeated(customer));
+    ASSERT_TRUE(WaitUntilSeated(customer, 5));
     auto* player = Deliverer(set->OrderedGame(), {0, 0, 5}, true);
     Frames(2);
     EXPECT_EQ(player->delivered, 1);
@@ -99,7 +99,7 @@ TEST_F(ConsoleSetTest, ADelivererStandingInsideWhenTheOrderComesMustEnterAgain) 
     auto* carrier = Deliverer(0, {0.5f, 0, 5}, false);
     Frames(2);
     Customer* customer = SendCustomer(set);
-    ASSERT_TRUE(WaitUntilSeated(customer));
+    ASSERT_TRUE(WaitUntilSeated(customer, 5));
     carrier->game = set->OrderedGame();
     RunSeconds(1);
     EXPECT_EQ(carrier->delivered, 0);
@@ -114,7 +114,7 @@ TEST_F(ConsoleSetTest, AVRCustomerPlaysTheAnimationOfItsGameOnlyOnceTheDiscArriv
     VRSet* set = MakeSet<VRSet>();
     EXPECT_EQ(set->CustomerTargetType(), Ostrel::CustomerTargetType::VR);
     Customer* customer = SendCustomer(set);
-    ASSERT_TRUE(WaitUntilSeated(customer));
+    ASSERT_TRUE(WaitUntilSeated(customer, 5));
     const std::string flag = "VR" + std::to_string(set->OrderedGame());
     RunSeconds(0.5);
     EXPECT_FALSE(Flag(customer, flag)) << "no animation while waiting";

@@ -1,7 +1,10 @@
 #pragma once
 // A room with its zone, a customer manager and a pool of visitors on a walkable floor, and stations built
-// in it from the level objects of tests/workstation/content.
+// in it from the level objects of tests/workstation/content, with the stations' money world (StationsKit)
+// in the running game.
+#include "economy/CafeWorld.h"
 #include "money/StationsFixture.h"
+#include "support/EngineFixture.h"
 
 #include "Customer/Customer.h"
 #include "Customer/CustomerAnimationController.h"
@@ -59,14 +62,19 @@ public:
     void HandleCdDelivered(IUseGame*) override { ++delivered; }
 };
 
-class WorkstationFixture : public StationsFixture {
+class WorkstationFixture : public TestSupport::EngineFixture,
+                           public EconomyTests::CafeWorld,
+                           public StationsKit {
 protected:
     void SetUp() override {
         Engine::Content::SetRoot(std::filesystem::path(GAMECAFE_TEST_AREA_DIR) / "content");
-        StationsFixture::SetUp();
+        EngineFixture::SetUp();
+        OpenCafe(*this);
+        BuildWorld();
     }
-    void BuildWorld() override {
-        StationsFixture::BuildWorld();
+    // What a run starts with; built again after a restart.
+    void BuildWorld() {
+        BuildStations(*this);
         CreateObject("Floor")->AddComponent<Engine::NavMeshSurface>()->size = {40, 40};
         visitors = std::make_unique<Ostrel::CustomerPool>();
         visitors->name = "Visitors";
@@ -96,10 +104,18 @@ protected:
     }
     void TearDown() override {
         Ostrel::PlayerCharacter::Unregister(Ostrel::PlayerCharacter::Current());
-        StationsFixture::TearDown();
+        CloseCafe();
+        EngineFixture::TearDown();
+        billPool.reset();
         visitors.reset();
         roomStyles.clear();
         Engine::Content::SetRoot({});
+    }
+
+    // Quits with the final saves and starts the world again on the same data folder.
+    void RestartWorld() {
+        Restart();
+        BuildWorld();
     }
 
     // A station at `position` facing +z, with a 2-unit trigger volume and the two PC levels.
@@ -134,11 +150,10 @@ protected:
         return customer;
     }
     // Frames until the customer sits at its station (at most `seconds`).
-    bool WaitUntilSeated(Customer* customer, double seconds = 5) {
-        const double end = clock.now + seconds;
-        while (clock.now < end && customer->CustomerState != Customer::CustomerStates::OccupyingTarget)
-            Frame();
-        return customer->CustomerState == Customer::CustomerStates::OccupyingTarget;
+    bool WaitUntilSeated(Customer* customer, double seconds) {
+        return RunUntil(
+            [customer] { return customer->CustomerState == Customer::CustomerStates::OccupyingTarget; },
+            seconds);
     }
     static bool Flag(Customer* customer, const std::string& flagName) {
         Engine::Animator* animator = customer->CustomerAnimationController()->animator.Get();

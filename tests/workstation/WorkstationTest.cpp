@@ -13,7 +13,7 @@ namespace {
 
 using Ostrel::Workstation::PCSetup;
 
-class WorkstationTest : public WorkstationFixture {};
+using WorkstationTest = WorkstationFixture;
 
 TEST_F(WorkstationTest, AStationWaitsForItsRoomBeforeItTakesCustomers) {
     PCSetup* station = MakeStation<PCSetup>({0, 0, 5});
@@ -56,7 +56,7 @@ TEST_F(WorkstationTest, TwoUsesEmptyAStationThatThenTakesNoMoreCustomers) {
 
     Customer* first = SendCustomer(station);
     EXPECT_FALSE(station->IsTargetAvailable()) << "reserved";
-    ASSERT_TRUE(WaitUntilSeated(first));
+    ASSERT_TRUE(WaitUntilSeated(first, 5));
     EXPECT_TRUE(Flag(first, "Sitting"));
     EXPECT_TRUE(cue->activeSelf());
     RunSeconds(2.1);
@@ -71,7 +71,7 @@ TEST_F(WorkstationTest, TwoUsesEmptyAStationThatThenTakesNoMoreCustomers) {
     EXPECT_LE(SavedValues()[0], 4);
 
     Customer* second = SendCustomer(station);
-    ASSERT_TRUE(WaitUntilSeated(second));
+    ASSERT_TRUE(WaitUntilSeated(second, 5));
     RunSeconds(2.1);
     EXPECT_FLOAT_EQ(station->Cleanliness(), 0.0f);
     EXPECT_EQ(depleted, 1);

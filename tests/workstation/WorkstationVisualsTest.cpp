@@ -56,7 +56,7 @@ TEST_F(WorkstationVisualsTest, TheRoomsStyleIsPutOnTheFirstPartOfEachName) {
     EXPECT_GE(CountLines("Child Lamp not found."), 2) << "a style's missing part is skipped with a warning";
 }
 
-class IndicatorTest : public WorkstationVisualsTest {
+class IndicatorTest : public WorkstationFixture {
 protected:
     Ostrel::Workstation::WorkstationCleanlinessIndicator* MakeIndicator(WorkstationBase* station,
                                                                         bool withImages = true) {

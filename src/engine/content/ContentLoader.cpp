@@ -4,14 +4,16 @@
 #include "engine/content/ContentJson.h"
 #include "engine/core/Runtime.h"
 
+#include <algorithm>
 #include <set>
 #include <unordered_map>
 
 namespace Engine {
 namespace {
 
-const std::set<std::string> kObjectKeys = {"id",    "name",  "active",     "tag",      "layer",  "position",
-                                           "rotation", "scale", "components", "children", "prefab", "comment"};
+const std::set<std::string> kObjectKeys = {"id",         "name",     "active",   "tag",
+                                           "layer",      "position", "rotation", "scale",
+                                           "components", "children", "prefab",   "comment"};
 const std::set<std::string> kComponentKeys = {"type", "enabled", "fields", "comment"};
 
 Component* FindComponentByTypeName(GameObject* go, const std::string& typeName) {
@@ -88,12 +90,17 @@ public:
         if (obj.contains("components")) {
             const Json& comps = obj["components"];
             if (!comps.is_array()) ctx.Fail("\"components\" must be a list");
-            for (const Json& cj : comps) AddComponent(cj, go, ctx, prefix);
+            // Each entry adds a component or overrides a prefab's; a second entry of one type would
+            // silently merge onto the first, so it is refused.
+            std::vector<const TypeInfo*> listed;
+            for (const Json& cj : comps)
+                AddComponent(cj, go, ctx, prefix, listed);
         }
         if (obj.contains("children")) {
             const Json& children = obj["children"];
             if (!children.is_array()) ctx.Fail("\"children\" must be a list");
-            for (const Json& child : children) Build(child, go->transform(), prefix, depth);
+            for (const Json& child : children)
+                Build(child, go->transform(), prefix, depth);
         }
         return go;
     }
@@ -154,7 +161,8 @@ private:
         t->MarkChanged();
     }
 
-    void AddComponent(const Json& cj, GameObject* go, LoadContext ctx, const std::string& prefix) {
+    void AddComponent(const Json& cj, GameObject* go, LoadContext ctx, const std::string& prefix,
+                      std::vector<const TypeInfo*>& listed) {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
             ctx.Fail("each component needs a \"type\" text");
         for (auto& [key, _] : cj.items())
@@ -163,6 +171,11 @@ private:
         ctx.component = typeName;
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent) ctx.Fail("unknown component type \"" + typeName + "\"");
+        if (std::find(listed.begin(), listed.end(), type) != listed.end())
+            ctx.Fail(
+                "component type \"" + typeName +
+                "\" is listed twice on one object (an object holds one of each type; use a child object)");
+        listed.push_back(type);
         Component* c = FindComponentByTypeName(go, typeName);
         if (c) {
             const Component& existing = *c;
@@ -235,12 +248,13 @@ std::vector<GameObject*> ContentLoader::LoadScene(const ContentValue& sceneDescr
             ctx.Fail("a scene needs an \"objects\" list");
         for (auto& [key, _] : sceneJson.items())
             if (key != "objects" && key != "comment") ctx.Fail("unknown key \"" + key + "\" in the scene");
-        for (const Json& obj : sceneJson["objects"]) builder.Build(obj, nullptr, "", 0);
+        for (const Json& obj : sceneJson["objects"])
+            builder.Build(obj, nullptr, "", 0);
     });
 }
 
-GameObject* ContentLoader::Instantiate(const Prefab& prefab, Transform* parent, std::optional<Vector3> position,
-                                       std::optional<Quaternion> rotation) {
+GameObject* ContentLoader::Instantiate(const Prefab& prefab, Transform* parent,
+                                       std::optional<Vector3> position, std::optional<Quaternion> rotation) {
     Builder builder(prefab.address, parent ? parent->gameObject()->scene() : Runtime::Get().ActiveScene());
     GameObject* root = nullptr;
     BuildAndActivate(builder, [&] {

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -84,6 +85,7 @@ struct UiRegistration {
             .Field("worldOffset", &WorldSpaceFollower::worldOffset)
             .Field("screenOffset", &WorldSpaceFollower::screenOffset)
             .Field("camera", &WorldSpaceFollower::camera);
+        RegisterLayoutGroups();
     }
 };
 

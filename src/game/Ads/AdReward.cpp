@@ -8,11 +8,11 @@ namespace Ostrel::Ads::AdRewards {
 
 void AdReward::HandleRewardedAdFailed() {
     // A popup that paused the game let go of its hold when it was hidden for the video.
-    OnRewardFailed.Raise();
+    OnRewardFailed().Raise();
 }
 
 void AdReward::HandleRewardedAdSuccessful() {
-    OnRewardGranted.Raise();
+    OnRewardGranted().Raise();
 }
 
 void AdReward::OnGetWithVideoButtonClick() {
@@ -20,13 +20,13 @@ void AdReward::OnGetWithVideoButtonClick() {
 }
 
 void AdReward::OnDeclineButtonClick() {
-    OnRewardFailed.Raise();
+    OnRewardFailed().Raise();
 }
 
 namespace {
 const auto g_registration = Engine::TypeRegistry::Component<AdReward>("AdReward")
-                                .Field("HardCurrencyPrice", &AdReward::HardCurrencyPrice)
-                                .Field("Reward", &AdReward::Reward);
+                                .Field("HardCurrencyPrice", &AdReward::hardCurrencyPrice)
+                                .Field("Reward", &AdReward::reward);
 }
 
 } // namespace Ostrel::Ads::AdRewards

@@ -1,7 +1,7 @@
 #include "Ads/AdRewardManager.h"
 
 #include "Ads/AdsManager.h"
-#include "Ads/SpawnableAdReward.h"
+#include "Ads/ISpawnableAdReward.h"
 #include "GameShell/GameManager.h"
 #include "Level/LevelManager.h"
 #include "ObjectPooling/AdRewardPool.h"
@@ -87,11 +87,11 @@ AdReward* AdRewardManager::SpawnRandomSpawnableAdReward(Engine::Vector3 position
                              Logging::LogLevel::Warning);
         return nullptr;
     }
-    if (auto* spawnable = dynamic_cast<SpawnableAdReward*>(reward)) {
+    if (auto* spawnable = dynamic_cast<ISpawnableAdReward*>(reward)) {
         spawnable->SetLifetime(rewardedAdLifetime);
         spawnable->SetSpawnedTime(Engine::Time::GameTime());
     }
-    Engine::Ref<AdReward> ref(reward);
+    Engine::Ref<IAdReward> ref(static_cast<IAdReward*>(reward));
     if (std::find(spawnedAdRewards.begin(), spawnedAdRewards.end(), ref) == spawnedAdRewards.end())
         spawnedAdRewards.push_back(ref);
     if (reward->GenericRewardType() == GenericAdRewardType::Money)
@@ -101,8 +101,9 @@ AdReward* AdRewardManager::SpawnRandomSpawnableAdReward(Engine::Vector3 position
 }
 
 void AdRewardManager::ReturnAdRewardToPool(AdReward* reward) {
+    const IAdReward* listed = reward;
     std::erase_if(spawnedAdRewards,
-                  [reward](const Engine::Ref<AdReward>& r) { return !r || r.Get() == reward; });
+                  [listed](const Engine::Ref<IAdReward>& r) { return !r || r.Get() == listed; });
     if (Pooling::AdRewardPool* pool = Pool()) pool->ReturnAdReward(reward);
 }
 

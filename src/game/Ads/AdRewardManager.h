@@ -2,6 +2,7 @@
 // AdRewardManager: while the game runs and a rewarded video is ready, places a random spawnable reward near
 // the player every rewardedAdSpawnInterval seconds, on a spot the player can see in a straight line.
 #include "Ads/AdReward.h"
+#include "Ads/IAdReward.h"
 #include "Utils/SceneInstance.h"
 
 #include "engine/core/Component.h"
@@ -22,7 +23,8 @@ public:
     float rewardedAdLifetime = 45;
     float rewardedAdSpawnInterval = 45;
 
-    std::vector<Engine::Ref<AdReward>> spawnedAdRewards;
+    // The rewards it placed that are still out, each once.
+    std::vector<Engine::Ref<IAdReward>> spawnedAdRewards;
     float lastSpawnedTime = 0;
 
     static AdRewardManager* Instance() { return instance.Get(); }

@@ -1,7 +1,6 @@
 #include "Ads/AdRewardWorldPopup.h"
 
-#include "Ads/RewardPopupUI.h"
-#include "Currency/CurrencyManager.h"
+#include "Ads/HardCurrencyPrice.h"
 #include "Utils/Logger.h"
 
 #include "engine/content/TypeRegistry.h"
@@ -61,7 +60,7 @@ void AdRewardWorldPopup::SetTargetWorldObject(Engine::Transform* target) {
 }
 
 void AdRewardWorldPopup::SetHardCurrencyPrice(int price) {
-    HardCurrencyPrice = price;
+    hardCurrencyPrice = price;
     ShowHardCurrencyPrice(hardCurrencyPriceText.Get(), price);
 }
 
@@ -72,12 +71,7 @@ void AdRewardWorldPopup::OnGetWithVideoButtonClick() {
 
 void AdRewardWorldPopup::OnGetWithHCButtonClick() {
     HidePopup();
-    CurrencySystem::CurrencyManager* currency = CurrencySystem::CurrencyManager::Instance();
-    if (currency && currency->GetHardCurrencyBalance() >= HardCurrencyPrice) {
-        currency->RemoveHardCurrency(HardCurrencyPrice);
-        OnRewardGranted.Raise();
-    }
-    // Short of hard currency: the shop would open here; it is not part of the game yet.
+    if (PayHardCurrencyOrOpenShop(hardCurrencyPrice)) OnRewardGranted().Raise();
 }
 
 namespace {

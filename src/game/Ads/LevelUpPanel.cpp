@@ -42,8 +42,8 @@ void LevelUpPanel::Awake() {
     if (Engine::Button* button = hidePanelButton.Get())
         button->onClick.Subscribe(this, [this] { HandleHidePanelButton(); });
     if (LevelUpAdReward* reward = levelUpAdReward.Get()) {
-        reward->OnRewardGranted.Subscribe(this, [this] { OnVideoGranted(); });
-        reward->OnRewardFailed.Subscribe(this, [this] { OnVideoFailed(); });
+        reward->OnRewardGranted().Subscribe(this, [this] { OnVideoGranted(); });
+        reward->OnRewardFailed().Subscribe(this, [this] { OnVideoFailed(); });
     }
     if (Engine::GameObject* parent = panelParent.Get()) parent->SetActive(false);
     UIElement::OnUIElementClosed.Subscribe(this, [this](UIElement* closed) {

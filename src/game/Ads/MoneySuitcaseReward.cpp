@@ -9,7 +9,7 @@ namespace Ostrel::Ads::AdRewards {
 
 void MoneySuitcaseReward::HandleRewardedAdSuccessful() {
     const Engine::Vector3 position = transform()->position(); // before the pool moves it away
-    const int amount = Reward;
+    const int amount = reward;
     SpawnableAdReward::HandleRewardedAdSuccessful();
     SetFlag(kGrantedKey);
     if (MoneyManager* money = MoneyManager::Instance()) money->SpawnMoneyOnWorld(position, {}, amount);

@@ -1,7 +1,7 @@
 #include "Ads/RewardPopupUI.h"
 
 #include "Ads/AdsManager.h"
-#include "Currency/CurrencyManager.h"
+#include "Ads/HardCurrencyPrice.h"
 #include "UI/PanelPause.h"
 
 #include "engine/content/TypeRegistry.h"
@@ -10,22 +10,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
-#include <string>
-
 namespace Ostrel::Ads::AdRewards {
-
-void ShowHardCurrencyPrice(Engine::TextLabel* label, int price) {
-    if (!label) return;
-    CurrencySystem::CurrencyManager* currency = CurrencySystem::CurrencyManager::Instance();
-    const bool affordable = currency && currency->GetHardCurrencyBalance() >= price;
-    label->text = std::to_string(price);
-    label->color = affordable ? Engine::Color{1, 1, 1, 1} : Engine::Color{1, 0, 0, 1};
-}
 
 void RewardPopupUI::Start() {
     if (Engine::Button* video = GetWithVideoButton.Get())
         getWithVideoButtonImage = Engine::Ref<Engine::Image>(video->GetComponent<Engine::Image>());
     Close();
+}
+
+void RewardPopupUI::SetWatchButtonSprite(const std::string& sprite) {
+    // Before the popup's first frame the image is not taken yet: take it now.
+    if (!getWithVideoButtonImage)
+        if (Engine::Button* video = GetWithVideoButton.Get())
+            getWithVideoButtonImage = Engine::Ref<Engine::Image>(video->GetComponent<Engine::Image>());
+    if (Engine::Image* image = getWithVideoButtonImage.Get()) image->sprite = sprite;
 }
 
 void RewardPopupUI::OnDisable() {

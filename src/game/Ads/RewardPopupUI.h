@@ -9,12 +9,12 @@
 #include "engine/math/Vector.h"
 
 #include <functional>
+#include <string>
 
 namespace Engine {
 class Button;
 class Image;
 class TextLabel;
-class Sprite;
 } // namespace Engine
 
 namespace Ostrel::Ads::AdRewards {
@@ -45,6 +45,9 @@ public:
     void SetHardCurrencyPrice(int price);
     virtual void ShowPopup();
     virtual void HidePopup(std::function<void()> onComplete = {});
+    // The video button's image shows `sprite` (an asset address), e.g. a "free" face in place of "watch".
+    void SetWatchButtonSprite(const std::string& sprite);
+    // Tints the price text; the next price refresh (every show) sets white or red again.
     void SetPriceTextColor(Engine::Color color);
 
 private:
@@ -63,8 +66,5 @@ public:
 
 class HoverboardRewardPopupUI : public RewardPopupUI {};
 class MiningRewardPopupUI : public RewardPopupUI {};
-
-// The price text of a reward: white when the hard balance covers it, red otherwise.
-void ShowHardCurrencyPrice(Engine::TextLabel* label, int price);
 
 } // namespace Ostrel::Ads::AdRewards

@@ -1,7 +1,7 @@
 #include "Ads/SpawnableAdReward.h"
 
 #include "Ads/AdRewardManager.h"
-#include "Currency/CurrencyManager.h"
+#include "Ads/HardCurrencyPrice.h"
 #include "ObjectPooling/AdRewardPool.h"
 #include "ObjectPooling/PoolingManager.h"
 #include "Player/Player.h"
@@ -42,15 +42,15 @@ void SpawnableAdReward::Init() {
     if (!popup) return;
     popup->Init([this] { OnGetWithVideoButtonClick(); }, [this] { OnGetWithHCButtonClick(); },
                 [this] { OnDeclineButtonClick(); });
-    popup->SetHardCurrencyPrice(HardCurrencyPrice);
+    popup->SetHardCurrencyPrice(hardCurrencyPrice);
 }
 
 void SpawnableAdReward::ActivatePopup() {
     RewardPopupUI* popup = rewardPopupUI.Get();
     if (!popup) return;
-    popup->SetHardCurrencyPrice(HardCurrencyPrice);
+    popup->SetHardCurrencyPrice(hardCurrencyPrice);
     popup->ShowPopup();
-    if (auto* money = dynamic_cast<MoneyRewardPopupUI*>(popup)) money->SetRewardText(Reward);
+    if (auto* money = dynamic_cast<MoneyRewardPopupUI*>(popup)) money->SetRewardText(reward);
     isPopupActive = true;
 }
 
@@ -60,7 +60,7 @@ void SpawnableAdReward::DeActivatePopup() {
     if (RewardPopupUI* popup = rewardPopupUI.Get()) {
         Engine::Ref<SpawnableAdReward> self(this);
         popup->HidePopup([self] {
-            if (self) self->OnRewardFailed.Raise();
+            if (self) self->OnRewardFailed().Raise();
         });
     }
 }
@@ -74,22 +74,17 @@ void SpawnableAdReward::OnGetWithVideoButtonClick() {
 void SpawnableAdReward::OnGetWithHCButtonClick() {
     isPopupActive = false;
     if (RewardPopupUI* popup = rewardPopupUI.Get()) popup->HidePopup();
-    CurrencySystem::CurrencyManager* currency = CurrencySystem::CurrencyManager::Instance();
-    if (currency && currency->GetHardCurrencyBalance() >= HardCurrencyPrice) {
-        currency->RemoveHardCurrency(HardCurrencyPrice);
-        HandleRewardedAdSuccessful();
-    }
-    // Short of hard currency: the shop would open here; it is not part of the game yet.
+    if (PayHardCurrencyOrOpenShop(hardCurrencyPrice)) HandleRewardedAdSuccessful();
 }
 
 void SpawnableAdReward::OnDeclineButtonClick() {
     isPopupActive = false;
-    OnRewardFailed.Raise();
+    OnRewardFailed().Raise();
     if (RewardPopupUI* popup = rewardPopupUI.Get()) popup->HidePopup();
 }
 
 void SpawnableAdReward::HandleRewardedAdSuccessful() {
-    OnRewardGranted.Raise();
+    OnRewardGranted().Raise();
     ReturnToPool();
 }
 

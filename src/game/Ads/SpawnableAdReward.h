@@ -4,13 +4,14 @@
 // back to the pool). A declined or failed offer leaves the reward where it is, to be taken on a later visit
 // until its lifetime is over.
 #include "Ads/AdReward.h"
+#include "Ads/ISpawnableAdReward.h"
 #include "Ads/RewardPopupUI.h"
 
 #include "engine/core/Ref.h"
 
 namespace Ostrel::Ads::AdRewards {
 
-class SpawnableAdReward : public AdReward {
+class SpawnableAdReward : public AdReward, public ISpawnableAdReward {
 public:
     // Editor-set.
     float lifetime = 60;
@@ -20,12 +21,11 @@ public:
     bool isPopupActive = false;
     bool isInteractable = true;
 
-    float Lifetime() const { return lifetime; }
-    void SetLifetime(float seconds) { lifetime = seconds; }
-    float SpawnedTime() const { return spawnedTime; }
-    void SetSpawnedTime(float time) { spawnedTime = time; }
-    // The saved flag of the kind is 1.
-    virtual bool HasRewardEverBeenGranted() const { return false; }
+    float Lifetime() const override { return lifetime; }
+    void SetLifetime(float seconds) override { lifetime = seconds; }
+    float SpawnedTime() const override { return spawnedTime; }
+    void SetSpawnedTime(float time) override { spawnedTime = time; }
+    bool HasRewardEverBeenGranted() const override { return false; }
 
     void OnEnable() override;
     void Update() override;

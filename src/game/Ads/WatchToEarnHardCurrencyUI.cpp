@@ -33,14 +33,14 @@ void WatchToEarnHardCurrencyUI::Update() {
     canClaim = elapsedTime >= activationIntervalSeconds;
     if (Engine::Button* b = button.Get()) b->interactable = canClaim;
     if (canClaim) {
-        if (AdReward* reward = rewardChoice.Get()) reward->Init();
+        if (IAdReward* reward = rewardChoice.Get()) reward->Init();
     } else {
         elapsedTime += Engine::Time::DeltaTime();
     }
 }
 
 void WatchToEarnHardCurrencyUI::HandleOnClickListener() {
-    if (AdReward* reward = rewardChoice.Get()) {
+    if (IAdReward* reward = rewardChoice.Get()) {
         reward->Init();
         return;
     }
@@ -51,7 +51,7 @@ void WatchToEarnHardCurrencyUI::SpawnRewardChoice() {
     Pooling::AdRewardPool* pool = Pool();
     if (!pool) return;
     Engine::Ref<WatchToEarnHardCurrencyUI> self(this);
-    AdReward* reward = pool->GetAdReward(
+    IAdReward* reward = pool->GetAdReward(
         IsFree ? AdRewardType::WatchToEarnHCFreePopUp : AdRewardType::WatchToEarnHCWatchPopUp,
         [self] {
             if (self) self->HandleRewardedAdSuccessful();
@@ -60,7 +60,7 @@ void WatchToEarnHardCurrencyUI::SpawnRewardChoice() {
             if (self) self->HandleRewardedAdFailed();
         },
         transform()->position(), transform()->rotation(), transform());
-    rewardChoice = Engine::Ref<AdReward>(reward);
+    rewardChoice = Engine::Ref<IAdReward>(reward);
 }
 
 void WatchToEarnHardCurrencyUI::HandleRewardedAdSuccessful() {
@@ -77,15 +77,18 @@ void WatchToEarnHardCurrencyUI::HandleRewardedAdFailed() {
 }
 
 void WatchToEarnHardCurrencyUI::HandleRewardedAdCompleted() {
-    AdReward* reward = rewardChoice.Get();
+    IAdReward* reward = rewardChoice.Get();
     rewardChoice.Reset();
     if (!reward) return;
-    if (Pooling::AdRewardPool* pool = Pool(); pool && pool->IsHandedOut(reward)) {
-        pool->ReturnAdReward(reward);
+    // The pool hands out components; a reward it handed out goes back to it, which also de-initialises it
+    // and drops its listeners.
+    auto* pooled = dynamic_cast<AdReward*>(reward);
+    if (Pooling::AdRewardPool* pool = Pool(); pool && pooled && pool->IsHandedOut(pooled)) {
+        pool->ReturnAdReward(pooled);
     } else {
         reward->DeInit();
-        reward->OnRewardGranted.Clear();
-        reward->OnRewardFailed.Clear();
+        reward->OnRewardGranted().Clear();
+        reward->OnRewardFailed().Clear();
     }
 }
 

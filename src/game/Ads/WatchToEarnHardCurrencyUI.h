@@ -2,7 +2,8 @@
 // WatchToEarnHardCurrencyUI: a HUD button that becomes claimable every activationIntervalSeconds of game time
 // and pays hardCurrencyAmount hard currency for a rewarded video, through a pooled reward of a watch-to-earn
 // type. A failed video leaves it claimable. Hidden when the game has no ad service.
-#include "Ads/AdReward.h"
+#include "Ads/AdRewardType.h"
+#include "Ads/IAdReward.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -21,7 +22,7 @@ public:
     float activationIntervalSeconds = 120;
 
     Engine::Ref<Engine::Button> button;
-    Engine::Ref<AdReward> rewardChoice;
+    Engine::Ref<IAdReward> rewardChoice; // the reward taken from the pool, or none
     float elapsedTime = 0;
     bool canClaim = false;
     bool IsFree = false;

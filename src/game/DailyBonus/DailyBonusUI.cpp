@@ -51,8 +51,8 @@ void DailyBonusUI::Start() {
     if (auto* reward = GetComponent<Ostrel::Ads::AdRewards::AdReward>()) {
         spawnedAdReward_ = Engine::Ref<Ostrel::Ads::AdRewards::AdReward>(reward);
         reward->Init();
-        reward->OnRewardGranted.Subscribe(this, [this] { HandleRewardGranted(); });
-        reward->OnRewardFailed.Subscribe(this, [] {});
+        reward->OnRewardGranted().Subscribe(this, [this] { HandleRewardGranted(); });
+        reward->OnRewardFailed().Subscribe(this, [] {});
     }
 }
 

@@ -84,8 +84,8 @@ void AdRewardPool::ReturnAdReward(AdReward* reward) {
         return;
     }
     reward->DeInit();
-    reward->OnRewardGranted.Clear();
-    reward->OnRewardFailed.Clear();
+    reward->OnRewardGranted().Clear();
+    reward->OnRewardFailed().Clear();
     reward->transform()->SetParent(nullptr);
     reward->gameObject()->SetActive(false);
     activeObjects.erase(active);
@@ -152,8 +152,8 @@ AdRewardPool::AdReward* AdRewardPool::ActivateAdReward(size_t idleIndex, Listene
     reward->transform()->SetPositionAndRotation(position, rotation);
     reward->gameObject()->SetActive(true);
     reward->Init();
-    if (onGranted) reward->OnRewardGranted.Subscribe(std::move(onGranted));
-    if (onFailed) reward->OnRewardFailed.Subscribe(std::move(onFailed));
+    if (onGranted) reward->OnRewardGranted().Subscribe(std::move(onGranted));
+    if (onFailed) reward->OnRewardFailed().Subscribe(std::move(onFailed));
     return reward;
 }
 

@@ -220,7 +220,7 @@ void PaymentHandlerBase::OfferAdReward() {
         return;
     }
     adRewardOffer = Engine::Ref<Ads::AdRewards::AdReward>(reward);
-    popup->OnRewardGranted.Subscribe(this, [this] { HandleAdRewardGranted(); });
+    popup->OnRewardGranted().Subscribe(this, [this] { HandleAdRewardGranted(); });
     popup->Init();
     popup->ShowPopup();
     popup->SetTargetWorldObject(transform());

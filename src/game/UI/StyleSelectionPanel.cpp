@@ -1,6 +1,8 @@
 #include "UI/StyleSelectionPanel.h"
 
 #include "Ads/AdReward.h"
+#include "Ads/AdsManager.h"
+#include "Ads/HardCurrencyPrice.h"
 #include "Camera/CameraFocus.h"
 #include "Camera/CameraFollow.h"
 #include "Currency/CurrencyManager.h"
@@ -12,7 +14,6 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/services/Ads.h"
 #include "engine/tweens/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,8 +24,6 @@
 
 namespace Ostrel {
 namespace {
-
-constexpr const char* kRewardedPlacement = "style_selection";
 
 template <class T> T* Slot(const std::vector<Engine::Ref<T>>& slots, size_t index) {
     return index < slots.size() ? slots[index].Get() : nullptr;
@@ -115,16 +114,13 @@ void StyleSelectionPanel::SetupStyleSelectionPanel(IStylizeable* stylizeable) {
 }
 
 void StyleSelectionPanel::SetHardCurrencyPriceText(int price) {
-    Engine::TextLabel* text = hardCurrencyPriceText.Get();
-    if (!text) return;
-    text->text = std::to_string(price);
-    const CurrencySystem::CurrencyManager* currencies = CurrencySystem::CurrencyManager::Instance();
-    const bool affordable = currencies && currencies->GetHardCurrencyBalance() >= price;
-    text->color = affordable ? Engine::Color{1, 1, 1, 1} : Engine::Color{1, 0, 0, 1};
+    Ads::ShowHardCurrencyPrice(hardCurrencyPriceText.Get(), price);
 }
 
 void StyleSelectionPanel::ValidateRewardedVideo(Engine::Button* button) {
-    button->interactable = Engine::Ads::Rewarded().IsLoaded();
+    // Without an ads manager no video is ever ready.
+    const Ads::AdsManager* ads = Ads::AdsManager::Instance();
+    button->interactable = ads && ads->IsRewardedVideoReady();
 }
 
 void StyleSelectionPanel::PreviewButtonHandler(int index) {
@@ -155,8 +151,8 @@ void StyleSelectionPanel::SelectButtonHandler(int index, bool isPaidWithHC) {
 
     Engine::Button* button = Slot(selectButtons, static_cast<size_t>(index));
     // The style and its experience are granted already; the video's outcome changes nothing.
-    if (!isPaidWithHC && RewardOf(button) && Engine::Ads::Rewarded().IsLoaded())
-        Engine::Ads::Rewarded().Show(kRewardedPlacement);
+    if (Ads::AdRewards::AdReward* reward = isPaidWithHC ? nullptr : RewardOf(button))
+        if (Ads::AdsManager* ads = Ads::AdsManager::Instance()) ads->AcceptRewardedVideoAd(reward);
     if (button) {
         Engine::Tweens::Kill(button->transform(), true);
         Engine::Tweens::PunchScale(button->transform(), {0.1f, 0.1f, 0.1f}, 0.2f, 2, 0.2f);
@@ -164,24 +160,15 @@ void StyleSelectionPanel::SelectButtonHandler(int index, bool isPaidWithHC) {
 }
 
 void StyleSelectionPanel::SelectWithHCButtonHandler() {
-    CurrencySystem::CurrencyManager* currencies = CurrencySystem::CurrencyManager::Instance();
     IStylizeable* head = Head();
-    if (!currencies || !head) return;
+    if (!CurrencySystem::CurrencyManager::Instance() || !head) return;
     if (static_cast<int>(head->GetStyleOptions().size()) <= kFeaturedOption) {
         Logging::Logger::Log("This room offers no featured style to buy.", Logging::LogLevel::Warning, this);
         return;
     }
-    if (currencies->GetHardCurrencyBalance() >= hardCurrencyPrice) {
-        currencies->RemoveHardCurrency(hardCurrencyPrice);
-        SelectButtonHandler(kFeaturedOption, true);
-        return;
-    }
     // Too little hard currency: the shop opens at its hard-currency offers and hides this panel; the room
     // stays queued, and the panel comes back when the shop closes.
-    if (Shop::ShopUI* shop = Shop::ShopUI::Instance())
-        shop->Open([] {
-            if (Shop::ShopUI* open = Shop::ShopUI::Instance()) open->MoveToScrollRectBottom();
-        });
+    if (Ads::PayHardCurrencyOrOpenShop(hardCurrencyPrice)) SelectButtonHandler(kFeaturedOption, true);
 }
 
 void StyleSelectionPanel::HandleExpBenefits(const Styles::StyleSO& styleData) {
