@@ -1,12 +1,14 @@
 #pragma once
-// Which of the per-frame and contact hooks a component's class overrides, read once when the component is
-// attached. The frame loop keeps a list per hook and the physics world only tests and sends contacts that
-// somebody hears, so a component gets these calls by overriding the hook, with nothing to register.
+// Which of the per-frame and contact hooks a component's class overrides, found from the class itself when
+// the component is added (`AddComponent<T>`). The frame loop keeps a list per hook and the physics world
+// only tests and sends contacts that somebody hears, so a component gets these calls by overriding the hook,
+// with nothing to register.
+#include "engine/core/Component.h"
+
 #include <cstdint>
+#include <type_traits>
 
 namespace Engine {
-
-class Component;
 
 enum ComponentHook : std::uint32_t {
     kHookFixedUpdate = 1u << 0,
@@ -23,8 +25,41 @@ enum ComponentHook : std::uint32_t {
     kHooksAll = (1u << 9) - 1,
 };
 
-// The hooks that the component's dynamic class overrides. Every hook counts as overridden when the
-// compiler's layout of virtual tables is not the one this reads (then nothing is skipped).
-std::uint32_t OverriddenHooks(const Component& component);
+namespace HookDetail {
+template <class F> using HookPointer = F Component::*;
+// `&T::Hook` names Component's own member unless T or a base between overrides it. A name that cannot be
+// taken (an overload set, an override that is not public) counts as overridden: nothing is then skipped.
+#define ENGINE_HOOK_BIT(hook, bit, Signature)                                                                \
+    template <class T> constexpr std::uint32_t hook##Bit() {                                                 \
+        if constexpr (requires { &T::hook; })                                                                \
+            return std::is_same_v<decltype(&T::hook), HookPointer<Signature>> ? 0u : bit;                    \
+        else                                                                                                 \
+            return bit;                                                                                      \
+    }
+ENGINE_HOOK_BIT(FixedUpdate, kHookFixedUpdate, void())
+ENGINE_HOOK_BIT(Update, kHookUpdate, void())
+ENGINE_HOOK_BIT(LateUpdate, kHookLateUpdate, void())
+ENGINE_HOOK_BIT(OnTriggerEnter, kHookTriggerEnter, void(Collider&))
+ENGINE_HOOK_BIT(OnTriggerStay, kHookTriggerStay, void(Collider&))
+ENGINE_HOOK_BIT(OnTriggerExit, kHookTriggerExit, void(Collider&))
+ENGINE_HOOK_BIT(OnCollisionEnter, kHookCollisionEnter, void(const Collision&))
+ENGINE_HOOK_BIT(OnCollisionStay, kHookCollisionStay, void(const Collision&))
+ENGINE_HOOK_BIT(OnCollisionExit, kHookCollisionExit, void(const Collision&))
+#undef ENGINE_HOOK_BIT
+} // namespace HookDetail
+
+// The hooks that class T overrides (ComponentHook bits), known at compile time.
+template <class T> constexpr std::uint32_t OverriddenHooksOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    using namespace HookDetail;
+    return FixedUpdateBit<T>() | UpdateBit<T>() | LateUpdateBit<T>() | OnTriggerEnterBit<T>() |
+           OnTriggerStayBit<T>() | OnTriggerExitBit<T>() | OnCollisionEnterBit<T>() |
+           OnCollisionStayBit<T>() | OnCollisionExitBit<T>();
+}
+
+// Grows whenever a component is added or removed anywhere, so that a copy of objects' hooks can tell it is
+// old.
+std::uint64_t HooksVersion();
+void NoteHooksChanged();
 
 } // namespace Engine

@@ -41,18 +41,20 @@ void GameObject::Remember(const std::type_info* type, const Component* component
 }
 
 void GameObject::RefreshHooks() {
+    NoteHooksChanged();
     hooks_ = 0;
     for (auto& c : components_)
         if (!c->IsDestroyed()) hooks_ |= c->hooks_;
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t hooks) {
     ForgetLookups();
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->transform_ = transform_;
     if (raw->name.empty()) raw->name = name;
-    raw->hooks_ = OverriddenHooks(*raw);
+    raw->hooks_ = hooks;
+    NoteHooksChanged();
     ++componentsVersion_;
     hooks_ |= raw->hooks_;
     components_.push_back(std::move(component));

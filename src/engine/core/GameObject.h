@@ -2,6 +2,7 @@
 // GameObject: a named node of a scene with a transform, components, children, an active flag and a tag.
 // Objects are owned by the runtime and belong to a scene; destroying one destroys its children.
 #include "engine/core/Component.h"
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Transform.h"
 
 #include <memory>
@@ -33,10 +34,13 @@ public:
     template <class T, class... A> T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), OverriddenHooksOf<T>());
         return raw;
     }
-    Component* AddComponentOwned(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    // Its class is not known here: every hook counts as overridden (the per-frame lists skip nothing).
+    Component* AddComponentOwned(std::unique_ptr<Component> component) {
+        return Attach(std::move(component), kHooksAll);
+    }
 
     // The first live component of type T (a class or an interface). Answers are remembered per type until
     // a component is added or removed, so repeated look-ups cost no casts.
@@ -102,7 +106,7 @@ public:
 private:
     friend class Runtime;
     friend class Transform;
-    Component* Attach(std::unique_ptr<Component> component);
+    Component* Attach(std::unique_ptr<Component> component, std::uint32_t hooks);
     struct Lookup {
         const std::type_info* type;
         const Component* component; // null when there is none of that type

@@ -148,7 +148,7 @@ GameObject* Runtime::CreateGameObject(std::string name, Scene* scene, Transform*
     auto t = std::make_unique<Transform>();
     t->SetReceivesUpdates(false);
     go->transform_ = t.get();
-    go->Attach(std::move(t));
+    go->Attach(std::move(t), OverriddenHooksOf<Transform>());
     if (parent) go->transform_->SetParent(parent, false);
     return go;
 }
@@ -322,8 +322,7 @@ void Runtime::DestroyNow(GameObject* root) {
             Component* c = go->components_[i].get();
             if (c->awakened_ && !c->IsDestroyed()) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
         }
-    if (Transform* p = root->transform_->parent()) std::erase(p->children_, root->transform_);
-    root->transform_->parent_ = nullptr;
+    root->transform_->DetachFromParent();
     for (GameObject* go : subtree) {
         for (auto& c : go->components_) {
             CancelInvokes(c.get(), nullptr);

@@ -53,14 +53,61 @@ void Transform::LookAt(Vector3 worldTarget) {
     if (d.SqrMagnitude() > 1e-10f) SetRotation(Quaternion::LookRotation(d));
 }
 
+Transform::~Transform() {
+    if (changedSlot_ >= 0) changed_[static_cast<size_t>(changedSlot_)] = nullptr;
+}
+
+void Transform::Watch(Component* watcher) {
+    watchers_.push_back(watcher);
+    AddWatchBelow(1);
+    if (changedSlot_ < 0) NoteChanged();
+}
+
+void Transform::Unwatch(Component* watcher) {
+    auto it = std::find(watchers_.begin(), watchers_.end(), watcher);
+    if (it == watchers_.end()) return;
+    watchers_.erase(it);
+    AddWatchBelow(-1);
+}
+
+void Transform::AddWatchBelow(int delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchedBelow_ += delta;
+}
+
+void Transform::NoteChanged() {
+    changedSlot_ = static_cast<int>(changed_.size());
+    changed_.push_back(this);
+}
+
+void Transform::TakeChanged(std::vector<Transform*>& out) {
+    out.clear();
+    for (Transform* t : changed_)
+        if (t) {
+            t->changedSlot_ = -1;
+            out.push_back(t);
+        }
+    changed_.clear();
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    for (Transform* t = parent_; t; t = t->parent_)
+        t->watchedBelow_ -= watchedBelow_;
+    std::erase(parent_->children_, this);
+    parent_ = nullptr;
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_ || newParent == this) return;
     if (newParent && newParent->IsChildOf(this)) return; // would make a cycle
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
-    if (parent_) std::erase(parent_->children_, this);
+    DetachFromParent();
     parent_ = newParent;
     if (parent_) {
+        for (Transform* t = parent_; t; t = t->parent_)
+            t->watchedBelow_ += watchedBelow_;
         parent_->children_.push_back(this);
         if (gameObject()->scene() != parent_->gameObject()->scene())
             Runtime::Get().MoveToScene(gameObject(), parent_->gameObject()->scene());

@@ -75,7 +75,10 @@ public:
     // Grows on every change of this transform's own local values or parent. Code that writes the local
     // fields directly calls MarkChanged, so that caches of world values see it.
     std::uint64_t version() const { return version_; }
-    void MarkChanged() { version_ = ++changeCounter_; }
+    void MarkChanged() {
+        version_ = ++changeCounter_;
+        if (watchedBelow_ > 0 && changedSlot_ < 0) NoteChanged();
+    }
     // Grows on every change of this transform or of any of its ancestors (stamps come from one counter, so
     // the largest along the chain is new after any change in it, a change of parent included).
     std::uint64_t chainVersion() const {
@@ -85,16 +88,41 @@ public:
         return v;
     }
 
+    // For the physics world, which keeps the world shapes of many colliders without reading every chain at
+    // each step: while a component watches a transform, a change of that transform or of any transform above
+    // it lists the changed transform once in TakeChanged, and ForEachWatcherBelow walks down from there to
+    // the watchers. A watcher stops watching before it is destroyed.
+    void Watch(Component* watcher);
+    void Unwatch(Component* watcher);
+    // Moves the transforms changed since the last call into `out` (which is cleared first).
+    static void TakeChanged(std::vector<Transform*>& out);
+    // Calls f(watcher) for the watchers of this transform and of every transform under it.
+    template <class F> void ForEachWatcherBelow(F&& f) const {
+        for (Component* w : watchers_)
+            f(w);
+        for (const Transform* child : children_)
+            if (child->watchedBelow_ > 0) child->ForEachWatcherBelow(f);
+    }
+
+    ~Transform() override;
+
 private:
     friend class Runtime;
     // The parent whose pose this one's local values are relative to: none when it ignores it.
     const Transform* posedParent() const { return ignoresParentPose_ ? nullptr : parent_; }
 
+    void AddWatchBelow(int delta);
+    void NoteChanged();
+    void DetachFromParent();
     Transform* parent_ = nullptr;
     bool ignoresParentPose_ = false;
     std::vector<Transform*> children_;
     std::uint64_t version_ = ++changeCounter_;
+    std::vector<Component*> watchers_;
+    int watchedBelow_ = 0; // watchers of this transform and of those under it
+    int changedSlot_ = -1; // its place in the list of changed transforms
     static inline std::uint64_t changeCounter_ = 0;
+    static inline std::vector<Transform*> changed_;
 };
 
 } // namespace Engine

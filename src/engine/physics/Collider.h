@@ -57,20 +57,22 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
+    // Read by the world at every step: kept together, ahead of the cached shape.
     int worldIndex_ = -1;
     int contactCount_ = 0;
     // What the world's last pair test saw: a collider that is new to the world, moved, or changed its
     // trigger flag or its object's contact hooks has its pairs tested again.
     bool fresh_ = true;
+    bool moved_ = false; // its transform or one above it changed since the last step
     bool testedTrigger_ = false;
-    std::uint32_t testedHooks_ = 0;
-    int shapeSlot_ = -1;          // the world's slot that holds a copy of the cached shape
     bool resting_ = false;        // in the world's grid of still colliders
     std::uint8_t stillSteps_ = 0; // steps in a row without a change (saturates)
+    std::uint32_t testedHooks_ = 0;
+    Vector3 testedCenter_, testedValues_;
     Ref<Rigidbody> body_;
-    mutable PhysicsShape cachedShape_;
     mutable std::uint64_t cachedVersion_ = 0; // 0: nothing cached
     mutable Vector3 cachedCenter_, cachedValues_;
+    mutable PhysicsShape cachedShape_;
 };
 
 } // namespace Engine

@@ -26,14 +26,16 @@ const SystemRegistration g_system(
     FramePhase::FixedStep, 0, [] { PhysicsWorld::Get().Step(Time::FixedDeltaTime()); },
     [] { PhysicsWorld::Get().Reset(); });
 
-std::uint64_t PairKey(const Collider& a, const Collider& b) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.GetInstanceID())) << 32 |
-           static_cast<std::uint32_t>(b.GetInstanceID());
+std::uint64_t PairKey(int a, int b) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 | static_cast<std::uint32_t>(b);
 }
 
 // A trigger filter of `self` that lets `other` in.
 bool PassesFilter(const Collider& self, const Collider& other) {
     return self.triggerFilterTag.empty() || other.gameObject()->tag == self.triggerFilterTag;
+}
+bool PassFilters(const Collider& a, const Collider& b) {
+    return PassesFilter(a, b) && PassesFilter(b, a);
 }
 
 // Removes the part of the velocity that goes into the surface, then slows the sliding part.
@@ -65,29 +67,36 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.worldIndex_ >= 0) return;
     collider.worldIndex_ = static_cast<int>(colliders_.size());
     collider.fresh_ = true;
-    collider.shapeSlot_ = -1;
     collider.resting_ = false;
     collider.stillSteps_ = 0;
-    colliders_.emplace_back(&collider);
+    collider.moved_ = true;
+    colliders_.push_back(&collider);
+    collider.transform()->Watch(&collider);
+    ++membership_;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
     const int index = collider.worldIndex_;
     if (index < 0) return;
+    ++membership_;
+    collider.transform()->Unwatch(&collider);
     const size_t last = colliders_.size() - 1;
     if (static_cast<size_t>(index) != last) {
-        colliders_[static_cast<size_t>(index)] = std::move(colliders_[last]);
-        if (Collider* moved = colliders_[static_cast<size_t>(index)].Get()) {
-            moved->worldIndex_ = index;
-            moved->shapeSlot_ = -1;
-            if (moved->resting_) stillDirty_ = true; // the grid of still colliders knows it by index
-        }
+        Collider* moved = colliders_[last];
+        colliders_[static_cast<size_t>(index)] = moved;
+        moved->worldIndex_ = index;
+        moved->moved_ = true;                    // its shape is read again into its new slot
+        if (moved->resting_) stillDirty_ = true; // the grid of still colliders knows it by index
+        if (moved->contactCount_ > 0)
+            for (Contact& contact : contacts_) {
+                if (contact.slotA == static_cast<int>(last)) contact.slotA = index;
+                if (contact.slotB == static_cast<int>(last)) contact.slotB = index;
+            }
     }
     if (collider.resting_) stillDirty_ = true;
     collider.resting_ = false;
     colliders_.pop_back();
     collider.worldIndex_ = -1;
-    collider.shapeSlot_ = -1;
     if (collider.contactCount_ == 0) return;
 
     const bool tell = sendExits && !Application::IsQuitting();
@@ -133,11 +142,14 @@ size_t PhysicsWorld::ContactCount() const {
 }
 
 void PhysicsWorld::Reset() {
-    for (auto& ref : colliders_)
-        if (Collider* c = ref.Get()) {
-            c->worldIndex_ = -1;
-            c->contactCount_ = 0;
-        }
+    for (Collider* c : colliders_) {
+        c->transform()->Unwatch(c);
+        c->worldIndex_ = -1;
+        c->contactCount_ = 0;
+    }
+    Transform::TakeChanged(changedTransforms_);
+    changedTransforms_.clear();
+    hooksVersion_ = ~0ull;
     for (auto& ref : bodies_)
         if (Rigidbody* b = ref.Get()) b->worldIndex_ = -1;
     colliders_.clear();
@@ -187,6 +199,16 @@ void PhysicsWorld::MoveBodies(float dt) {
 }
 
 void PhysicsWorld::ReadShapes() {
+    // Shapes are read again only for colliders whose transform chain changed (the transforms report it)
+    // or whose own values did.
+    Transform::TakeChanged(changedTransforms_);
+    for (const Transform* t : changedTransforms_)
+        t->ForEachWatcherBelow([](Component* watcher) { static_cast<Collider*>(watcher)->moved_ = true; });
+    changedTransforms_.clear();
+    const bool hooksChanged = HooksVersion() != hooksVersion_;
+    hooksVersion_ = HooksVersion();
+    membershipAtRead_ = membership_;
+
     const size_t n = colliders_.size();
     shapes_.resize(n);
     bounds_.resize(n);
@@ -194,26 +216,34 @@ void PhysicsWorld::ReadShapes() {
     moving_.resize(n);
     listens_.resize(n);
     active_.resize(n);
+    filtered_.resize(n);
+    object_.resize(n);
+    hooks_.resize(n);
+    id_.resize(n);
     resting_.resize(n);
     moves_.resize(n);
     stillReady_ = 0;
     for (size_t i = 0; i < n; ++i) {
-        Collider* c = colliders_[i].Get();
-        if (!c) { // cannot happen while colliders leave in OnDisable; kept inert if it ever does
-            bounds_[i] = Bounds{{}, {-1, -1, -1}};
-            trigger_[i] = moving_[i] = listens_[i] = active_[i] = 0;
-            continue;
-        }
-        bool changed = false;
-        const PhysicsShape& shape = c->CachedWorldShape(changed);
-        if (changed || c->shapeSlot_ != static_cast<int>(i)) {
-            shapes_[i] = shape;
-            bounds_[i] = shape.bounds;
+        Collider* c = colliders_[i];
+        Vector3 values;
+        const bool cacheable = c->ShapeValues(values);
+        const bool changed = c->moved_ || c->fresh_ || !cacheable || !(c->center == c->testedCenter_) ||
+                             !(values == c->testedValues_);
+        c->moved_ = false;
+        if (changed) { // the slot keeps the shape until then
+            shapes_[i] = c->WorldShape();
+            bounds_[i] = shapes_[i].bounds;
             bounds_[i].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
-            c->shapeSlot_ = static_cast<int>(i);
+            c->testedCenter_ = c->center;
+            c->testedValues_ = values;
         }
         const Rigidbody* body = c->body_.Get();
-        const std::uint32_t hooks = c->gameObject()->overriddenHooks();
+        const std::uint32_t hooks =
+            hooksChanged || c->fresh_ ? c->gameObject()->overriddenHooks() : c->testedHooks_;
+        object_[i] = c->gameObject();
+        hooks_[i] = hooks;
+        id_[i] = c->GetInstanceID();
+        filtered_[i] = c->triggerFilterTag.empty() ? 0 : 1;
         trigger_[i] = c->isTrigger ? 1 : 0;
         moving_[i] = body && body->isActiveAndEnabled() && !body->IsPendingDestroy() && !body->isKinematic &&
                              !body->sleeping_
@@ -222,10 +252,8 @@ void PhysicsWorld::ReadShapes() {
         listens_[i] = (hooks & kHooksTrigger) != 0 ? 1 : 0;
         // Only what moved or changed since the last test makes new pairs; contacts between two colliders
         // that stayed as they were go on as they are.
-        active_[i] = moving_[i] || changed || c->fresh_ || c->testedTrigger_ != c->isTrigger ||
-                             c->testedHooks_ != hooks
-                         ? 1
-                         : 0;
+        active_[i] =
+            moving_[i] || changed || c->testedTrigger_ != c->isTrigger || c->testedHooks_ != hooks ? 1 : 0;
         c->fresh_ = false;
         c->testedTrigger_ = c->isTrigger;
         c->testedHooks_ = hooks;
@@ -251,9 +279,9 @@ void PhysicsWorld::ReadShapes() {
 void PhysicsWorld::RebuildStill() {
     stillCount_ = 0;
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i].Get();
-        const bool rest = c && !active_[i] && (c->resting_ || c->stillSteps_ >= kRestSteps);
-        if (c) c->resting_ = rest;
+        Collider* c = colliders_[i];
+        const bool rest = !active_[i] && (c->resting_ || c->stillSteps_ >= kRestSteps);
+        c->resting_ = rest;
         resting_[i] = rest ? 1 : 0;
         moves_[i] = rest ? 0 : 1;
         stillCount_ += rest ? 1 : 0;
@@ -264,31 +292,30 @@ void PhysicsWorld::RebuildStill() {
 }
 
 // The pair's entry, with the collider of the lower instance id first.
-PhysicsWorld::Candidate PhysicsWorld::MakeCandidate(Kind kind, const Collider& ci, const Collider& cj, int i,
-                                                    int j) {
-    const bool iFirst = ci.GetInstanceID() < cj.GetInstanceID();
+PhysicsWorld::Candidate PhysicsWorld::MakeCandidate(Kind kind, int i, int j) const {
+    const int idI = id_[static_cast<size_t>(i)], idJ = id_[static_cast<size_t>(j)];
+    const bool iFirst = idI < idJ;
     Candidate c{};
     c.kind = kind;
     c.i = iFirst ? i : j;
     c.j = iFirst ? j : i;
-    c.key = iFirst ? PairKey(ci, cj) : PairKey(cj, ci);
+    c.key = iFirst ? PairKey(idI, idJ) : PairKey(idJ, idI);
     return c;
 }
 
 void PhysicsWorld::ConsiderPair(int i, int j) {
-    const Collider* ci = colliders_[static_cast<size_t>(i)].Get();
-    const Collider* cj = colliders_[static_cast<size_t>(j)].Get();
-    if (!ci || !cj || ci->gameObject() == cj->gameObject()) return;
-    if (trigger_[static_cast<size_t>(i)] || trigger_[static_cast<size_t>(j)]) {
+    const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
+    if (object_[si] == object_[sj]) return;
+    if (trigger_[si] || trigger_[sj]) {
         // Nobody on either object hears trigger calls, or a filter leaves the other out: the pair is
         // neither tested nor sent.
-        if (!listens_[static_cast<size_t>(i)] && !listens_[static_cast<size_t>(j)]) return;
-        if (!PassesFilter(*ci, *cj) || !PassesFilter(*cj, *ci)) return;
-        if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)])) return;
-        candidates_.push_back(MakeCandidate(Kind::Trigger, *ci, *cj, i, j));
+        if (!listens_[si] && !listens_[sj]) return;
+        if ((filtered_[si] || filtered_[sj]) && !PassFilters(*colliders_[si], *colliders_[sj])) return;
+        if (!ShapeMath::Overlaps(shapes_[si], shapes_[sj])) return;
+        candidates_.push_back(MakeCandidate(Kind::Trigger, i, j));
         return;
     }
-    if (!moving_[static_cast<size_t>(i)] && !moving_[static_cast<size_t>(j)]) return;
+    if (!moving_[si] && !moving_[sj]) return;
     AddSolidPair(i, j);
 }
 
@@ -316,8 +343,8 @@ void PhysicsWorld::AddSolidPair(int i, int j) {
     const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
     ShapeMath::Penetration pen = ShapeMath::Penetrate(shapes_[si], shapes_[sj]); // normal from j towards i
     if (pen.depth <= -kContactOffset) return;
-    Collider* ci = colliders_[si].Get();
-    Collider* cj = colliders_[sj].Get();
+    Collider* ci = colliders_[si];
+    Collider* cj = colliders_[sj];
     Rigidbody* bi = ci->body_.Get();
     Rigidbody* bj = cj->body_.Get();
     const Vector3 relative = (bj ? bj->velocity : Vector3{}) - (bi ? bi->velocity : Vector3{});
@@ -339,8 +366,8 @@ void PhysicsWorld::AddSolidPair(int i, int j) {
     const Vector3 point = moving_[si] ? ShapeMath::ClosestPoint(shapes_[sj], shapes_[si].center)
                                       : ShapeMath::ClosestPoint(shapes_[si], shapes_[sj].center);
 
-    const bool iFirst = ci->GetInstanceID() < cj->GetInstanceID();
-    Candidate c = MakeCandidate(Kind::Collision, *ci, *cj, i, j);
+    const bool iFirst = id_[si] < id_[sj];
+    Candidate c = MakeCandidate(Kind::Collision, i, j);
     c.point = point;
     c.normal = iFirst ? pen.normal : -pen.normal;
     c.relativeVelocity = iFirst ? relative : -relative;
@@ -384,6 +411,8 @@ void PhysicsWorld::MergeContacts() {
             contact.kind = c.kind;
             contact.a = colliders_[static_cast<size_t>(c.i)];
             contact.b = colliders_[static_cast<size_t>(c.j)];
+            contact.slotA = c.i;
+            contact.slotB = c.j;
             contact.point = c.point;
             contact.normal = c.normal;
             contact.relativeVelocity = c.relativeVelocity;
@@ -394,6 +423,8 @@ void PhysicsWorld::MergeContacts() {
         } else { // goes on
             const Candidate& c = candidates_[n++];
             Contact& kept = contacts_[o++];
+            kept.slotA = c.i;
+            kept.slotB = c.j;
             kept.point = c.point;
             kept.normal = c.normal;
             kept.relativeVelocity = c.relativeVelocity;
@@ -407,11 +438,20 @@ void PhysicsWorld::MergeContacts() {
 
 bool PhysicsWorld::Unchanged(const Contact& contact) const {
     if (contact.kind != Kind::Trigger) return false; // a collision needs a moving body, which is tested
-    const Collider* a = contact.a.Get();
-    const Collider* b = contact.b.Get();
-    if (!a || !b || a->worldIndex_ < 0 || b->worldIndex_ < 0) return false;
-    if (!PassesFilter(*a, *b) || !PassesFilter(*b, *a)) return false;
-    return !active_[static_cast<size_t>(a->worldIndex_)] && !active_[static_cast<size_t>(b->worldIndex_)];
+    const size_t a = static_cast<size_t>(contact.slotA), b = static_cast<size_t>(contact.slotB);
+    if (active_[a] || active_[b]) return false;
+    return !(filtered_[a] || filtered_[b]) || PassFilters(*colliders_[a], *colliders_[b]);
+}
+
+// Whether the hooks read at this step still hold for the slots: no collider has joined or left and no
+// component has been added or removed since.
+bool PhysicsWorld::HooksAsRead() const {
+    return membership_ == membershipAtRead_ && HooksVersion() == hooksVersion_;
+}
+
+bool PhysicsWorld::Hears(int slot, Kind kind) const {
+    const std::uint32_t hook = kind == Kind::Trigger ? kHookTriggerStay : kHookCollisionStay;
+    return (hooks_[static_cast<size_t>(slot)] & hook) != 0;
 }
 
 void PhysicsWorld::Dispatch() {
@@ -421,9 +461,11 @@ void PhysicsWorld::Dispatch() {
         Contact& contact = call.phase == Phase::Exit ? exited_[static_cast<size_t>(call.index)]
                                                      : contacts_[static_cast<size_t>(call.index)];
         if (call.phase != Phase::Exit && !contact.alive) continue;
-        Deliver(contact, call.phase, true);
+        const bool stay = call.phase == Phase::Stay && HooksAsRead();
+        if (!stay || Hears(contact.slotA, contact.kind)) Deliver(contact, call.phase, true);
         if (call.phase != Phase::Exit && !contact.alive) continue;
-        Deliver(contact, call.phase, false);
+        if (!stay || !HooksAsRead() || Hears(contact.slotB, contact.kind))
+            Deliver(contact, call.phase, false);
     }
 }
 
@@ -450,10 +492,16 @@ void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
     bool fresh = true;
     for (size_t k = 0;; ++k) {
         if (fresh) {
-            me = self.Get();
-            them = other.Get();
-            if (!me || !them) return;
-            if (phase != Phase::Exit && !contact.alive) return;
+            if (phase != Phase::Exit) {
+                // An alive contact's colliders are in the world, at the slots it keeps.
+                if (!contact.alive) return;
+                me = colliders_[static_cast<size_t>(toA ? contact.slotA : contact.slotB)];
+                them = colliders_[static_cast<size_t>(toA ? contact.slotB : contact.slotA)];
+            } else {
+                me = self.Get();
+                them = other.Get();
+                if (!me || !them) return;
+            }
             GameObject* object = me->gameObject();
             if (!(object->overriddenHooks() & hook)) return; // nobody here hears it
             components = &object->components();

@@ -23,7 +23,9 @@
 namespace Engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld {
 public:
@@ -44,7 +46,7 @@ public:
     void Reset();
 
     size_t ColliderCount() const { return colliders_.size(); }
-    Collider* ColliderAt(size_t index) const { return colliders_[index].Get(); }
+    Collider* ColliderAt(size_t index) const { return colliders_[index]; }
     size_t ContactCount() const;
 
 private:
@@ -61,7 +63,8 @@ private:
     struct Contact {
         std::uint64_t key;
         Kind kind;
-        Ref<Collider> a, b; // a has the lower instance id
+        Ref<Collider> a, b;         // a has the lower instance id
+        int slotA = -1, slotB = -1; // their places in colliders_, kept while the contact is alive
         bool alive = true;
         bool toldA = false, toldB = false; // which sides have had their enter call
         Vector3 point, normal, relativeVelocity;
@@ -79,18 +82,27 @@ private:
     void MergeContacts();
     bool Unchanged(const Contact& contact) const;
     void ConsiderPair(int i, int j);
-    static Candidate MakeCandidate(Kind kind, const Collider& ci, const Collider& cj, int i, int j);
+    Candidate MakeCandidate(Kind kind, int i, int j) const;
     void RebuildStill();
     void Dispatch();
     void Deliver(Contact& contact, Phase phase, bool toA);
+    bool HooksAsRead() const;
+    bool Hears(int slot, Kind kind) const;
 
-    std::vector<Ref<Collider>> colliders_;
+    // A collider stays in the world only while it is active and enabled, so these are never dangling.
+    std::vector<Collider*> colliders_;
     std::vector<Ref<Rigidbody>> bodies_;
 
     // Per-step state, kept between steps for its memory only.
     std::vector<PhysicsShape> shapes_;
     std::vector<Bounds> bounds_;
-    std::vector<std::uint8_t> trigger_, moving_, listens_, active_;
+    std::vector<std::uint8_t> trigger_, moving_, listens_, active_, filtered_;
+    std::vector<const GameObject*> object_;
+    std::vector<std::uint32_t> hooks_; // the object's hooks as of this step
+    std::vector<int> id_;              // instance ids
+    std::vector<Transform*> changedTransforms_;
+    std::uint64_t hooksVersion_ = ~0ull;                  // HooksVersion() when hooks_ was read
+    std::uint64_t membership_ = 0, membershipAtRead_ = 0; // grows with every collider that joins or leaves
     // Colliders that stayed still for kRestSteps steps live in a grid of their own, rebuilt only when enough
     // join it or its indices change; the rest are put in a grid at every step and looked up in it.
     static constexpr std::uint8_t kRestSteps = 8;
