@@ -7,6 +7,7 @@
 #include "common/DailyReport.h"
 #include "common/GameStatus.h"
 #include "common/ScriptRunner.h"
+#include "engine/async/WorkerPool.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -60,7 +61,11 @@ int RunHeadless(const Options& options, const std::vector<ScriptAction>& script,
     while (clock.now < seconds - 1e-9 && !Engine::Application::IsQuitRequested()) {
         clock.Advance(options.frameDt);
         runner.ApplyDue(clock.now, out);
+        // File work started in a frame finishes within it, so that a seed and a script play the same run
+        // however busy the machine is.
+        Engine::WorkerPool::WaitIdle();
         Engine::Runtime::Get().RunFrame();
+        Engine::WorkerPool::WaitIdle();
         ++frames;
         daily.PrintWhenDue(out);
         // Targets appear with the café scene; a scan every five seconds picks them up.
