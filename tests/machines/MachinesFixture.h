@@ -101,13 +101,7 @@ protected:
     }
     void BuildWorld() {
         BuildStations(*this);
-        CreateObject("Floor")->AddComponent<Engine::NavMeshSurface>()->size = {60, 60};
-        visitors = std::make_unique<Ostrel::CustomerPool>();
-        visitors->name = "Visitors";
-        visitors->SetTemplate(Engine::Assets::Load<Engine::Prefab>("prefabs/Visitor"));
-        StartMoneyManager();
-        customerManager =
-            CreateObject("Customer Manager", {0, 0, -20})->AddComponent<Ostrel::CustomerManager>();
+        BuildCustomerFloor({60, 60}, {0, 0, -20});
         zone = CreateObject("Machine Zone")->AddComponent<Ostrel::PaidUnlockableZone>();
         config = std::make_unique<Ostrel::MachineConfiguration>(); // the tests set its numbers
     }
@@ -115,8 +109,7 @@ protected:
         Ostrel::PlayerCharacter::Unregister(Ostrel::PlayerCharacter::Current());
         CloseCafe();
         EngineFixture::TearDown();
-        billPool.reset();
-        visitors.reset();
+        ReleaseKit();
         config.reset();
         Engine::Content::SetRoot({});
     }
@@ -136,11 +129,7 @@ protected:
     // A machine at `position` with a 2-unit trigger volume, set up by `wire` before it is created.
     template <class T, class Wire>
     T* MakeMachine(Vector3 position, Ostrel::MachineCustomerQueue* line, Wire wire) {
-        Engine::GameObject* go = CreateObject("Machine", position);
-        go->SetActive(false);
-        auto* volume = go->AddComponent<Engine::BoxCollider>();
-        volume->isTrigger = true;
-        volume->size = {2, 2, 2};
+        Engine::GameObject* go = CreateVolumeObject("Machine", position);
         T* machine = go->AddComponent<T>();
         machine->DependentZone = zone;
         machine->machineConfiguration = config.get();
@@ -190,9 +179,7 @@ protected:
         return worker;
     }
 
-    std::unique_ptr<Ostrel::CustomerPool> visitors;
     std::unique_ptr<Ostrel::MachineConfiguration> config;
-    Ostrel::CustomerManager* customerManager = nullptr;
     Ostrel::Zone* zone = nullptr;
 };
 

@@ -7,14 +7,19 @@
 #include "support/EngineFixture.h"
 
 #include "Currency/CurrencyManager.h"
+#include "CustomerManager/CustomerManager.h"
 #include "Money/Money.h"
 #include "Money/MoneyManager.h"
 #include "Money/MoneyStackManager.h"
+#include "ObjectPooling/CustomerPool.h"
 #include "ObjectPooling/MoneyPool.h"
 #include "Player/Player.h"
 #include "SaveUtility/MoneySaveDataList.h"
 
+#include "engine/content/Assets.h"
+#include "engine/content/Prefab.h"
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 
 #include <memory>
@@ -50,6 +55,34 @@ public:
         return moneyManager;
     }
 
+    // A walkable floor of `floorSize` with the money manager, a pool of visitors and a customer manager at
+    // `managerAt`: what the station and machine worlds start each run with.
+    void BuildCustomerFloor(Engine::Vector2 floorSize, Engine::Vector3 managerAt) {
+        world_->CreateObject("Floor")->AddComponent<Engine::NavMeshSurface>()->size = floorSize;
+        visitors = std::make_unique<Ostrel::CustomerPool>();
+        visitors->name = "Visitors";
+        visitors->SetTemplate(Engine::Assets::Load<Engine::Prefab>("prefabs/Visitor"));
+        StartMoneyManager();
+        customerManager =
+            world_->CreateObject("Customer Manager", managerAt)->AddComponent<Ostrel::CustomerManager>();
+    }
+
+    // An inactive object at `position` with a 2-unit trigger volume, for a station or machine to be added to.
+    Engine::GameObject* CreateVolumeObject(const std::string& name, Engine::Vector3 position) {
+        Engine::GameObject* go = world_->CreateObject(name, position);
+        go->SetActive(false);
+        auto* volume = go->AddComponent<Engine::BoxCollider>();
+        volume->isTrigger = true;
+        volume->size = {2, 2, 2};
+        return go;
+    }
+
+    // Drops the pools, which live outside the scene.
+    void ReleaseKit() {
+        billPool.reset();
+        visitors.reset();
+    }
+
     // A player standing at `position`; with `touchable` it has a trigger volume that bills can touch.
     Ostrel::Player* CreatePlayer(Engine::Vector3 position, bool touchable = false) {
         Engine::GameObject* go = world_->CreateObject("Player", position);
@@ -79,6 +112,8 @@ public:
     Ostrel::MoneyManager* moneyManager = nullptr;
     Ostrel::MoneyStackManager* stackManager = nullptr;
     Ostrel::Player* player = nullptr;
+    std::unique_ptr<Ostrel::CustomerPool> visitors;
+    Ostrel::CustomerManager* customerManager = nullptr;
 
 private:
     EconomyTests::CafeWorld* world_ = nullptr;
@@ -96,7 +131,7 @@ protected:
     void TearDown() override {
         CloseCafe();
         EngineFixture::TearDown();
-        billPool.reset();
+        ReleaseKit();
     }
 
     // What a run starts with; a test that needs more in every run adds it here.

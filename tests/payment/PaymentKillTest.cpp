@@ -93,11 +93,7 @@ protected:
 
         costs.Costs = {{Ostrel::CurrencySystem::CostType::SoftCurrency, kPrice}};
         auto* zone = CreateObject("Console Room")->AddComponent<Ostrel::PaidUnlockableZone>();
-        Engine::GameObject* go = CreateObject("Payment Point", {0, 0, 0});
-        go->SetActive(false);
-        auto* volume = go->AddComponent<Engine::BoxCollider>();
-        volume->isTrigger = true;
-        volume->size = {2, 2, 2};
+        Engine::GameObject* go = CreateVolumeObject("Payment Point", {0, 0, 0});
         point = go->AddComponent<Ostrel::ZonePaymentHandler>();
         point->visualsParent = Engine::GameObject::Create("Visuals", go->transform());
         point->costConfig = &costs;

@@ -89,11 +89,7 @@ protected:
         return zone;
     }
     template <class T> T* MakePoint(Vector3 position, const std::function<void(T&)>& wire) {
-        Engine::GameObject* go = CreateObject("Payment Point", position);
-        go->SetActive(false);
-        auto* volume = go->AddComponent<Engine::BoxCollider>();
-        volume->isTrigger = true;
-        volume->size = {2, 2, 2};
+        Engine::GameObject* go = CreateVolumeObject("Payment Point", position);
         T* point = go->AddComponent<T>();
         point->visualsParent = Engine::GameObject::Create("Visuals", go->transform());
         wire(*point);

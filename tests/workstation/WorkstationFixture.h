@@ -75,13 +75,7 @@ protected:
     // What a run starts with; built again after a restart.
     void BuildWorld() {
         BuildStations(*this);
-        CreateObject("Floor")->AddComponent<Engine::NavMeshSurface>()->size = {40, 40};
-        visitors = std::make_unique<Ostrel::CustomerPool>();
-        visitors->name = "Visitors";
-        visitors->SetTemplate(Engine::Assets::Load<Engine::Prefab>("prefabs/Visitor"));
-        StartMoneyManager();
-        customerManager =
-            CreateObject("Customer Manager", {0, 0, -15})->AddComponent<Ostrel::CustomerManager>();
+        BuildCustomerFloor({40, 40}, {0, 0, -15});
         roomStyles.clear();
         zone = CreateObject("PC Zone")->AddComponent<Ostrel::PaidUnlockableZone>();
         zone->ZoneUnlockConditions.resize(1);
@@ -106,8 +100,7 @@ protected:
         Ostrel::PlayerCharacter::Unregister(Ostrel::PlayerCharacter::Current());
         CloseCafe();
         EngineFixture::TearDown();
-        billPool.reset();
-        visitors.reset();
+        ReleaseKit();
         roomStyles.clear();
         Engine::Content::SetRoot({});
     }
@@ -122,11 +115,7 @@ protected:
     template <class T>
     T* MakeStation(Vector3 position, std::vector<std::string> levels = {"prefabs/Stations/PCLevel0",
                                                                         "prefabs/Stations/PCLevel1"}) {
-        Engine::GameObject* go = CreateObject("Station", position);
-        go->SetActive(false);
-        auto* volume = go->AddComponent<Engine::BoxCollider>();
-        volume->isTrigger = true;
-        volume->size = {2, 2, 2};
+        Engine::GameObject* go = CreateVolumeObject("Station", position);
         T* station = go->AddComponent<T>();
         station->DependentRoom = room;
         station->workstationLevelParent =
@@ -167,9 +156,7 @@ protected:
         return worker;
     }
 
-    std::unique_ptr<Ostrel::CustomerPool> visitors;
     std::vector<std::unique_ptr<Ostrel::Styles::RoomStyle>> roomStyles;
-    Ostrel::CustomerManager* customerManager = nullptr;
     Ostrel::Zone* zone = nullptr;
     Ostrel::RoomSystem::Room* room = nullptr;
 };
