@@ -1,15 +1,25 @@
 #include "engine/content/Content.h"
 
 #include "engine/content/ContentJson.h"
+#include "engine/io/Files.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
+#include <unordered_map>
 
 namespace Engine::Content {
 namespace {
 std::mutex g_mutex;
 std::filesystem::path g_root;
+
+// Parsed files by path, with the bytes each was parsed from. Every start of a scene reads the same files
+// again; a file whose bytes are unchanged keeps its tree, any other content is parsed anew.
+struct Parsed {
+    std::vector<std::uint8_t> bytes;
+    ContentDocument document;
+};
+std::mutex g_parsedMutex;
+std::unordered_map<std::string, Parsed> g_parsed;
 } // namespace
 
 std::filesystem::path Root() {
@@ -29,7 +39,8 @@ std::filesystem::path PathOf(const std::string& address) {
     if (address.empty() || rel.is_absolute())
         throw ContentError("content address \"" + address + "\" must be a relative path");
     for (auto& part : rel)
-        if (part == "..") throw ContentError("content address \"" + address + "\" must not leave the content folder");
+        if (part == "..")
+            throw ContentError("content address \"" + address + "\" must not leave the content folder");
     return Root() / (address + ".json");
 }
 
@@ -41,15 +52,25 @@ bool Exists(const std::string& address) {
     }
 }
 
-Json ReadJson(const std::string& address) {
+ContentDocument ReadDocument(const std::string& address) {
     auto path = PathOf(address);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path.string() + ": file not found");
+    FileBytes file = Files::ReadAllBytes(path);
+    if (!file) throw ContentError(path.string() + ": file not found");
+    const std::string key = path.string();
+    {
+        std::lock_guard lock(g_parsedMutex);
+        if (auto it = g_parsed.find(key); it != g_parsed.end() && it->second.bytes == file.bytes)
+            return it->second.document;
+    }
+    ContentDocument document;
     try {
-        return Json::parse(in);
+        document = DocumentOf(Json::parse(file.bytes.begin(), file.bytes.end()));
     } catch (const Json::parse_error& e) {
         throw ContentError(path.string() + ": not valid JSON: " + e.what());
     }
+    std::lock_guard lock(g_parsedMutex);
+    g_parsed[key] = Parsed{std::move(file.bytes), document};
+    return document;
 }
 
 } // namespace Engine::Content

@@ -16,13 +16,23 @@ const std::set<std::string> kObjectKeys = {"id",         "name",     "active",  
                                            "components", "children", "prefab",   "comment"};
 const std::set<std::string> kComponentKeys = {"type", "enabled", "fields", "comment"};
 
+// A class's name as TypeName() spells it, worked out once per class (demangling is slow, and a scene asks it
+// of every component it looks through).
+const std::string& TypeNameOfClass(const Component& component) {
+    static std::unordered_map<std::type_index, std::string> names;
+    const std::type_index type(typeid(component));
+    auto it = names.find(type);
+    if (it == names.end()) it = names.emplace(type, component.TypeName()).first;
+    return it->second;
+}
+
 Component* FindComponentByTypeName(GameObject* go, const std::string& typeName) {
     const TypeInfo* t = TypeRegistry::Find(typeName);
     for (auto& c : go->components()) {
         if (c->IsDestroyed()) continue;
         const Component& component = *c;
         if (t && std::type_index(typeid(component)) == t->type) return c.get();
-        if (c->TypeName() == typeName) return c.get();
+        if (TypeNameOfClass(component) == typeName) return c.get();
     }
     // A base type named: the first component that derives from it.
     if (t)
@@ -110,7 +120,7 @@ public:
             LoadContext ctx = Context(p.prefix);
             ctx.object = p.objectName;
             ctx.component = p.type->name;
-            ContentLoader::ApplyFields(*p.component, *p.type, ValueOf(p.fields), ctx);
+            ContentLoader::ApplyFields(*p.component, *p.type, ValueOf(*p.fields), ctx);
             p.type->CheckValues(*p.component, ctx);
         }
     }
@@ -126,7 +136,7 @@ private:
     struct Pending {
         Component* component;
         const TypeInfo* type;
-        Json fields;
+        const Json* fields; // in the scene's or the prefab's document, which outlive the build
         std::string objectName, prefix;
     };
 
@@ -191,7 +201,7 @@ private:
         }
         if (cj.contains("fields")) {
             if (!cj["fields"].is_object()) ctx.Fail("\"fields\" must be an object");
-            pending_.push_back({c, type, cj["fields"], go->name, prefix});
+            pending_.push_back({c, type, &cj["fields"], go->name, prefix});
         }
     }
 
@@ -228,8 +238,8 @@ void ContentLoader::ApplyFields(Object& target, const TypeInfo& type, const Cont
                                 const LoadContext& ctx) {
     const Json& fields = JsonOf(fieldsValue);
     if (!fields.is_object()) ctx.Fail("\"fields\" must be an object");
+    LoadContext fc = ctx;
     for (auto& [key, value] : fields.items()) {
-        LoadContext fc = ctx;
         fc.field = key;
         const FieldInfo* f = type.FindField(key);
         if (!f) fc.Fail("unknown field");
