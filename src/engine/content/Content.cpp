@@ -35,12 +35,17 @@ void SetRoot(std::filesystem::path root) {
 }
 
 std::filesystem::path PathOf(const std::string& address) {
-    std::filesystem::path rel(address);
-    if (address.empty() || rel.is_absolute())
+    if (address.empty() || address.front() == '/')
         throw ContentError("content address \"" + address + "\" must be a relative path");
-    for (auto& part : rel)
-        if (part == "..")
+    // A ".." part anywhere, looked for in the text itself (no path object to split for every asset read).
+    for (size_t start = 0;;) {
+        const size_t slash = address.find('/', start);
+        const size_t end = slash == std::string::npos ? address.size() : slash;
+        if (end - start == 2 && address.compare(start, 2, "..") == 0)
             throw ContentError("content address \"" + address + "\" must not leave the content folder");
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
     return Root() / (address + ".json");
 }
 
