@@ -23,8 +23,9 @@ Store& S() {
 }
 
 std::unique_ptr<Object> LoadRecord(const std::string& address, const Json& j) {
+    const std::string file = Content::FileOf(address);
     LoadContext ctx;
-    ctx.file = Content::PathOf(address).string();
+    ctx.file = file;
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
         ctx.Fail("a record needs a \"type\" text and \"fields\"");
     for (auto& [key, _] : j.items())

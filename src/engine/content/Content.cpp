@@ -22,11 +22,17 @@ std::mutex g_parsedMutex;
 std::unordered_map<std::string, Parsed> g_parsed;
 } // namespace
 
-std::filesystem::path Root() {
+namespace {
+std::string RootText() {
     std::lock_guard lock(g_mutex);
-    if (!g_root.empty()) return g_root;
+    if (!g_root.empty()) return g_root.native();
     if (const char* env = std::getenv("GAMECAFE_CONTENT_DIR"); env && *env) return env;
     return GAMECAFE_CONTENT_DIR;
+}
+} // namespace
+
+std::filesystem::path Root() {
+    return RootText();
 }
 
 void SetRoot(std::filesystem::path root) {
@@ -34,7 +40,7 @@ void SetRoot(std::filesystem::path root) {
     g_root = std::move(root);
 }
 
-std::filesystem::path PathOf(const std::string& address) {
+std::string FileOf(const std::string& address) {
     if (address.empty() || address.front() == '/')
         throw ContentError("content address \"" + address + "\" must be a relative path");
     // A ".." part anywhere, looked for in the text itself (no path object to split for every asset read).
@@ -46,7 +52,16 @@ std::filesystem::path PathOf(const std::string& address) {
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
-    return Root() / (address + ".json");
+    // As Root() / (address + ".json") spells it: a separator only after a root that lacks one.
+    std::string file = RootText();
+    if (!file.empty() && file.back() != '/') file += '/';
+    file += address;
+    file += ".json";
+    return file;
+}
+
+std::filesystem::path PathOf(const std::string& address) {
+    return FileOf(address);
 }
 
 bool Exists(const std::string& address) {
@@ -58,10 +73,9 @@ bool Exists(const std::string& address) {
 }
 
 ContentDocument ReadDocument(const std::string& address) {
-    auto path = PathOf(address);
-    FileBytes file = Files::ReadAllBytes(path);
-    if (!file) throw ContentError(path.string() + ": file not found");
-    const std::string key = path.string();
+    const std::string key = FileOf(address);
+    FileBytes file = Files::ReadAllBytes(key);
+    if (!file) throw ContentError(key + ": file not found");
     {
         std::lock_guard lock(g_parsedMutex);
         if (auto it = g_parsed.find(key); it != g_parsed.end() && it->second.bytes == file.bytes)
@@ -71,7 +85,7 @@ ContentDocument ReadDocument(const std::string& address) {
     try {
         document = DocumentOf(Json::parse(file.bytes.begin(), file.bytes.end()));
     } catch (const Json::parse_error& e) {
-        throw ContentError(path.string() + ": not valid JSON: " + e.what());
+        throw ContentError(key + ": not valid JSON: " + e.what());
     }
     std::lock_guard lock(g_parsedMutex);
     g_parsed[key] = Parsed{std::move(file.bytes), document};

@@ -29,6 +29,8 @@ inline const Json& JsonOf(const ContentDocument& document) {
 }
 
 namespace Content {
+// PathOf as text, made without building a path object: the file's name in messages and the parsed cache.
+std::string FileOf(const std::string& address);
 // A content file's parsed tree; throws ContentError naming the file on a missing file or a syntax error.
 // Trees are shared and never change: a file read again with the same bytes gives the tree parsed before.
 ContentDocument ReadDocument(const std::string& address);

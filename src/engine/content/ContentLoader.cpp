@@ -19,33 +19,36 @@ struct ObjectMembers {
     const std::string* unknown = nullptr;
 
     explicit ObjectMembers(const Json& obj) {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            const std::string& key = it.key();
-            const Json* value = &it.value();
-            if (key == "id")
-                id = value;
-            else if (key == "name")
-                name = value;
-            else if (key == "active")
-                active = value;
-            else if (key == "tag")
-                tag = value;
-            else if (key == "layer")
-                layer = value;
-            else if (key == "position")
-                position = value;
-            else if (key == "rotation")
-                rotation = value;
-            else if (key == "scale")
-                scale = value;
-            else if (key == "components")
-                components = value;
-            else if (key == "children")
-                children = value;
-            else if (key == "prefab")
-                prefab = value;
-            else if (key != "comment" && !unknown)
-                unknown = &key;
+        for (auto it = obj.begin(); it != obj.end(); ++it)
+            if (!Take(it.key(), &it.value()) && !unknown) unknown = &it.key();
+    }
+
+private:
+    static bool Set(const Json*& member, const Json* value) {
+        member = value;
+        return true;
+    }
+    bool Take(const std::string& key, const Json* value) {
+        switch (key.size()) { // by length first: most keys are then told apart by one comparison
+        case 2:
+            return key == "id" && Set(id, value);
+        case 3:
+            return key == "tag" && Set(tag, value);
+        case 4:
+            return key == "name" && Set(name, value);
+        case 5:
+            return (key == "layer" && Set(layer, value)) || (key == "scale" && Set(scale, value));
+        case 6:
+            return (key == "active" && Set(active, value)) || (key == "prefab" && Set(prefab, value));
+        case 7:
+            return key == "comment";
+        case 8:
+            return (key == "position" && Set(position, value)) ||
+                   (key == "rotation" && Set(rotation, value)) || (key == "children" && Set(children, value));
+        case 10:
+            return key == "components" && Set(components, value);
+        default:
+            return false;
         }
     }
 };

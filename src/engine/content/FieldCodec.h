@@ -21,7 +21,8 @@ namespace Engine {
 
 // What a field reader needs: where it is (for messages) and how to find what a reference names.
 struct LoadContext {
-    std::string file, object, component, field;
+    std::string_view file; // outlives the context: contexts live only while a file is read
+    std::string object, component, field;
     std::function<GameObject*(const std::string& id)> findObject;
     std::function<Object*(const std::string& address)> findAsset;
     std::function<Component*(GameObject*, const std::string& typeName)> findComponentByTypeName;
