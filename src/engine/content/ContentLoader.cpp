@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <deque>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace Engine {
@@ -74,10 +76,11 @@ struct ComponentMembers {
 };
 
 // A class's name as TypeName() spells it, worked out once per class (demangling is slow, and a scene asks it
-// of every component it looks through).
+// of every component it looks through). Kept by the address of the class's type_info, which is cheaper to
+// hash than its name; a class seen through two addresses merely has two entries.
 const std::string& TypeNameOfClass(const Component& component) {
-    static std::unordered_map<std::type_index, std::string> names;
-    const std::type_index type(typeid(component));
+    static std::unordered_map<const std::type_info*, std::string> names;
+    const std::type_info* type = &typeid(component);
     auto it = names.find(type);
     if (it == names.end()) it = names.emplace(type, component.TypeName()).first;
     return it->second;
@@ -278,7 +281,7 @@ private:
     Scene* scene_;
     std::vector<GameObject*> created_;
     std::unordered_map<std::string, GameObject*> ids_;
-    std::vector<Pending> pending_;
+    std::deque<Pending> pending_; // grows without moving its entries' texts
     std::vector<const TypeInfo*> listed_;
     int anonymous_ = 0;
 };
