@@ -314,4 +314,8 @@ void UiDrawList::Build(std::vector<UiDrawItem>& out) {
         if (!p.used) p.canvasId = 0; // its canvas is gone or not drawn: the slot is free again
 }
 
+void UiDrawList::Reset() {
+    Plans().clear();
+}
+
 } // namespace Engine
