@@ -113,6 +113,16 @@ Image* ImageOf(Component* c) {
     return c->gameObject()->GetComponent<Image>();
 }
 
+// Destroys B and puts a new object with a graphic G where it was: the new objects may well take the memory of
+// the old ones, so the kept node must tell them apart.
+template <class G> void ReplaceB(DrawListChangeTest& test, Tree& t) {
+    Object::Destroy(t.b->gameObject());
+    test.Frame();
+    GameObject* c = GameObject::Create("B2", t.panel->transform());
+    c->AddComponent<RectTransform>()->SetSizeDelta({50, 50});
+    c->AddComponent<G>();
+}
+
 const Change kChanges[] = {
     // The tree's shape.
     {"ChildAdded",
@@ -131,23 +141,9 @@ const Change kChanges[] = {
     {"DestroyedButNotYetGone",
      [](DrawListChangeTest&, Tree& t) { Object::Destroy(t.panel->gameObject()); },
      {"Backdrop", "Side", "Inner"}},
-    {"ReplacedByANewObjectWithinAFrame", // the new objects may take the old ones' memory
-     [](DrawListChangeTest& test, Tree& t) {
-         Object::Destroy(t.b->gameObject());
-         test.Frame();
-         GameObject* c = GameObject::Create("B2", t.panel->transform());
-         c->AddComponent<RectTransform>()->SetSizeDelta({50, 50});
-         c->AddComponent<Image>();
-     },
-     {"Backdrop", "Panel", "A", "B2", "Side", "Inner"}},
-    {"ReplacedByAnObjectOfOtherComponentsWithinAFrame",
-     [](DrawListChangeTest& test, Tree& t) {
-         Object::Destroy(t.b->gameObject());
-         test.Frame();
-         GameObject* c = GameObject::Create("B2", t.panel->transform());
-         c->AddComponent<RectTransform>()->SetSizeDelta({50, 50});
-         c->AddComponent<TextLabel>();
-     },
+    {"ReplacedByANewObject", &ReplaceB<Image>, {"Backdrop", "Panel", "A", "B2", "Side", "Inner"}},
+    {"ReplacedByAnObjectOfOtherComponents",
+     &ReplaceB<TextLabel>,
      {"Backdrop", "Panel", "A", "B2", "Side", "Inner"}},
     {"SiblingsReordered",
      [](DrawListChangeTest&, Tree& t) { t.b->transform()->SetSiblingIndex(0); },
