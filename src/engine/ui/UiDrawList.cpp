@@ -173,25 +173,25 @@ const Vector3* CornersOf(const Node& n, KeptCorners& kept, std::uint64_t chain) 
 }
 
 // Asks for the memory a node reads, a few nodes ahead of the walk, so that the misses on the scattered
-// objects overlap instead of coming one after another. Only a hint: the offsets need not be exact.
+// objects overlap instead of coming one after another. The node is not yet checked then, so its objects may
+// be gone: nothing is read through its pointers, and the byte ranges (from the members' places in the
+// classes) are only a hint.
 void Prefetch(const Node& n) {
-    const auto touch = [](const void* p, std::ptrdiff_t offset = 0) {
-        __builtin_prefetch(static_cast<const char*>(p) + offset);
+    const auto at = [](const void* p, std::uintptr_t offset) {
+        if (p)
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + offset));
     };
-    touch(&n.transform->children()); // its children and version
-    touch(&n.transform->children() + 1);
-    touch(n.object, sizeof(Object) - 24);     // destroy flag and id
-    touch(n.object, sizeof(GameObject) - 40); // active flag and component version
-    if (n.graphic) {
-        touch(n.graphic, sizeof(Component) - 48); // enabled flags
-        touch(&n.graphic->color);
-    }
-    if (n.selectable) {
-        touch(&n.selectable->interactable);
-        touch(&n.selectable->pressedColor);
-        touch(&n.selectable->disabledColor + 1); // the pressed flag
-    }
-    if (n.group) touch(&n.group->alpha);
+    constexpr std::uintptr_t kComponent = sizeof(Component);
+    at(n.transform, kComponent + 56);      // children
+    at(n.transform, kComponent + 80);      // version
+    at(n.object, sizeof(Object) - 24);     // destroy flag and id
+    at(n.object, sizeof(GameObject) - 40); // active flag and component version
+    at(n.graphic, kComponent - 48);        // enabled flags
+    at(n.graphic, kComponent);             // colour
+    at(n.selectable, kComponent + 16);     // its state and colours
+    at(n.selectable, kComponent + 64);
+    at(n.selectable, kComponent + 96);
+    at(n.group, kComponent);
 }
 
 // Appends the canvas's items; false (with `out` partly filled) as soon as the plan no longer matches the
