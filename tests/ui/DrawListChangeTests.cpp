@@ -62,6 +62,8 @@ std::vector<std::string> Names(const std::vector<UiDrawItem>& items) {
 class DrawListChangeTest : public UiTest, public ::testing::WithParamInterface<Change> {
 public:
     using UiTest::Centre;
+    using UiTest::MakeCanvas;
+    using UiTest::MakeWidget;
     using UiTest::Pointer;
 
     Tree Make() {
@@ -187,6 +189,18 @@ const Change kChanges[] = {
          t.front->SetEnabled(true);
      },
      {"Backdrop", "Panel", "A", "Side", "Inner"}},
+    {"CanvasDrawnAgainAfterAnotherTookItsPlace",
+     [](DrawListChangeTest& test, Tree& t) {
+         t.front->SetEnabled(false);
+         test.Built();
+         Canvas* other = test.MakeCanvas("Other", 1);
+         test.MakeWidget("Another", other, {}, {10, 10});
+         EXPECT_EQ(Names(test.Built()), (std::vector<std::string>{"Backdrop", "Another"}));
+         Object::Destroy(t.b->gameObject());
+         test.Frame();
+         t.front->SetEnabled(true);
+     },
+     {"Backdrop", "Panel", "A", "Side", "Inner", "Another"}},
     // What the widgets look like.
     {"Colour",
      [](DrawListChangeTest&, Tree& t) {

@@ -241,25 +241,43 @@ bool Draw(Plan& plan, const Walk& w) {
     return true;
 }
 
-// Plans by root canvas, kept from frame to frame (slots and their storage are reused).
-std::vector<Plan>& Plans() {
-    static std::vector<Plan> plans;
+// Plans by root canvas, kept from frame to frame; a slot whose canvas was not drawn is free for another.
+struct Plans {
+    std::vector<Plan> slots;
+    std::vector<int> free;
+};
+Plans& KeptPlans() {
+    static Plans plans;
     return plans;
 }
 
-Plan& PlanFor(const Canvas* canvas) {
-    std::vector<Plan>& plans = Plans();
-    const int id = canvas->GetInstanceID();
-    Plan* free = nullptr;
-    for (Plan& p : plans) {
-        if (p.canvasId == id) return p;
-        if (p.canvasId == 0 && !free) free = &p;
+} // namespace
+
+int& DrawListSlotOf(const Canvas& canvas);
+int& DrawListSlotOf(const Canvas& canvas) {
+    return canvas.drawListSlot_;
+}
+
+namespace {
+
+Plan& PlanFor(const Canvas& canvas, Plans& plans) {
+    const int id = canvas.GetInstanceID();
+    int& slot = DrawListSlotOf(canvas);
+    if (slot >= 0 && static_cast<size_t>(slot) < plans.slots.size() &&
+        plans.slots[static_cast<size_t>(slot)].canvasId == id)
+        return plans.slots[static_cast<size_t>(slot)];
+    if (!plans.free.empty()) {
+        slot = plans.free.back();
+        plans.free.pop_back();
+    } else {
+        slot = static_cast<int>(plans.slots.size());
+        plans.slots.emplace_back();
     }
-    if (!free) free = &plans.emplace_back();
-    free->canvasId = id;
-    free->nodes.clear();
-    free->maxDepth = 0;
-    return *free;
+    Plan& p = plans.slots[static_cast<size_t>(slot)];
+    p.canvasId = id;
+    p.nodes.clear();
+    p.maxDepth = 0;
+    return p;
 }
 
 } // namespace
@@ -270,8 +288,7 @@ void UiDrawList::Build(std::vector<UiDrawItem>& out) {
     static std::vector<Above> selectables; // the same
     static std::vector<Carried> carried;   // the same
     Canvas::SortedRootCanvases(canvases);
-    for (Plan& p : Plans())
-        p.used = false;
+    Plans& plans = KeptPlans();
     for (const Canvas* canvas : canvases) {
         const Camera* camera = canvas->eventCamera();
         if (canvas->renderMode == RenderMode::WorldSpace && !camera) continue;
@@ -290,7 +307,7 @@ void UiDrawList::Build(std::vector<UiDrawItem>& out) {
                             false,
                             {},
                             0};
-        Plan& plan = PlanFor(canvas);
+        Plan& plan = PlanFor(*canvas, plans);
         plan.used = true;
         const size_t first = out.size();
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -310,12 +327,18 @@ void UiDrawList::Build(std::vector<UiDrawItem>& out) {
             plan.maxDepth = 0;
         }
     }
-    for (Plan& p : Plans())
-        if (!p.used) p.canvasId = 0; // its canvas is gone or not drawn: the slot is free again
+    for (size_t i = 0; i < plans.slots.size(); ++i) {
+        Plan& p = plans.slots[i];
+        if (!p.used && p.canvasId != 0) {
+            p.canvasId = 0; // its canvas is gone or not drawn: the slot is free again
+            plans.free.push_back(static_cast<int>(i));
+        }
+        p.used = false;
+    }
 }
 
 void UiDrawList::Reset() {
-    Plans().clear();
+    KeptPlans() = {};
 }
 
 } // namespace Engine
