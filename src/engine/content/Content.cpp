@@ -72,6 +72,11 @@ bool Exists(const std::string& address) {
     }
 }
 
+void ForgetParsed() {
+    std::lock_guard lock(g_parsedMutex);
+    g_parsed.clear();
+}
+
 ContentDocument ReadDocument(const std::string& address) {
     const std::string key = FileOf(address);
     FileBytes file = Files::ReadAllBytes(key);
