@@ -76,8 +76,12 @@ public:
     bool IsRoutineRunning(RoutineHandle handle) const;
 
 protected:
-    // Engine components that never update (transforms, colliders, widgets) stay off the per-frame lists.
-    void SetReceivesUpdates(bool receives) { receivesUpdates_ = receives; }
+    // Engine components that never update (transforms, colliders, widgets) stay off the per-frame lists, and
+    // a component with nothing to do for a while (a bill at rest) leaves them until it is needed again. It
+    // may change at any time: a component taken off during a pass is skipped, one put back waits for the
+    // next pass of each list.
+    void SetReceivesUpdates(bool receives);
+    bool receivesUpdates() const { return receivesUpdates_; }
     void RegisterInvokable(std::string methodName, std::function<void()> method);
 
 private:
