@@ -148,20 +148,20 @@ TEST_F(MoneyTest, ABillOutOfReachRestsUntilThePlayerComesWithinThreeUnits) {
     EXPECT_EQ(Soft(), 20);
 }
 
-TEST_F(MoneyTest, OnlyALooseBillThatNothingMovesRests) {
+TEST_F(MoneyTest, OnlyABillThatNothingMovesRests) {
     CreatePlayer({50, 0, 0});
     Money* loose = SpawnBill({0, 0, 0}, 1);
     Money* sliding = SpawnBill({4, 0, 0}, 2);
     sliding->TweenMoveToTarget({4, 0, 2});
-    Engine::GameObject* slot = CreateObject("Slot", {8, 0, 0});
-    Money* stacked = SpawnBill({8, 0, 0}, 3);
+    Engine::GameObject* slot = CreateObject("Slot", {8, 0, -3});
+    Money* stacked = SpawnBill({8, 0, -3}, 3);
     stacked->transform()->SetParent(slot->transform(), true);
     Money* falling = SpawnBill({12, 0, 0}, 4);
     falling->Rigidbody();
     Frames(3);
     EXPECT_TRUE(loose->IsResting());
     EXPECT_FALSE(sliding->IsResting()) << "its tween still moves it";
-    EXPECT_FALSE(stacked->IsResting());
+    EXPECT_TRUE(stacked->IsResting()) << "on a slot that stays put";
     EXPECT_FALSE(falling->IsResting());
     RunSeconds(1.1);
     EXPECT_TRUE(sliding->IsResting()) << "at rest once the tween ends";
@@ -180,6 +180,12 @@ TEST_F(MoneyTest, OnlyALooseBillThatNothingMovesRests) {
     player->transform()->SetPosition({7.5f, 0, 2});
     Frame();
     EXPECT_TRUE(sliding->isBlasting);
+    EXPECT_FALSE(stacked->isBlasting);
+    // Its slot carried near the player: the bill wakes and sets off in that frame.
+    slot->transform()->SetPosition({30, 0, 0});
+    player->transform()->SetPosition({32, 0, 0});
+    Frame();
+    EXPECT_TRUE(stacked->isBlasting);
 }
 
 TEST_F(MoneyTest, TheSavedListHoldsEachBillAsItWasAtTheLastChangeOfTheList) {

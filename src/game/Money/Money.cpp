@@ -76,9 +76,8 @@ void Money::Wake() {
 bool Money::CanRest() const {
     if (tweens_ > 0 || isBlasting || HasTarget() || !isActiveAndEnabled()) return false;
     if (!(playerDistanceThreshold <= RestingBills::kMaxReach)) return false;
-    const Engine::Transform* t = transform();
-    if (t->parent() || GetComponent<Engine::Rigidbody>()) return false;
-    const Engine::Vector3 p = t->position();
+    if (GetComponent<Engine::Rigidbody>()) return false;
+    const Engine::Vector3 p = transform()->position();
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 

@@ -5,8 +5,8 @@
 // player that ends its flight without having touched the player is credited there, once; a bill with a target
 // goes back to the pool.
 //
-// A loose bill that nothing moves rests (RestingBills): it leaves the per-frame calls and the player wakes it
-// once within its threshold, so that piles of tips cost nothing per frame.
+// A bill that nothing moves rests (RestingBills): it leaves the per-frame calls and the player wakes it once
+// within its threshold, so that piles of tips cost nothing per frame.
 #include "WorkPlaces/CollectableObject.h"
 
 #include "engine/core/Ref.h"
@@ -70,10 +70,10 @@ public:
     // value 0 or one with a flight target credits nothing and returns false.
     bool CreditToPlayer();
 
-    // Resting: a loose bill out of the per-frame calls until the player comes within reach.
+    // Resting: out of the per-frame calls until the player comes within reach.
     bool IsResting() const { return restIndex_ >= 0; }
     // Back on the per-frame calls (the player's look-up, or code that moves a resting bill by other means
-    // than a flight, a tween, a physics body or a parent).
+    // than its own flight or tween, a physics body or a move of its parent).
     void Wake();
 
     void OnEnable() override;
@@ -99,6 +99,7 @@ private:
     // Where RestingBills filed it: the cell, the place in the cell (-1 while awake), the transform's version.
     std::int64_t restCell_ = 0;
     int restIndex_ = -1;
+    int stackedIndex_ = -1; // its place among the resting bills under a parent
     std::uint64_t restVersion_ = 0;
     // The manager's book-keeping of listed bills: the place in its list and in its list of bills whose saved
     // record may be behind (-1 when in none).

@@ -1,6 +1,7 @@
 #include "Money/MoneyManager.h"
 
 #include "Money/MoneyStackManager.h"
+#include "Money/RestingBills.h"
 #include "SaveUtility/MoneySaveDataList.h"
 #include "SaveUtility/SimpleSave.h"
 #include "Utils/Logger.h"
@@ -149,7 +150,9 @@ void MoneyManager::ReturnMoneyToPool(Money* money) {
 }
 
 void MoneyManager::RecordChanges() {
-    // A resting bill does not move (nor change worth), so its record stays true once taken while it rests.
+    // A resting bill does not move (nor change worth without NoteChanged), so its record stays true once
+    // taken while it rests; one under a parent that moved wakes here.
+    RestingBills::Get().WakeMovedStacked();
     for (size_t i = unsettled_.size(); i-- > 0;) {
         Money* money = unsettled_[i];
         Record& record = records_[static_cast<size_t>(money->listIndex_)];

@@ -52,6 +52,9 @@ public:
     void SaveSpawnedMoneyDatas();
 
     bool IsListed(const Money* money) const;
+    // A listed bill whose worth (or place) changed by other means than its own: the next record reads it
+    // again.
+    void NoteChanged(Money* money) { Unsettle(money); }
 
     void Awake() override;
     void Start() override;

@@ -25,8 +25,12 @@ void RestingBills::Add(Money* bill) {
     std::vector<Money*>& cell = cells_[key];
     bill->restCell_ = key;
     bill->restIndex_ = static_cast<int>(cell.size());
-    bill->restVersion_ = bill->transform()->version();
+    bill->restVersion_ = bill->transform()->chainVersion();
     cell.push_back(bill);
+    if (bill->transform()->parent()) {
+        bill->stackedIndex_ = static_cast<int>(stacked_.size());
+        stacked_.push_back(bill);
+    }
     reach_ = std::max(reach_, bill->playerDistanceThreshold);
     ++count_;
 }
@@ -45,7 +49,30 @@ void RestingBills::Remove(Money* bill) {
         }
     }
     bill->restIndex_ = -1;
+    if (bill->stackedIndex_ >= 0) {
+        const size_t index = static_cast<size_t>(bill->stackedIndex_);
+        stacked_[index] = stacked_.back();
+        stacked_[index]->stackedIndex_ = static_cast<int>(index);
+        stacked_.pop_back();
+        bill->stackedIndex_ = -1;
+    }
     if (count_ == 0) reach_ = 0;
+}
+
+namespace {
+bool WithinReach(const Money& bill, Engine::Vector3 point) {
+    return !(Engine::Vector3::Distance(bill.transform()->position(), point) > bill.playerDistanceThreshold);
+}
+} // namespace
+
+void RestingBills::WakeMovedStacked(const Engine::Vector3* point, std::vector<Money*>* out) {
+    moved_.clear();
+    for (Money* bill : stacked_)
+        if (bill->transform()->chainVersion() != bill->restVersion_) moved_.push_back(bill);
+    for (Money* bill : moved_) {
+        bill->Wake();
+        if (point && out && WithinReach(*bill, *point)) out->push_back(bill);
+    }
 }
 
 void RestingBills::FindWithinReach(Engine::Vector3 point, std::vector<Money*>& out) {
@@ -57,6 +84,7 @@ void RestingBills::FindWithinReach(Engine::Vector3 point, std::vector<Money*>& o
             out.insert(out.end(), cell.begin(), cell.end());
         return;
     }
+    WakeMovedStacked(&point, &out);
     moved_.clear();
     const std::int64_t x0 = CellOf(point.x - reach_), x1 = CellOf(point.x + reach_);
     const std::int64_t z0 = CellOf(point.z - reach_), z1 = CellOf(point.z + reach_);
@@ -65,10 +93,8 @@ void RestingBills::FindWithinReach(Engine::Vector3 point, std::vector<Money*>& o
             auto found = cells_.find(CellKey(x, z));
             if (found == cells_.end()) continue;
             for (Money* bill : found->second) {
-                if (bill->transform()->version() != bill->restVersion_) moved_.push_back(bill);
-                if (!(Engine::Vector3::Distance(bill->transform()->position(), point) >
-                      bill->playerDistanceThreshold))
-                    out.push_back(bill);
+                if (bill->transform()->chainVersion() != bill->restVersion_) moved_.push_back(bill);
+                if (WithinReach(*bill, point)) out.push_back(bill);
             }
         }
     for (Money* bill : moved_)
