@@ -13,7 +13,7 @@ Component::~Component() = default;
 const std::string& Component::tag() const {
     return gameObject_->tag;
 }
-bool Component::CompareTag(const std::string& t) const {
+bool Component::CompareTag(std::string_view t) const {
     return gameObject_ && gameObject_->tag == t;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -26,7 +27,7 @@ public:
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const { return transform_; }
     const std::string& tag() const;
-    bool CompareTag(const std::string& t) const;
+    bool CompareTag(std::string_view t) const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
