@@ -5,6 +5,7 @@
 #include "Counter/Counter.h"
 #include "Customer/Customer.h"
 #include "Money/Money.h"
+#include "Money/RestingBills.h"
 #include "Player/Player.h"
 #include "Workstation/WorkstationBase.h"
 #include "Zone/Zone.h"
@@ -113,7 +114,7 @@ public:
     static size_t Customers() { return Engine::FindObjectsByType<Ostrel::Customer>().size(); }
     static size_t Bills() { return Engine::FindObjectsByType<Ostrel::Money>().size(); }
 
-    // The counts that make runs comparable: customers, stations in use, colliders, contacts, loose bills.
+    // The counts that make runs comparable: customers, stations in use, colliders, contacts, bills.
     static void Report(benchmark::State& state) {
         int stations = 0;
         const int busy = BusyStations(stations);
@@ -123,6 +124,8 @@ public:
         state.counters["colliders"] = static_cast<double>(Engine::PhysicsWorld::Get().ColliderCount());
         state.counters["contacts"] = static_cast<double>(Engine::PhysicsWorld::Get().ContactCount());
         state.counters["bills"] = static_cast<double>(Bills());
+        // Loose bills lying still, off the per-frame calls; the rest are flying, sliding or stacked.
+        state.counters["resting_bills"] = static_cast<double>(Ostrel::RestingBills::Get().Count());
         // Seconds per simulated minute: the time per frame times the frames of a minute.
         state.counters["sim_minute"] =
             benchmark::Counter(1.0 / kFramesPerMinute,

@@ -35,6 +35,21 @@ public:
     void OnCollisionExit(const Collision&) override {}
 };
 
+// Leaves the per-frame calls after `restAfter` updates, until woken; a sleeper also puts a neighbour to
+// sleep.
+class Sleeper : public Component {
+public:
+    int restAfter = 1;
+    Sleeper* neighbour = nullptr;
+    void Update() override {
+        g_calls.push_back(name + ":Update");
+        if (neighbour) neighbour->Rest();
+        if (--restAfter <= 0) Rest();
+    }
+    void Rest() { SetReceivesUpdates(false); }
+    void Wake() { SetReceivesUpdates(true); }
+};
+
 class HookListTest : public TestSupport::EngineFixture {
 protected:
     template <class T> T* Make(const std::string& name) {
@@ -97,6 +112,37 @@ TEST_F(HookListTest, AComponentLeavesAndRejoinsItsListsWithItsEnabledFlag) {
     g_calls.clear();
     Frame();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"b:Update", "a:Update"})); // enabled again: now last
+}
+
+TEST_F(HookListTest, AComponentMayLeaveTheCallsForAWhileAndRejoinsLast) {
+    auto* a = Make<Sleeper>("a");
+    auto* b = Make<Sleeper>("b");
+    b->restAfter = 100;
+    Frame();
+    g_calls.clear();
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b:Update"})) << "a rests after its first update";
+
+    a->Wake();
+    a->Wake(); // a second wake does not list it twice
+    a->restAfter = 2;
+    g_calls.clear();
+    Frames(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b:Update", "a:Update", "b:Update", "a:Update"}));
+
+    // Resting while disabled, then enabled again: it stays off the calls until woken.
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    g_calls.clear();
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b:Update"}));
+    a->Wake();
+    a->restAfter = 100;
+    // Put to sleep by a component updated before it within the same pass: it is skipped at once.
+    b->neighbour = a;
+    g_calls.clear();
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b:Update"}));
 }
 
 } // namespace

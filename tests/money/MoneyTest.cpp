@@ -122,6 +122,107 @@ TEST_F(MoneyTest, TheSavedListMirrorsTheListedBills) {
     EXPECT_EQ(SavedValues(), std::vector<int>{4});
 }
 
+TEST_F(MoneyTest, ABillOutOfReachRestsUntilThePlayerComesWithinThreeUnits) {
+    CreatePlayer({20, 0, 0});
+    struct Case {
+        Engine::Vector3 playerAt;
+        bool flies;
+    };
+    for (Case c : {Case{{3.01f, 0, 0}, false}, Case{{0, 0, -3.0f}, true}, Case{{2, 2, 0}, true},
+                   Case{{0, 3.2f, 0}, false}}) {
+        player->transform()->SetPosition({20, 0, 0});
+        Money* bill = SpawnBill({0, 0, 0}, 10);
+        ASSERT_NE(bill, nullptr);
+        Frame();
+        EXPECT_TRUE(bill->IsResting());
+        EXPECT_FALSE(bill->isBlasting);
+        player->transform()->SetPosition(c.playerAt);
+        Frame();
+        EXPECT_EQ(bill->isBlasting, c.flies) << "player at " << c.playerAt.x << ", " << c.playerAt.y;
+        EXPECT_EQ(bill->IsResting(), !c.flies);
+        RunSeconds(1.1);
+        EXPECT_EQ(InPool(bill), c.flies) << "a flight ends with the credit";
+        if (!c.flies) moneyManager->ReturnMoneyToPool(bill);
+        EXPECT_FALSE(bill->IsResting()) << "a pooled bill is not filed";
+    }
+    EXPECT_EQ(Soft(), 20);
+}
+
+TEST_F(MoneyTest, OnlyABillThatNothingMovesRests) {
+    CreatePlayer({50, 0, 0});
+    Money* loose = SpawnBill({0, 0, 0}, 1);
+    Money* sliding = SpawnBill({4, 0, 0}, 2);
+    sliding->TweenMoveToTarget({4, 0, 2});
+    Engine::GameObject* slot = CreateObject("Slot", {8, 0, -3});
+    Money* stacked = SpawnBill({8, 0, -3}, 3);
+    stacked->transform()->SetParent(slot->transform(), true);
+    Money* falling = SpawnBill({12, 0, 0}, 4);
+    falling->Rigidbody();
+    Frames(3);
+    EXPECT_TRUE(loose->IsResting());
+    EXPECT_FALSE(sliding->IsResting()) << "its tween still moves it";
+    EXPECT_TRUE(stacked->IsResting()) << "on a slot that stays put";
+    EXPECT_FALSE(falling->IsResting());
+    RunSeconds(1.1);
+    EXPECT_TRUE(sliding->IsResting()) << "at rest once the tween ends";
+    EXPECT_NEAR(sliding->transform()->position().z, 2, 1e-4);
+
+    // Moved while resting, by code that wakes it: it rests again where it now lies.
+    loose->transform()->SetPosition({60, 0, 0});
+    loose->Wake();
+    Frame();
+    EXPECT_TRUE(loose->IsResting());
+    player->transform()->SetPosition({58, 0, 0});
+    Frame();
+    EXPECT_TRUE(loose->isBlasting);
+    // Moved a little without a wake: the look-up measures it where it now is.
+    sliding->transform()->SetPosition({5, 0, 2});
+    player->transform()->SetPosition({7.5f, 0, 2});
+    Frame();
+    EXPECT_TRUE(sliding->isBlasting);
+    EXPECT_FALSE(stacked->isBlasting);
+    // Its slot carried near the player: the bill wakes and sets off in that frame.
+    slot->transform()->SetPosition({30, 0, 0});
+    player->transform()->SetPosition({32, 0, 0});
+    Frame();
+    EXPECT_TRUE(stacked->isBlasting);
+}
+
+TEST_F(MoneyTest, TheSavedListHoldsEachBillAsItWasAtTheLastChangeOfTheList) {
+    CreatePlayer({50, 0, 0});
+    Money* first = SpawnBill({0, 0, 0}, 10);
+    first->TweenMoveToTarget({2, 0, 0});
+    RunSeconds(1.1);
+    ASSERT_TRUE(first->IsResting());
+    ASSERT_EQ(SavedBills().size(), 1u);
+    EXPECT_FLOAT_EQ(SavedBills()[0].WorldPosition.x, 0) << "as at its spawn, the last change of the list";
+
+    Money* second = SpawnBill({5, 0, 0}, 4);
+    second->TweenMoveToTarget({5, 0, 3});
+    auto saved = SavedBills();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_FLOAT_EQ(saved[0].WorldPosition.x, 2) << "where it came to rest";
+    EXPECT_FLOAT_EQ(saved[1].WorldPosition.z, 0);
+
+    RunSeconds(1.1);
+    Money* third = SpawnBill({9, 0, 0}, 3);
+    moneyManager->ReturnMoneyToPool(first);
+    saved = SavedBills();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].Value, 4);
+    EXPECT_FLOAT_EQ(saved[0].WorldPosition.z, 3);
+    EXPECT_EQ(saved[1].Value, 3);
+    EXPECT_TRUE(moneyManager->IsListed(second));
+    EXPECT_TRUE(moneyManager->IsListed(third));
+    EXPECT_FALSE(moneyManager->IsListed(first));
+
+    // A listed bill destroyed with its scene drops out at the next change, as a full save would.
+    Engine::Runtime::Get().DestroyImmediate(second->gameObject());
+    EXPECT_EQ(SavedValues(), (std::vector<int>{4, 3}));
+    SpawnBill({12, 0, 0}, 6);
+    EXPECT_EQ(SavedValues(), (std::vector<int>{3, 6}));
+}
+
 TEST_F(MoneyTest, WithoutAPoolTheManagerRemovesItself) {
     Engine::Runtime::Get().Reset();
     Engine::Application::SetPersistentDataPath(dataDir);

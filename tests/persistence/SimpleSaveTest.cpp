@@ -120,6 +120,69 @@ TEST_F(SimpleSaveTest, TheNextLaunchReadsWhatWasSaved) {
     EXPECT_FALSE(store->IsDirty());
 }
 
+TEST_F(SimpleSaveTest, AValueSetForLaterIsProducedWhenReadOrSavedAndOnlyThen) {
+    LaunchAndLoad();
+    int produced = 0;
+    int value = 1;
+    auto later = [&] {
+        store->SetDataLater<int>("tips", [&] {
+            ++produced;
+            return value;
+        });
+    };
+    later();
+    value = 2;
+    EXPECT_TRUE(store->IsDirty());
+    EXPECT_TRUE(store->HasPendingData("tips"));
+    EXPECT_EQ(produced, 0);
+    EXPECT_EQ(store->GetData<int>("tips", 0), 2) << "produced as it is when read";
+    EXPECT_EQ(store->GetData<int>("tips", 0), 2);
+    EXPECT_EQ(produced, 1);
+    EXPECT_FALSE(store->HasPendingData("tips"));
+
+    // The periodic save writes the value produced then; a restart reads it back.
+    later();
+    value = 3;
+    RunSeconds(1.2);
+    EXPECT_EQ(produced, 2);
+    EXPECT_FALSE(store->IsDirty());
+    Relaunch();
+    EXPECT_EQ(store->GetData<int>("tips", 0), 3);
+
+    // A direct write, a deletion or a clear after it wins over a pending value.
+    struct Case {
+        const char* name;
+        std::function<void()> after;
+        int expected;
+    };
+    const Case cases[] = {
+        {"set", [&] { store->SetData<int>("tips", 7); }, 7},
+        {"delete", [&] { EXPECT_TRUE(store->DeleteKey("tips")); }, -1},
+        {"clear", [&] { store->ClearAll(); }, -1},
+    };
+    for (const Case& c : cases) {
+        store->DeleteKey("tips");
+        later();
+        c.after();
+        EXPECT_FALSE(store->HasPendingData("tips")) << c.name;
+        EXPECT_EQ(store->GetData<int>("tips", -1), c.expected) << c.name;
+        EXPECT_EQ(store->HasKey("tips"), c.expected != -1) << c.name;
+    }
+}
+
+TEST_F(SimpleSaveTest, APendingValueIsWrittenBeforeTheStoreGoes) {
+    LaunchAndLoad();
+    store->SetDataLater<int>("tips", [] { return 9; });
+    ASSERT_TRUE(store->TrySaveSync());
+    Relaunch();
+    EXPECT_EQ(store->GetData<int>("tips", 0), 9);
+
+    store->SetDataLater<int>("tips", [] { return 11; });
+    Engine::Runtime::Get().Quit();
+    Relaunch();
+    EXPECT_EQ(store->GetData<int>("tips", 0), 11) << "the quit writes it";
+}
+
 TEST_F(SimpleSaveTest, WithoutFilesTheStoreStartsEmptyAndLoaded) {
     LaunchAndLoad();
     EXPECT_FALSE(store->IsDirty());

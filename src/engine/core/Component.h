@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -26,7 +27,7 @@ public:
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const { return transform_; }
     const std::string& tag() const;
-    bool CompareTag(const std::string& t) const;
+    bool CompareTag(std::string_view t) const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -76,8 +77,12 @@ public:
     bool IsRoutineRunning(RoutineHandle handle) const;
 
 protected:
-    // Engine components that never update (transforms, colliders, widgets) stay off the per-frame lists.
-    void SetReceivesUpdates(bool receives) { receivesUpdates_ = receives; }
+    // Engine components that never update (transforms, colliders, widgets) stay off the per-frame lists, and
+    // a component with nothing to do for a while (a bill at rest) leaves them until it is needed again. It
+    // may change at any time: a component taken off during a pass is skipped, one put back waits for the
+    // next pass of each list.
+    void SetReceivesUpdates(bool receives);
+    bool receivesUpdates() const { return receivesUpdates_; }
     void RegisterInvokable(std::string methodName, std::function<void()> method);
 
 private:

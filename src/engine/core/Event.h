@@ -17,26 +17,30 @@ template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    SubscriptionId Subscribe(Handler handler) { return Add(std::move(handler), {}, false); }
+    SubscriptionId Subscribe(Handler handler) { return Add(std::move(handler), {}, nullptr); }
     // Bound to the owner's life: never called once the owner is destroyed.
     SubscriptionId Subscribe(const Object* owner, Handler handler) {
-        return Add(std::move(handler), owner ? std::weak_ptr<LifeToken>(owner->Token()) : std::weak_ptr<LifeToken>(),
-                   owner != nullptr);
+        if (!owner) return Add(std::move(handler), {}, nullptr);
+        return Add(std::move(handler), owner->Token(), owner->Token().get());
     }
     void Unsubscribe(SubscriptionId id) {
         for (auto& s : slots_)
             if (s.id == id) s.removed = true;
+        stale_ = true;
         Compact();
     }
     // Drops every subscription made on behalf of the owner.
     void UnsubscribeAll(const Object* owner) {
         if (!owner) return;
         for (auto& s : slots_)
-            if (s.bound && s.owner.lock() == owner->Token()) s.removed = true;
+            if (s.token && s.owner.lock() == owner->Token()) s.removed = true;
+        stale_ = true;
         Compact();
     }
     void Clear() {
-        for (auto& s : slots_) s.removed = true;
+        for (auto& s : slots_)
+            s.removed = true;
+        stale_ = true;
         Compact();
     }
 
@@ -51,7 +55,10 @@ public:
         ++raising_;
         const size_t count = slots_.size(); // handlers added during the raise wait for the next one
         for (size_t i = 0; i < count; ++i) {
-            if (!Live(slots_[i])) continue;
+            if (!Live(slots_[i])) {
+                stale_ = true;
+                continue;
+            }
             slots_[i].handler(args...); // a deque keeps this slot in place if handlers subscribe
         }
         --raising_;
@@ -64,27 +71,29 @@ private:
         SubscriptionId id;
         Handler handler;
         std::weak_ptr<LifeToken> owner;
-        bool bound;
+        const LifeToken* token; // the owner's token while `owner` has not expired; null when unbound
         bool removed = false;
     };
+    // The events are raised on the game's one thread: a token that has not expired stays valid meanwhile.
     static bool Live(const Slot& s) {
         if (s.removed) return false;
-        if (!s.bound) return true;
-        auto t = s.owner.lock();
-        return t && t->object != nullptr;
+        return !s.token || (!s.owner.expired() && s.token->object != nullptr);
     }
-    SubscriptionId Add(Handler h, std::weak_ptr<LifeToken> owner, bool bound) {
+    SubscriptionId Add(Handler h, std::weak_ptr<LifeToken> owner, const LifeToken* token) {
         SubscriptionId id = ++nextId_;
-        slots_.push_back(Slot{id, std::move(h), std::move(owner), bound});
+        slots_.push_back(Slot{id, std::move(h), std::move(owner), token});
         return id;
     }
+    // Drops the slots that are no longer live, once one is known to be (a raise met it or a call removed it).
     void Compact() {
-        if (raising_ > 0) return;
+        if (raising_ > 0 || !stale_) return;
         std::erase_if(slots_, [](const Slot& s) { return !Live(s); });
+        stale_ = false;
     }
     std::deque<Slot> slots_;
     SubscriptionId nextId_ = 0;
     int raising_ = 0;
+    bool stale_ = false;
 };
 
 } // namespace Engine

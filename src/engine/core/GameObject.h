@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool active);
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool CompareTag(std::string_view t) const { return tag == t; }
 
     template <class T, class... A> T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
@@ -47,7 +48,8 @@ public:
     template <class T> T* GetComponent() const {
         const std::type_info* type = &typeid(T);
         for (const Lookup& l : lookups_)
-            if (l.type == type && (!l.component || !l.component->IsDestroyed())) return static_cast<T*>(l.typed);
+            if (l.type == type && (!l.component || !l.component->IsDestroyed()))
+                return static_cast<T*>(l.typed);
         T* found = nullptr;
         const Component* owner = nullptr;
         for (auto& c : components_)
@@ -78,7 +80,8 @@ public:
             if (auto* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
         GetComponents(out);
         for (Transform* child : transform_->children())
@@ -90,7 +93,8 @@ public:
         return out;
     }
     template <class T> T* GetComponentInParent() const {
-        for (const GameObject* g = this; g; g = g->transform_->parent() ? g->transform_->parent()->gameObject() : nullptr)
+        for (const GameObject* g = this; g;
+             g = g->transform_->parent() ? g->transform_->parent()->gameObject() : nullptr)
             if (auto* t = g->GetComponent<T>()) return t;
         return nullptr;
     }
@@ -127,10 +131,14 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
 
 } // namespace Engine

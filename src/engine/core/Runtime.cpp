@@ -176,29 +176,43 @@ void Runtime::SetComponentActive(Component* c, bool active) {
     if (c->activeAndEnabled_ == active) return;
     c->activeAndEnabled_ = active;
     if (active) {
-        if (c->receivesUpdates_) {
-            static constexpr std::uint32_t kHooks[3] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
-            for (int k = 0; k < 3; ++k)
-                if (c->hooks_ & kHooks[k]) {
-                    c->updateIndex_[k] = static_cast<int>(updateLists_[k].size());
-                    updateLists_[k].push_back(c);
-                }
-        }
+        if (c->receivesUpdates_) AddToUpdateLists(c);
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
             startQueue_.emplace_back(c);
         }
         Guarded(c, "OnEnable", [c] { c->OnEnable(); });
     } else {
-        for (int k = 0; k < 3; ++k)
-            if (c->updateIndex_[k] >= 0) {
-                updateLists_[k][static_cast<size_t>(c->updateIndex_[k])] = nullptr;
-                c->updateIndex_[k] = -1;
-                updateListDirty_[k] = true;
-            }
+        RemoveFromUpdateLists(c);
         StopRoutines(c);
         Guarded(c, "OnDisable", [c] { c->OnDisable(); });
     }
+}
+
+void Runtime::AddToUpdateLists(Component* c) {
+    static constexpr std::uint32_t kHooks[3] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+    for (int k = 0; k < 3; ++k)
+        if ((c->hooks_ & kHooks[k]) && c->updateIndex_[k] < 0) {
+            c->updateIndex_[k] = static_cast<int>(updateLists_[k].size());
+            updateLists_[k].push_back(c);
+        }
+}
+
+void Runtime::RemoveFromUpdateLists(Component* c) {
+    for (int k = 0; k < 3; ++k)
+        if (c->updateIndex_[k] >= 0) {
+            updateLists_[k][static_cast<size_t>(c->updateIndex_[k])] = nullptr;
+            c->updateIndex_[k] = -1;
+            updateListDirty_[k] = true;
+        }
+}
+
+void Runtime::UpdateListsChanged(Component* c) {
+    if (!c->activeAndEnabled_ || c->IsDestroyed()) return;
+    if (c->receivesUpdates_)
+        AddToUpdateLists(c);
+    else
+        RemoveFromUpdateLists(c);
 }
 
 void Runtime::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {

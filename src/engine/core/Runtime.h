@@ -92,6 +92,8 @@ public:
     void ComponentAttached(Component* c);
     void RefreshActivation(GameObject* go);
     void ComponentEnabledChanged(Component* c);
+    // An active component started or stopped receiving the per-frame calls.
+    void UpdateListsChanged(Component* c);
 
     // Invokes and routines.
     void AddInvoke(Component* owner, const std::string& name, double due, float repeatRate);
@@ -133,6 +135,8 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void SetComponentActive(Component* c, bool active);
+    void AddToUpdateLists(Component* c);
+    void RemoveFromUpdateLists(Component* c);
     void AwakeObject(GameObject* go);
     void CompactUpdateList(int which);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);

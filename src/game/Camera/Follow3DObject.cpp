@@ -14,7 +14,11 @@ void Follow3DObject::LateUpdate() {
     const Engine::Vector3 screen = camera->WorldToScreenPoint(target->position());
     // A widget's world position is its screen position; its depth stays.
     const Engine::Vector3 at = screen + offset * 2.0f;
-    transform()->SetPosition({at.x, at.y, transform()->position().z});
+    Engine::Transform* self = transform();
+    const Engine::Vector3 current = self->position();
+    // Unchanged (target and camera still): no change for the widgets under it to see.
+    if (at.x == current.x && at.y == current.y) return;
+    self->SetPosition({at.x, at.y, current.z});
 }
 
 namespace {

@@ -86,6 +86,7 @@ void MiningMoneyStack::HandleAvailableSlotIsNull(int value) {
     Money* bill = last ? last->Money() : nullptr;
     if (!bill) return;
     bill->Value += value;
+    manager->NoteChanged(bill);
     manager->SaveSpawnedMoneyDatas();
 }
 

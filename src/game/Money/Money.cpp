@@ -2,6 +2,7 @@
 
 #include "Currency/CurrencyManager.h"
 #include "Money/MoneyManager.h"
+#include "Money/RestingBills.h"
 #include "Player/Player.h"
 #include "Utils/Logger.h"
 
@@ -41,7 +42,12 @@ void Money::HandleOnSpawned(Engine::Transform* target) {
 }
 
 void Money::TweenMoveToTarget(Engine::Vector3 position) {
-    Engine::Tweens::Move(transform(), position, Engine::Random::Range(kTipTweenMin, kTipTweenMax));
+    Wake();
+    ++tweens_;
+    Engine::Tweens::Move(transform(), position, Engine::Random::Range(kTipTweenMin, kTipTweenMax))
+        .OnKill([self = Engine::Ref<Money>(this)] {
+            if (Money* money = self.Get()) --money->tweens_;
+        });
 }
 
 void Money::OnEnable() {
@@ -49,6 +55,36 @@ void Money::OnEnable() {
     credited_ = false;
     ResetBlasting();
     blastStartPosition = transform()->position();
+}
+
+void Money::OnDisable() {
+    // Whatever moves it meanwhile (a flight to a slot), it is awake when shown again.
+    Wake();
+}
+
+void Money::OnDestroy() {
+    RestingBills::Get().Remove(this);
+    if (MoneyManager* manager = MoneyManager::Instance()) manager->Lost(this);
+}
+
+void Money::Wake() {
+    RestingBills::Get().Remove(this);
+    SetReceivesUpdates(true);
+    if (MoneyManager* manager = MoneyManager::Instance()) manager->Unsettle(this);
+}
+
+bool Money::CanRest() const {
+    if (tweens_ > 0 || isBlasting || HasTarget() || !isActiveAndEnabled()) return false;
+    if (!(playerDistanceThreshold <= RestingBills::kMaxReach)) return false;
+    if (GetComponent<Engine::Rigidbody>()) return false;
+    const Engine::Vector3 p = transform()->position();
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+void Money::Rest() {
+    if (!CanRest()) return;
+    RestingBills::Get().Add(this);
+    SetReceivesUpdates(false);
 }
 
 void Money::Start() {
@@ -61,11 +97,18 @@ void Money::Update() {
         if (HasTarget()) {
             StartBlasting(now);
         } else {
+            // Out of the player's reach: nothing to do until the player comes near, so it may rest.
             Player* player = Player::Instance();
-            if (!player) return;
+            if (!player) {
+                Rest();
+                return;
+            }
             const float distance =
                 Engine::Vector3::Distance(transform()->position(), player->transform()->position());
-            if (distance > playerDistanceThreshold) return;
+            if (distance > playerDistanceThreshold) {
+                Rest();
+                return;
+            }
             StartBlasting(now);
         }
     }

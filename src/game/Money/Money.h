@@ -4,11 +4,16 @@
 // `playerDistanceThreshold`; it then flies in an arc for `blastDuration` seconds of game time. A bill of the
 // player that ends its flight without having touched the player is credited there, once; a bill with a target
 // goes back to the pool.
+//
+// A bill that nothing moves rests (RestingBills): it leaves the per-frame calls and the player wakes it once
+// within its threshold, so that piles of tips cost nothing per frame.
 #include "WorkPlaces/CollectableObject.h"
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
+
+#include <cstdint>
 
 namespace Engine {
 class BoxCollider;
@@ -65,19 +70,41 @@ public:
     // value 0 or one with a flight target credits nothing and returns false.
     bool CreditToPlayer();
 
+    // Resting: out of the per-frame calls until the player comes within reach.
+    bool IsResting() const { return restIndex_ >= 0; }
+    // Back on the per-frame calls (the player's look-up, or code that moves a resting bill by other means
+    // than its own flight or tween, a physics body or a move of its parent).
+    void Wake();
+
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
 
 private:
+    friend class RestingBills;
+    friend class MoneyManager;
+    bool CanRest() const;
+    void Rest();
     void StartBlasting(float now);
     void StepBlasting(float now);
     void EndBlasting();
     void RemoveBodyAndMakeTrigger();
 
     mutable Engine::Ref<Engine::BoxCollider> boxCollider_; // found on first use
-    bool credited_ = false; // cleared whenever the bill is shown again
+    bool credited_ = false;                                // cleared whenever the bill is shown again
+    int tweens_ = 0;                                       // its own tweens still moving it
+    // Where RestingBills filed it: the cell, the place in the cell (-1 while awake), the transform's version.
+    std::int64_t restCell_ = 0;
+    int restIndex_ = -1;
+    int stackedIndex_ = -1; // its place among the resting bills under a parent
+    std::uint64_t restVersion_ = 0;
+    // The manager's book-keeping of listed bills: the place in its list and in its list of bills whose saved
+    // record may be behind (-1 when in none).
+    int listIndex_ = -1;
+    int unsettledIndex_ = -1;
 };
 
 } // namespace Ostrel

@@ -1,6 +1,7 @@
 #include "Money/MoneyManager.h"
 
 #include "Money/MoneyStackManager.h"
+#include "Money/RestingBills.h"
 #include "SaveUtility/MoneySaveDataList.h"
 #include "SaveUtility/SimpleSave.h"
 #include "Utils/Logger.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Random.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Ostrel {
 
@@ -26,6 +28,15 @@ void MoneyManager::Start() {
 }
 
 void MoneyManager::OnDestroy() {
+    if (instance_.Get() == this) {
+        WriteSavedListNow();
+        for (const Engine::Ref<Money>& ref : spawnedMoneyList)
+            if (Money* money = ref.Get()) money->listIndex_ = money->unsettledIndex_ = -1;
+        spawnedMoneyList.clear();
+        records_.clear();
+        unsettled_.clear();
+        lost_.clear();
+    }
     instance_.Release(this);
 }
 
@@ -85,37 +96,105 @@ Money* MoneyManager::SpawnMoneyRandomPositionRotation(Engine::Vector3 position, 
 }
 
 void MoneyManager::List(Money* money) {
+    money->listIndex_ = static_cast<int>(spawnedMoneyList.size());
     spawnedMoneyList.emplace_back(money);
+    records_.emplace_back();
+    Unsettle(money);
     SaveSpawnedMoneyDatas();
 }
 
 bool MoneyManager::IsListed(const Money* money) const {
-    return std::any_of(spawnedMoneyList.begin(), spawnedMoneyList.end(),
-                       [money](const Engine::Ref<Money>& m) { return m.Get() == money; });
+    return money && money->listIndex_ >= 0 &&
+           static_cast<size_t>(money->listIndex_) < spawnedMoneyList.size() &&
+           spawnedMoneyList[static_cast<size_t>(money->listIndex_)].Get() == money;
+}
+
+void MoneyManager::Unsettle(Money* money) {
+    if (money->unsettledIndex_ >= 0 || !IsListed(money)) return;
+    money->unsettledIndex_ = static_cast<int>(unsettled_.size());
+    unsettled_.push_back(money);
+}
+
+void MoneyManager::Settle(Money* money) {
+    if (money->unsettledIndex_ < 0) return;
+    const size_t index = static_cast<size_t>(money->unsettledIndex_);
+    unsettled_[index] = unsettled_.back();
+    unsettled_[index]->unsettledIndex_ = static_cast<int>(index);
+    unsettled_.pop_back();
+    money->unsettledIndex_ = -1;
+}
+
+void MoneyManager::Lost(Money* money) {
+    if (!IsListed(money)) return;
+    Settle(money);
+    lost_.push_back(static_cast<size_t>(money->listIndex_));
+    money->listIndex_ = -1;
 }
 
 void MoneyManager::ReturnMoneyToPool(Money* money) {
     if (!money) return;
-    auto it = std::find_if(spawnedMoneyList.begin(), spawnedMoneyList.end(),
-                           [money](const Engine::Ref<Money>& m) { return m.Get() == money; });
-    if (it != spawnedMoneyList.end()) {
-        spawnedMoneyList.erase(it);
+    if (IsListed(money)) {
+        // Bills are mostly returned soon after they came: the entries behind it are few.
+        const size_t index = static_cast<size_t>(money->listIndex_);
+        Settle(money);
+        money->listIndex_ = -1;
+        spawnedMoneyList.erase(spawnedMoneyList.begin() + static_cast<std::ptrdiff_t>(index));
+        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(index));
+        for (size_t i = index; i < spawnedMoneyList.size(); ++i)
+            if (Money* later = spawnedMoneyList[i].Get()) later->listIndex_ = static_cast<int>(i);
+        for (size_t& lost : lost_)
+            if (lost > index) --lost;
         SaveSpawnedMoneyDatas();
     }
     if (Pooling::MoneyPool* pool = moneyPool.Get()) pool->DespawnMoney(money);
 }
 
+void MoneyManager::RecordChanges() {
+    // A resting bill does not move (nor change worth without NoteChanged), so its record stays true once
+    // taken while it rests; one under a parent that moved wakes here.
+    RestingBills::Get().WakeMovedStacked();
+    for (size_t i = unsettled_.size(); i-- > 0;) {
+        Money* money = unsettled_[i];
+        Record& record = records_[static_cast<size_t>(money->listIndex_)];
+        record.saved = money->Value > 0;
+        if (record.saved)
+            record.data =
+                MoneySaveData{money->transform()->position(), money->transform()->rotation(), money->Value};
+        if (money->IsResting()) Settle(money);
+    }
+    for (size_t lost : lost_)
+        if (lost < records_.size()) records_[lost].saved = false;
+    lost_.clear();
+}
+
+MoneySaveDataList MoneyManager::SavedList() {
+    spawnedMoneyDatas.clear();
+    for (const Record& record : records_)
+        if (record.saved) spawnedMoneyDatas.push_back(record.data);
+    return MoneySaveDataList{spawnedMoneyDatas};
+}
+
 void MoneyManager::SaveSpawnedMoneyDatas() {
     SaveUtility::SimpleSave* store = SaveUtility::SimpleSave::Instance();
     if (!store) return;
-    spawnedMoneyDatas.clear();
-    for (const Engine::Ref<Money>& ref : spawnedMoneyList) {
-        Money* money = ref.Get();
-        if (!money || money->Value <= 0) continue;
-        spawnedMoneyDatas.push_back(
-            MoneySaveData{money->transform()->position(), money->transform()->rotation(), money->Value});
-    }
-    store->SetData<MoneySaveDataList>(saveDataKey, MoneySaveDataList{spawnedMoneyDatas});
+    RecordChanges();
+    // One write is pending at a time; it reads the records as they are when it runs.
+    if (store->HasPendingData(saveDataKey))
+        store->MarkDirty();
+    else
+        store->SetDataLater<MoneySaveDataList>(
+            saveDataKey, [self = Engine::Ref<MoneyManager>(this)]() -> MoneySaveDataList {
+                // A manager writes its list before it goes.
+                MoneyManager* manager = self.Get();
+                if (!manager) throw std::logic_error("no money manager");
+                return manager->SavedList();
+            });
+}
+
+void MoneyManager::WriteSavedListNow() {
+    SaveUtility::SimpleSave* store = SaveUtility::SimpleSave::Instance();
+    if (store && store->HasPendingData(saveDataKey))
+        store->SetData<MoneySaveDataList>(saveDataKey, SavedList());
 }
 
 namespace {

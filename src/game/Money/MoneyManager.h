@@ -2,6 +2,11 @@
 // MoneyManager: spawns and returns every bill through the money pool, and keeps the bills of non-zero value
 // in the key-value store under "moneySaveDatas", so that they are restored 1.5 s after the next start: onto
 // the nearest stack within the stack manager's threshold, or loose where they lay.
+//
+// Each spawn, return or change of a listed bill records the bills' places and worth as they are at that
+// moment, as one save of the whole list would; the list is written into the store only when the store next
+// reads that key or saves, so that a café full of bills does not re-encode them all at every tip. Only the
+// bills that may have changed since the last record (awake ones) are read again.
 #include "Money/Money.h"
 #include "ObjectPooling/MoneyPool.h"
 #include "SaveUtility/MoneySaveData.h"
@@ -26,7 +31,7 @@ public:
 
     // Bills of non-zero value spawned here and not yet returned, in spawn order.
     std::vector<Engine::Ref<Money>> spawnedMoneyList;
-    // Rebuilt at every save.
+    // Rebuilt at every write of the list into the store.
     std::vector<MoneySaveData> spawnedMoneyDatas;
     std::string saveDataKey = "moneySaveDatas";
 
@@ -43,18 +48,41 @@ public:
     Money* SpawnMoneyRandomPositionRotation(Engine::Vector3 position, int value, Engine::Transform* target);
     // Back to the pool; a listed bill leaves the list, which is saved.
     void ReturnMoneyToPool(Money* money);
+    // Records the listed bills as they are now and marks the saved list for writing.
     void SaveSpawnedMoneyDatas();
 
     bool IsListed(const Money* money) const;
+    // A listed bill whose worth (or place) changed by other means than its own: the next record reads it
+    // again.
+    void NoteChanged(Money* money) { Unsettle(money); }
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
+    friend class Money;
+    // A listed bill as the last record saw it; `saved` is false for one of no worth or destroyed.
+    struct Record {
+        MoneySaveData data;
+        bool saved = false;
+    };
+
     Engine::Task<void> RestoreSpawnedMoney();
     void List(Money* money);
     std::optional<MoneySaveDataList> ReadSavedList() const;
+    // A listed bill woke: its record may fall behind.
+    void Unsettle(Money* money);
+    void Settle(Money* money);
+    // A listed bill is being destroyed: the next record drops it.
+    void Lost(Money* money);
+    void RecordChanges();
+    MoneySaveDataList SavedList();
+    void WriteSavedListNow();
+
+    std::vector<Record> records_;   // by the place in spawnedMoneyList
+    std::vector<Money*> unsettled_; // listed bills whose record may be behind
+    std::vector<size_t> lost_;      // places of listed bills destroyed since the last record
 
     bool isDuplicate_ = false;
     static inline SceneInstance<MoneyManager, DuplicateRule::DestroyComponent> instance_;

@@ -52,7 +52,10 @@ void MoneyStackBase::HandleAvailableSlotIsNull(int value) {
     Money* bill = first ? first->Money() : nullptr;
     if (!bill) return;
     bill->Value += value;
-    if (MoneyManager* manager = MoneyManager::Instance()) manager->SaveSpawnedMoneyDatas();
+    if (MoneyManager* manager = MoneyManager::Instance()) {
+        manager->NoteChanged(bill);
+        manager->SaveSpawnedMoneyDatas();
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "Character/CharacterMovement.h"
 #include "Money/Money.h"
+#include "Money/RestingBills.h"
 #include "Player/PlayerController_Joystick.h"
 #include "WorkPlaces/CollectableObject.h"
 #include "WorkPlaces/IUseGame.h"
@@ -10,6 +11,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/services/Haptics.h"
@@ -48,6 +50,16 @@ void Player::Update() {
         temporaryVehicleEnabled = false;
         SetVehicleState(false);
         temporaryVehicleTimer = 0;
+    }
+}
+
+void Player::LateUpdate() {
+    // Resting bills that are now within reach set off (a bill that is awake measures its own distance).
+    if (instance_.Get() != this) return;
+    RestingBills::Get().FindWithinReach(transform()->position(), billsWithinReach_);
+    for (Money* bill : billsWithinReach_) {
+        bill->Wake();
+        Engine::GuardedCall(bill, "Update", [bill] { bill->Update(); });
     }
 }
 

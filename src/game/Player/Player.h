@@ -100,6 +100,7 @@ public:
     // Life cycle.
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void FixedUpdate() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnDestroy() override;
@@ -186,6 +187,7 @@ private:
     CollectableObject* FirstCarried(CollectableObjectType type, int value) const;
 
     std::vector<Engine::Ref<CollectableObject>> collectedObjects_;
+    std::vector<Money*> billsWithinReach_; // kept for its capacity: filled and used within one LateUpdate
     Engine::Ref<ICleanable> cleanableTarget_;
     int workerID_ = -1;
 

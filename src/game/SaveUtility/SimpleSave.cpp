@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -50,6 +51,32 @@ public:
     void LogCritical(std::string_view message) const {
         Logging::Logger::Log("[SimpleSave] " + std::string(message), Logging::LogLevel::Critical,
                              owner.Get());
+    }
+
+    // Values to produce when first needed (SetDataLater), by key.
+    std::vector<std::pair<std::string, SimpleSave::Producer>> pending;
+
+    // Stores the pending value of `key` (every pending value when null); one that fails keeps the bytes the
+    // key had.
+    void ProducePending(const std::string* key) {
+        for (size_t i = 0; i < pending.size();) {
+            if (key && pending[i].first != *key) {
+                ++i;
+                continue;
+            }
+            auto [name, produce] = std::move(pending[i]);
+            pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+            try {
+                _saveData.Storage.Set(name, produce(Options()));
+                Changed();
+            } catch (const std::exception&) {
+                LogCritical("Serialization failed for key: " + name);
+            }
+        }
+    }
+    // True when a pending value was dropped.
+    bool DropPending(const std::string* key) {
+        return std::erase_if(pending, [key](const auto& p) { return !key || p.first == *key; }) > 0;
     }
 
     void Changed() {
@@ -118,6 +145,7 @@ public:
             Engine::Log::Info("Save skipped: No changes");
             co_return false;
         }
+        self->ProducePending(nullptr);
         try {
             self->cachedSerializedSize.reset();
             const uint64_t covered = self->changes.load();
@@ -149,6 +177,7 @@ public:
     bool TrySaveSync(bool forceSave = false) override {
         if (!IsDataLoaded()) return false;
         if (!IsDirty() && !forceSave) return false;
+        ProducePending(nullptr);
         try {
             const uint64_t covered = changes.load();
             Bytes bytes = Engine::MessagePackSerializer::Serialize(_saveData, Options());
@@ -181,6 +210,8 @@ void SimpleSave::Awake() {
 }
 
 void SimpleSave::OnDestroy() {
+    // Pending values are produced while their producers still live.
+    store_->ProducePending(nullptr);
     if (SaveManager* manager = SaveManager::Instance()) manager->UnregisterSaveable(store_);
     // Values set by other components' quit steps after the scheduler's final save (the time of the last
     // update, for one) would be lost: the store writes itself once more as the game closes.
@@ -213,29 +244,46 @@ Engine::MessagePackSerializerOptions SimpleSave::SerializerOptions() {
 
 std::optional<std::vector<uint8_t>> SimpleSave::StoredBytes(const std::string& key) {
     store_->EnsureLoaded();
+    store_->ProducePending(&key);
     return store_->_saveData.Storage.Get(key);
 }
 
 void SimpleSave::StoreBytes(const std::string& key, std::vector<uint8_t> bytes) {
     store_->EnsureLoaded();
+    store_->DropPending(&key);
     store_->_saveData.Storage.Set(key, std::move(bytes));
     store_->Changed();
 }
 
+void SimpleSave::StoreLater(const std::string& key, Producer produce) {
+    store_->EnsureLoaded();
+    store_->DropPending(&key);
+    store_->pending.emplace_back(key, std::move(produce));
+    store_->Changed();
+}
+
+bool SimpleSave::HasPendingData(const std::string& key) const {
+    return std::any_of(store_->pending.begin(), store_->pending.end(),
+                       [&key](const auto& p) { return p.first == key; });
+}
+
 bool SimpleSave::HasKey(const std::string& key) {
     store_->EnsureLoaded();
+    store_->ProducePending(&key);
     return store_->_saveData.Storage.Contains(key);
 }
 
 bool SimpleSave::DeleteKey(const std::string& key) {
     store_->EnsureLoaded();
-    if (!store_->_saveData.Storage.Remove(key)) return false;
+    const bool wasPending = store_->DropPending(&key);
+    if (!store_->_saveData.Storage.Remove(key) && !wasPending) return false;
     store_->Changed();
     return true;
 }
 
 void SimpleSave::ClearAll() {
     store_->EnsureLoaded();
+    store_->DropPending(nullptr);
     store_->_saveData.Storage.Clear();
     store_->Changed();
 }

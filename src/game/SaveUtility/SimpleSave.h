@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,12 @@ public:
     template <class T> T GetData(const std::string& key, T defaultValue = T());
     // Stores the value's bytes under `key` and marks the store dirty. An empty key logs "Invalid key".
     template <class T> void SetData(const std::string& key, const T& value);
+    // A value produced when it is first needed rather than now: `produce` runs before `key` is next read and
+    // before the store is next saved (or when the store goes), and its result is stored then. Marks the store
+    // dirty now. A later SetData, DeleteKey or ClearAll drops it. For a value that changes far more often
+    // than it is read or saved (the loose bills).
+    template <class T> void SetDataLater(const std::string& key, std::function<T()> produce);
+    bool HasPendingData(const std::string& key) const;
     bool HasKey(const std::string& key);
     // True when an entry was removed (the store is then dirty).
     bool DeleteKey(const std::string& key);
@@ -67,6 +74,8 @@ private:
     Engine::MessagePackSerializerOptions SerializerOptions();
     std::optional<std::vector<uint8_t>> StoredBytes(const std::string& key);
     void StoreBytes(const std::string& key, std::vector<uint8_t> bytes);
+    using Producer = std::function<std::vector<uint8_t>(const Engine::MessagePackSerializerOptions&)>;
+    void StoreLater(const std::string& key, Producer produce);
     void LogCritical(std::string_view message);
 
     std::shared_ptr<Store> store_;
@@ -97,6 +106,16 @@ template <class T> void SimpleSave::SetData(const std::string& key, const T& val
         return;
     }
     StoreBytes(key, std::move(bytes));
+}
+
+template <class T> void SimpleSave::SetDataLater(const std::string& key, std::function<T()> produce) {
+    if (key.empty()) {
+        LogCritical("Invalid key");
+        return;
+    }
+    StoreLater(key, [produce = std::move(produce)](const Engine::MessagePackSerializerOptions& options) {
+        return Engine::MessagePackSerializer::Serialize(produce(), options);
+    });
 }
 
 } // namespace Ostrel::SaveUtility
