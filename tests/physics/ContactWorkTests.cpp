@@ -18,8 +18,8 @@ GameObject* Mute(const std::string& name, Vector3 position, Vector3 size, bool t
     auto* go = GameObject::Create(name);
     go->transform()->SetPosition(position);
     auto* box = go->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
     return go;
 }
 
@@ -67,11 +67,11 @@ TEST_F(PhysicsTest, AStillColliderThatChangesInAnyWayEndsItsContactAtOnce) {
          }},
         {"size shrinks",
          [](GameObject* desk, GameObject*) {
-             desk->GetComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+             desk->GetComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
          }},
         {"centre moves",
          [](GameObject* desk, GameObject*) {
-             desk->GetComponent<BoxCollider>()->center = {5, 0, 0};
+             desk->GetComponent<BoxCollider>()->SetCenter({5, 0, 0});
          }},
         {"local write",
          [](GameObject* desk, GameObject*) {
@@ -95,7 +95,7 @@ TEST_F(PhysicsTest, AStillColliderThatChangesInAnyWayEndsItsContactAtOnce) {
 
 TEST_F(PhysicsTest, ATriggerFilterLeavesOutObjectsOfOtherTags) {
     GameObject* bill = Mute("Bill", {0, 0, 0}, {0.6f, 0.1f, 0.3f}, true);
-    bill->GetComponent<BoxCollider>()->triggerFilterTag = "Player";
+    bill->GetComponent<BoxCollider>()->SetTriggerFilterTag("Player");
     Box("Station", {0, 0, 0}, {3, 2, 3}, true);
     GameObject* player = Sphere("Player", {5, 0, 0}, 0.5f);
     player->tag = "Player";

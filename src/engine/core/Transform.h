@@ -94,6 +94,11 @@ public:
     // the watchers. A watcher stops watching before it is destroyed.
     void Watch(Component* watcher);
     void Unwatch(Component* watcher);
+    // Lists this transform for its watchers without a change of pose: its object's components changed (the
+    // physics world then reads which contact hooks the object has).
+    void NoteComponentsChanged() {
+        if (watchedBelow_ > 0 && changedSlot_ < 0) NoteChanged();
+    }
     // Moves the transforms changed since the last call into `out` (which is cleared first).
     static void TakeChanged(std::vector<Transform*>& out);
     // Calls f(watcher) for the watchers of this transform and of every transform under it.

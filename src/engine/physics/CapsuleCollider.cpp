@@ -8,11 +8,29 @@
 
 namespace Engine {
 
+struct CapsuleColliderFields {
+    static auto Register() {
+        return TypeRegistry::Component<CapsuleCollider>("CapsuleCollider")
+            .Inherits<Collider>()
+            .Field("radius", &CapsuleCollider::radius_)
+            .Field("height", &CapsuleCollider::height_);
+    }
+};
+
 namespace {
-const auto g_registration = TypeRegistry::Component<CapsuleCollider>("CapsuleCollider")
-                                .Inherits<Collider>()
-                                .Field("radius", &CapsuleCollider::radius)
-                                .Field("height", &CapsuleCollider::height);
+const auto g_registration = CapsuleColliderFields::Register();
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    if (radius == radius_) return;
+    radius_ = radius;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    if (height == height_) return;
+    height_ = height;
+    ShapeChanged();
 }
 
 PhysicsShape UprightCapsule(const Transform& transform, Vector3 center, float radius, float height) {
@@ -22,7 +40,7 @@ PhysicsShape UprightCapsule(const Transform& transform, Vector3 center, float ra
 }
 
 PhysicsShape CapsuleCollider::WorldShape() const {
-    return UprightCapsule(*transform(), center, radius, height);
+    return UprightCapsule(*transform(), center(), radius_, height_);
 }
 
 } // namespace Engine

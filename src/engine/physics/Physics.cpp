@@ -17,7 +17,7 @@ Rigidbody* RaycastHit::rigidbody() const {
 namespace {
 
 bool Skip(const Collider& c, QueryTriggerInteraction triggers) {
-    return c.isTrigger && triggers == QueryTriggerInteraction::Ignore;
+    return c.isTrigger() && triggers == QueryTriggerInteraction::Ignore;
 }
 
 int OverlapShape(const PhysicsShape& query, std::vector<Collider*>& results,

@@ -39,19 +39,40 @@ public:
     void RemoveCollider(Collider& collider, bool sendExits);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
+    // The collider in this slot changed one of its values (or its body): it is read again at the next step.
+    void MarkChanged(int slot);
+    // The collider in this slot got or lost a trigger filter: its pairs are not tested again for it.
+    void SetFiltered(int slot, bool filtered);
 
     // One physics step of `dt` seconds.
     void Step(float dt);
     // Forgets every collider, body and contact (the runtime's reset).
     void Reset();
 
-    size_t ColliderCount() const { return colliders_.size(); }
-    Collider* ColliderAt(size_t index) const { return colliders_[index]; }
+    size_t ColliderCount() const { return slots_.size(); }
+    Collider* ColliderAt(size_t index) const { return slots_[index].collider; }
     size_t ContactCount() const;
 
 private:
     enum class Kind : std::uint8_t { Trigger, Collision };
     enum class Phase : std::uint8_t { Enter, Stay, Exit };
+
+    // What the world knows of a collider, read again only when it is marked: by its transform's watch, by a
+    // setter of its own, by its body or by a change of its object's components.
+    struct Slot {
+        Collider* collider = nullptr;
+        const GameObject* object = nullptr;
+        int id = 0;                  // instance id
+        std::uint32_t hooks = 0;     // the object's hooks as last read
+        int awakeAt = -1;            // its place in awake_, -1 while it rests
+        int bodiedAt = -1;           // its place in bodied_, -1 without a body
+        std::uint8_t stillSteps = 0; // steps in a row without a change (saturates)
+        bool trigger = false, filtered = false, listens = false;
+        bool moving = false;  // has a moving body (not kinematic, not asleep)
+        bool marked = false;  // in marked_, to be read again
+        bool changed = false; // read again since the last step: makes new pairs at the next one
+        bool resting = false; // in the grid of still colliders
+    };
 
     // A pair found in this step. i and j index the colliders; i is the one with the lower instance id.
     struct Candidate {
@@ -64,7 +85,7 @@ private:
         std::uint64_t key;
         Kind kind;
         Ref<Collider> a, b;         // a has the lower instance id
-        int slotA = -1, slotB = -1; // their places in colliders_, kept while the contact is alive
+        int slotA = -1, slotB = -1; // their places in slots_, kept while the contact is alive
         bool alive = true;
         bool toldA = false, toldB = false; // which sides have had their enter call
         Vector3 point, normal, relativeVelocity;
@@ -77,6 +98,8 @@ private:
     PhysicsWorld() = default;
     void MoveBodies(float dt);
     void ReadShapes();
+    void ReadSlot(int slot);
+    void Wake(int slot);
     void FindPairs();
     void AddSolidPair(int i, int j);
     void MergeContacts();
@@ -90,25 +113,27 @@ private:
     bool Hears(int slot, Kind kind) const;
 
     // A collider stays in the world only while it is active and enabled, so these are never dangling.
-    std::vector<Collider*> colliders_;
+    std::vector<Slot> slots_;
+    std::vector<PhysicsShape> shapes_; // by slot, as last read (moved by the step's pushes)
+    std::vector<Bounds> bounds_;       // by slot, grown by the contact offset
+    std::vector<std::uint8_t> active_; // by slot: makes new pairs in this step (never set for a resting one)
+    std::vector<int> marked_;          // slots to read again (may hold stale or repeated entries)
+    std::vector<int> awake_;           // the slots that do not rest, in slot order when awakeSorted_
+    std::vector<int> bodied_;          // the slots whose collider has a body
+    std::vector<int> activeList_;      // the slots active in this step, in slot order
+    std::vector<int> stillList_;
+    bool awakeSorted_ = true;
     std::vector<Ref<Rigidbody>> bodies_;
 
-    // Per-step state, kept between steps for its memory only.
-    std::vector<PhysicsShape> shapes_;
-    std::vector<Bounds> bounds_;
-    std::vector<std::uint8_t> trigger_, moving_, listens_, active_, filtered_;
-    std::vector<const GameObject*> object_;
-    std::vector<std::uint32_t> hooks_; // the object's hooks as of this step
-    std::vector<int> id_;              // instance ids
     std::vector<Transform*> changedTransforms_;
-    std::uint64_t hooksVersion_ = ~0ull;                  // HooksVersion() when hooks_ was read
+    std::uint64_t hooksVersion_ = ~0ull;                  // HooksVersion() at the last read
     std::uint64_t membership_ = 0, membershipAtRead_ = 0; // grows with every collider that joins or leaves
     // Colliders that stayed still for kRestSteps steps live in a grid of their own, rebuilt only when enough
-    // join it or its indices change; the rest are put in a grid at every step and looked up in it.
+    // join it; the rest are put in a grid at every step and looked up in it. Resting colliders cost nothing
+    // per step: none of the step's loops visits them.
     static constexpr std::uint8_t kRestSteps = 8;
-    std::vector<std::uint8_t> resting_, moves_;
     SpatialGrid grid_, stillGrid_;
-    bool stillDirty_ = true;
+    bool stillDirty_ = true; // the still grid has not been built since the reset
     size_t stillCount_ = 0, stillStale_ = 0, stillReady_ = 0;
     unsigned steps_ = 0;
     std::vector<Candidate> candidates_;

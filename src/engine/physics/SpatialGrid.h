@@ -19,15 +19,16 @@ public:
     static constexpr unsigned kCellSizeInterval = 64; // builds between two measures of the cell size
 
     // `active[i]`: collider i makes pairs on its own (it moved or changed); a pair of two colliders that
-    // are both inactive is never reported. With `include`, only the colliders it marks are in the grid.
-    // The vectors must stay unchanged until the pairs are walked.
+    // are both inactive is never reported. Only the colliders listed in `members` (in ascending order) are in
+    // the grid, so the cost follows their number, not the length of `bounds`. The vectors must stay
+    // unchanged until the pairs are walked, except that colliders may be removed from their end.
     void Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
-               const std::vector<std::uint8_t>* include = nullptr);
+               const std::vector<int>& members);
 
     // Calls f(i, j) once for every pair in the grid whose bounds overlap and of which at least one is active.
     template <class F> void ForEachPair(F&& f) const;
-    // Calls f(j) once for every collider j in the grid whose bounds overlap `query` (`bounds` may be another
-    // vector than the one built from, as long as the grid's own colliders keep theirs).
+    // Calls f(j) once for every collider j in the grid whose bounds overlap `query`. Colliders removed from
+    // the end of `bounds` since the build are skipped.
     template <class F> void ForEachNear(const Bounds& query, F&& f) const;
 
     float CellSize() const { return cellSize_; }
@@ -109,11 +110,15 @@ template <class F> void SpatialGrid::ForEachNear(const Bounds& query, F&& f) con
                       static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells;
     if (wide) { // a query wider than the cells allow looks at every collider of the grid once
         for (int j : members_)
-            if (ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(j)])) f(j);
+            if (static_cast<size_t>(j) < bounds.size() &&
+                ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(j)]))
+                f(j);
         return;
     }
     for (int l : large_)
-        if (ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(l)])) f(l);
+        if (static_cast<size_t>(l) < bounds.size() &&
+            ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(l)]))
+            f(l);
     if (bucketStart_.size() < 2) return;
     const std::uint32_t mask = static_cast<std::uint32_t>(bucketStart_.size() - 2);
     for (std::int32_t x = x0; x <= x1; ++x)
@@ -121,7 +126,7 @@ template <class F> void SpatialGrid::ForEachNear(const Bounds& query, F&& f) con
             const std::uint32_t b = BucketOf(x, z, mask);
             for (std::uint32_t p = bucketStart_[b]; p < bucketStart_[b + 1]; ++p) {
                 const Entry& e = sorted_[p];
-                if (e.x != x || e.z != z) continue;
+                if (e.x != x || e.z != z || static_cast<size_t>(e.index) >= bounds.size()) continue;
                 const Bounds& c = bounds[static_cast<size_t>(e.index)];
                 if (!ShapeMath::BoundsOverlap(query, c)) continue;
                 // Once, in the cell holding the lowest corner of the overlap.
