@@ -58,15 +58,26 @@ Transform::~Transform() {
 }
 
 void Transform::Watch(Component* watcher) {
-    watchers_.push_back(watcher);
+    if (!watcher_)
+        watcher_ = watcher;
+    else
+        moreWatchers_.push_back(watcher);
     AddWatchBelow(1);
     if (changedSlot_ < 0) NoteChanged();
 }
 
 void Transform::Unwatch(Component* watcher) {
-    auto it = std::find(watchers_.begin(), watchers_.end(), watcher);
-    if (it == watchers_.end()) return;
-    watchers_.erase(it);
+    if (watcher_ == watcher) {
+        watcher_ = nullptr;
+        if (!moreWatchers_.empty()) {
+            watcher_ = moreWatchers_.front();
+            moreWatchers_.erase(moreWatchers_.begin());
+        }
+    } else {
+        auto it = std::find(moreWatchers_.begin(), moreWatchers_.end(), watcher);
+        if (it == moreWatchers_.end()) return;
+        moreWatchers_.erase(it);
+    }
     AddWatchBelow(-1);
 }
 

@@ -97,16 +97,29 @@ public:
     // Lists this transform for its watchers without a change of pose: its object's components changed (the
     // physics world then reads which contact hooks the object has).
     void NoteComponentsChanged() {
-        if (watchedBelow_ > 0 && changedSlot_ < 0) NoteChanged();
+        if (watchedBelow_ == 0) return;
+        componentsChanged_ = true;
+        if (changedSlot_ < 0) NoteChanged();
+    }
+    // Whether NoteComponentsChanged was called since the last time this was asked.
+    bool TakeComponentsChanged() {
+        const bool changed = componentsChanged_;
+        componentsChanged_ = false;
+        return changed;
     }
     // Moves the transforms changed since the last call into `out` (which is cleared first).
     static void TakeChanged(std::vector<Transform*>& out);
     // Calls f(watcher) for the watchers of this transform and of every transform under it.
     template <class F> void ForEachWatcherBelow(F&& f) const {
-        for (Component* w : watchers_)
-            f(w);
+        ForEachWatcher(f);
         for (const Transform* child : children_)
             if (child->watchedBelow_ > 0) child->ForEachWatcherBelow(f);
+    }
+    // Calls f(watcher) for the watchers of this transform only.
+    template <class F> void ForEachWatcher(F&& f) const {
+        if (watcher_) f(watcher_);
+        for (Component* w : moreWatchers_)
+            f(w);
     }
 
     ~Transform() override;
@@ -121,9 +134,13 @@ private:
     void DetachFromParent();
     Transform* parent_ = nullptr;
     bool ignoresParentPose_ = false;
+    bool componentsChanged_ = false;
     std::vector<Transform*> children_;
     std::uint64_t version_ = ++changeCounter_;
-    std::vector<Component*> watchers_;
+    // The first watcher is kept in place: most watched transforms have one, and the step reaches it without
+    // a visit to another block of memory.
+    Component* watcher_ = nullptr;
+    std::vector<Component*> moreWatchers_;
     int watchedBelow_ = 0; // watchers of this transform and of those under it
     int changedSlot_ = -1; // its place in the list of changed transforms
     static inline std::uint64_t changeCounter_ = 0;

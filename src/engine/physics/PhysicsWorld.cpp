@@ -72,6 +72,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     entry.object = collider.gameObject();
     entry.id = collider.GetInstanceID();
     entry.filtered = !collider.triggerFilterTag_.empty();
+    entry.readHooks = true;
     entry.awakeAt = static_cast<int>(awake_.size());
     slots_.push_back(entry);
     shapes_.emplace_back();
@@ -260,11 +261,17 @@ void PhysicsWorld::ReadShapes() {
     // Only the colliders that were marked are read again: those whose transform chain reported a change,
     // whose own values or body changed, or whose object's components changed.
     Transform::TakeChanged(changedTransforms_);
-    for (const Transform* t : changedTransforms_)
+    for (Transform* t : changedTransforms_) {
         t->ForEachWatcherBelow([this](Component* watcher) {
             const int slot = static_cast<Collider*>(watcher)->worldIndex_;
             if (slot >= 0) MarkChanged(slot);
         });
+        if (t->TakeComponentsChanged())
+            t->ForEachWatcher([this](Component* watcher) {
+                const int slot = static_cast<Collider*>(watcher)->worldIndex_;
+                if (slot >= 0) slots_[static_cast<size_t>(slot)].readHooks = true;
+            });
+    }
     changedTransforms_.clear();
     hooksVersion_ = HooksVersion();
     membershipAtRead_ = membership_;
@@ -317,8 +324,11 @@ void PhysicsWorld::ReadSlot(int slot) {
     shapes_[s] = c->WorldShape();
     bounds_[s] = shapes_[s].bounds;
     bounds_[s].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
-    entry.hooks = entry.object->overriddenHooks();
-    entry.listens = (entry.hooks & kHooksTrigger) != 0;
+    if (entry.readHooks) { // only when the object's components changed: a move leaves them as they were
+        entry.hooks = entry.object->overriddenHooks();
+        entry.listens = (entry.hooks & kHooksTrigger) != 0;
+        entry.readHooks = false;
+    }
     entry.trigger = c->isTrigger_;
     const bool bodied = c->body_.Get() != nullptr;
     if (bodied && entry.bodiedAt < 0) {
@@ -572,17 +582,20 @@ void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
     bool fresh = true;
     for (size_t k = 0;; ++k) {
         if (fresh) {
+            const GameObject* object = nullptr;
             if (phase != Phase::Exit) {
                 // An alive contact's colliders are in the world, at the slots it keeps.
                 if (!contact.alive) return;
-                me = slots_[static_cast<size_t>(toA ? contact.slotA : contact.slotB)].collider;
+                const Slot& mine = slots_[static_cast<size_t>(toA ? contact.slotA : contact.slotB)];
+                me = mine.collider;
+                object = mine.object;
                 them = slots_[static_cast<size_t>(toA ? contact.slotB : contact.slotA)].collider;
             } else {
                 me = self.Get();
                 them = other.Get();
                 if (!me || !them) return;
+                object = me->gameObject();
             }
-            GameObject* object = me->gameObject();
             if (!(object->overriddenHooks() & hook)) return; // nobody here hears it
             components = &object->components();
             fresh = false;

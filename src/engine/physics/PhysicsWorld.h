@@ -1,8 +1,8 @@
 #pragma once
 // The physics world: the colliders and bodies that are active and enabled, and the contacts between them.
-// One step (run in the frame's fixed step, after FixedUpdate): moving bodies advance, every collider's world
-// shape is read from its transform, the grid finds the pairs that may touch, and the contacts that begin,
-// go on and end are told to the components of both objects.
+// One step (run in the frame's fixed step, after FixedUpdate): moving bodies advance, the colliders that
+// changed since the last step are read again, the grids find the pairs that may touch, and the contacts that
+// begin, go on and end are told to the components of both objects.
 //
 // Which pairs make contacts:
 // - a trigger contact for every pair in which at least one collider is a trigger, whatever moves the objects
@@ -68,10 +68,11 @@ private:
         int bodiedAt = -1;           // its place in bodied_, -1 without a body
         std::uint8_t stillSteps = 0; // steps in a row without a change (saturates)
         bool trigger = false, filtered = false, listens = false;
-        bool moving = false;  // has a moving body (not kinematic, not asleep)
-        bool marked = false;  // in marked_, to be read again
-        bool changed = false; // read again since the last step: makes new pairs at the next one
-        bool resting = false; // in the grid of still colliders
+        bool moving = false;    // has a moving body (not kinematic, not asleep)
+        bool marked = false;    // in marked_, to be read again
+        bool readHooks = false; // the object's components changed: its hooks are read with the rest
+        bool changed = false;   // read again since the last step: makes new pairs at the next one
+        bool resting = false;   // in the grid of still colliders
     };
 
     // A pair found in this step. i and j index the colliders; i is the one with the lower instance id.
