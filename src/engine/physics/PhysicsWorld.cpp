@@ -413,10 +413,19 @@ void PhysicsWorld::FindPairs() {
     candidates_.clear();
     grid_.Build(bounds_, active_, awake_);
     grid_.ForEachPair([this](int i, int j) { ConsiderPair(i, j); });
-    for (const int i : activeList_)
+    auto nearStill = [this](int i) {
         stillGrid_.ForEachNear(bounds_[static_cast<size_t>(i)], [this, i](int j) {
             if (slots_[static_cast<size_t>(j)].resting) ConsiderPair(i, j);
         });
+    };
+    // Colliders of moving bodies first, in slot order: they push and are pushed, so their order matters.
+    // The others neither push nor are pushed (a resting collider never moves), so they look up the still
+    // grid in the order of their cells, which walks its memory in order.
+    for (const int i : activeList_)
+        if (slots_[static_cast<size_t>(i)].moving) nearStill(i);
+    grid_.ForEachActiveByCell([this, &nearStill](int i) {
+        if (!slots_[static_cast<size_t>(i)].moving) nearStill(i);
+    });
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
         return x.key != y.key ? x.key < y.key : x.kind < y.kind;
     });

@@ -65,17 +65,43 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
         }
         for (std::int32_t x = x0; x <= x1; ++x)
             for (std::int32_t z = z0; z <= z1; ++z)
-                entries_.push_back({x, z, member, 0});
+                entries_.push_back({b, x, z, member, 0});
     }
 
-    // Counting sort of the entries by bucket; a bucket holds every entry of one or more cells.
+    // Rows of cells when they are not much more than the entries (a café floor, a bench's square); a hash
+    // for colliders scattered far apart.
+    std::int32_t xMin = 0, xMax = -1, zMin = 0, zMax = -1;
+    for (const Entry& e : entries_) {
+        if (xMax < xMin) {
+            xMin = xMax = e.x;
+            zMin = zMax = e.z;
+        }
+        xMin = std::min(xMin, e.x);
+        xMax = std::max(xMax, e.x);
+        zMin = std::min(zMin, e.z);
+        zMax = std::max(zMax, e.z);
+    }
+    const std::int64_t cells = entries_.empty() ? 0
+                                                : (static_cast<std::int64_t>(xMax) - xMin + 1) *
+                                                      (static_cast<std::int64_t>(zMax) - zMin + 1);
+    dense_ = !entries_.empty() && cells <= static_cast<std::int64_t>(entries_.size()) * 8 + 64;
+
+    // Counting sort of the entries by bucket; a hashed bucket holds every entry of one or more cells.
     size_t buckets = 16;
-    while (buckets < entries_.size() * 2)
-        buckets *= 2;
-    const std::uint32_t mask = static_cast<std::uint32_t>(buckets - 1);
+    if (dense_) {
+        x0_ = xMin;
+        z0_ = zMin;
+        width_ = xMax - xMin + 1;
+        height_ = zMax - zMin + 1;
+        buckets = static_cast<size_t>(cells);
+    } else {
+        while (buckets < entries_.size() * 2)
+            buckets *= 2;
+        mask_ = static_cast<std::uint32_t>(buckets - 1);
+    }
     bucketStart_.assign(buckets + 1, 0);
     for (Entry& e : entries_) {
-        e.bucket = BucketOf(e.x, e.z, mask);
+        e.bucket = static_cast<std::uint32_t>(BucketOf(e.x, e.z));
         ++bucketStart_[e.bucket + 1];
     }
     for (size_t b = 0; b < buckets; ++b)
