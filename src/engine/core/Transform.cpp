@@ -57,28 +57,38 @@ Transform::~Transform() {
     if (changedSlot_ >= 0) changed_[static_cast<size_t>(changedSlot_)] = nullptr;
 }
 
-void Transform::Watch(Component* watcher) {
-    if (!watcher_)
-        watcher_ = watcher;
+void Transform::Watch(Component* watcher, int tag) {
+    if (!watcher_.component)
+        watcher_ = {watcher, tag};
     else
-        moreWatchers_.push_back(watcher);
+        moreWatchers_.push_back({watcher, tag});
     AddWatchBelow(1);
     if (changedSlot_ < 0) NoteChanged();
 }
 
 void Transform::Unwatch(Component* watcher) {
-    if (watcher_ == watcher) {
-        watcher_ = nullptr;
+    if (watcher_.component == watcher) {
+        watcher_ = {};
         if (!moreWatchers_.empty()) {
             watcher_ = moreWatchers_.front();
             moreWatchers_.erase(moreWatchers_.begin());
         }
     } else {
-        auto it = std::find(moreWatchers_.begin(), moreWatchers_.end(), watcher);
+        auto it = std::find_if(moreWatchers_.begin(), moreWatchers_.end(),
+                               [watcher](const Watcher& w) { return w.component == watcher; });
         if (it == moreWatchers_.end()) return;
         moreWatchers_.erase(it);
     }
     AddWatchBelow(-1);
+}
+
+void Transform::SetWatchTag(Component* watcher, int tag) {
+    if (watcher_.component == watcher) {
+        watcher_.tag = tag;
+        return;
+    }
+    for (Watcher& w : moreWatchers_)
+        if (w.component == watcher) w.tag = tag;
 }
 
 void Transform::AddWatchBelow(int delta) {

@@ -9,7 +9,7 @@ public:
     Vector3 size() const { return size_; } // in the object's local space
     void SetSize(Vector3 size);
 
-    PhysicsShape WorldShape() const override;
+    LocalShape Local() const override { return {ShapeKind::Box, center(), size_}; }
 
 private:
     friend struct BoxColliderFields;

@@ -1,10 +1,6 @@
 #include "engine/physics/CapsuleCollider.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/core/Transform.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Engine {
 
@@ -31,16 +27,6 @@ void CapsuleCollider::SetHeight(float height) {
     if (height == height_) return;
     height_ = height;
     ShapeChanged();
-}
-
-PhysicsShape UprightCapsule(const Transform& transform, Vector3 center, float radius, float height) {
-    Vector3 s = transform.lossyScale();
-    float r = radius * std::max(std::fabs(s.x), std::fabs(s.z));
-    return PhysicsShape::Capsule(transform.TransformPoint(center), r, height * std::fabs(s.y));
-}
-
-PhysicsShape CapsuleCollider::WorldShape() const {
-    return UprightCapsule(*transform(), center(), radius_, height_);
 }
 
 } // namespace Engine

@@ -12,15 +12,12 @@ public:
     float height() const { return height_; }
     void SetHeight(float height);
 
-    PhysicsShape WorldShape() const override;
+    LocalShape Local() const override { return {ShapeKind::Capsule, center(), {radius_, height_, 0}}; }
 
 private:
     friend struct CapsuleColliderFields;
     float radius_ = 0.5f;
     float height_ = 2.0f;
 };
-
-// The upright capsule of a collider with these local values on this transform.
-PhysicsShape UprightCapsule(const Transform& transform, Vector3 center, float radius, float height);
 
 } // namespace Engine

@@ -61,10 +61,6 @@ void CharacterController::SetRadius(float radius) {
     ShapeChanged();
 }
 
-PhysicsShape CharacterController::WorldShape() const {
-    return UprightCapsule(*transform(), center(), radius_, height_);
-}
-
 void CharacterController::Classify(Vector3 normal) {
     const float ground = std::cos(slopeLimit * Mathf::Deg2Rad);
     if (normal.y >= ground)

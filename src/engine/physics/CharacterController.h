@@ -36,7 +36,7 @@ public:
     // The speed of the last Move (its actual displacement over the frame time).
     Vector3 velocity() const { return velocity_; }
 
-    PhysicsShape WorldShape() const override;
+    LocalShape Local() const override { return {ShapeKind::Capsule, center(), {radius_, height_, 0}}; }
 
 private:
     friend struct CharacterControllerFields;

@@ -5,6 +5,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Engine {
 
 // Content and clones write the fields directly; both do it before the collider is enabled, and joining the
@@ -51,6 +54,29 @@ void Collider::ShapeChanged() {
 
 void Collider::MarkForWorld() {
     if (worldIndex_ >= 0) PhysicsWorld::Get().MarkChanged(worldIndex_);
+}
+
+PhysicsShape LocalShape::InWorld(const Transform& t) const {
+    const Vector3 s = t.lossyScale();
+    switch (kind) {
+    case ShapeKind::Box: {
+        const Vector3 half{values.x * std::fabs(s.x) * 0.5f, values.y * std::fabs(s.y) * 0.5f,
+                           values.z * std::fabs(s.z) * 0.5f};
+        return PhysicsShape::Box(t.TransformPoint(center), t.rotation(), half);
+    }
+    case ShapeKind::Sphere: {
+        const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        return PhysicsShape::Sphere(t.TransformPoint(center), values.x * scale);
+    }
+    case ShapeKind::Capsule:
+        break;
+    }
+    const float r = values.x * std::max(std::fabs(s.x), std::fabs(s.z));
+    return PhysicsShape::Capsule(t.TransformPoint(center), r, values.y * std::fabs(s.y));
+}
+
+PhysicsShape Collider::WorldShape() const {
+    return Local().InWorld(*transform());
 }
 
 Vector3 Collider::ClosestPoint(Vector3 worldPoint) const {

@@ -18,6 +18,15 @@
 namespace Engine {
 
 class Rigidbody;
+class Transform;
+
+// A collider's own values: its kind, its offset and its sizes (a box's size; a sphere's radius in x; an
+// upright capsule's radius and height in x and y). With a transform, they give the world shape.
+struct LocalShape {
+    ShapeKind kind = ShapeKind::Box;
+    Vector3 center, values;
+    PhysicsShape InWorld(const Transform& transform) const;
+};
 
 class Collider : public Component {
 public:
@@ -35,8 +44,10 @@ public:
 
     Collider();
 
+    // The collider's own values, which the world keeps so that a move needs no visit to the collider.
+    virtual LocalShape Local() const = 0;
     // The shape in world space, from the transform as it is now.
-    virtual PhysicsShape WorldShape() const = 0;
+    PhysicsShape WorldShape() const;
     // The same shape, computed again only when the transform chain or the collider's own values changed.
     // `changed` tells whether it was computed again.
     const PhysicsShape& CachedWorldShape(bool& changed) const;

@@ -79,12 +79,18 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     bounds_.emplace_back();
     active_.push_back(0);
     awake_.push_back(slot); // the highest slot: the list stays in order
+    locals_.push_back({collider.Local(), collider.transform()});
     MarkChanged(slot);
-    collider.transform()->Watch(&collider);
+    collider.transform()->Watch(&collider, slot);
     ++membership_;
 }
 
 void PhysicsWorld::MarkChanged(int slot) {
+    slots_[static_cast<size_t>(slot)].readLocal = true;
+    MarkMoved(slot);
+}
+
+void PhysicsWorld::MarkMoved(int slot) {
     Slot& entry = slots_[static_cast<size_t>(slot)];
     if (entry.marked) return;
     entry.marked = true;
@@ -128,8 +134,10 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
         shapes_[to] = shapes_[last];
         bounds_[to] = bounds_[last];
         active_[to] = active_[last];
+        locals_[to] = locals_[last];
         Slot& moved = slots_[to];
         moved.collider->worldIndex_ = index;
+        moved.collider->transform()->SetWatchTag(moved.collider, index);
         if (moved.awakeAt >= 0) {
             awake_[static_cast<size_t>(moved.awakeAt)] = index;
             awakeSorted_ = false;
@@ -148,6 +156,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
     shapes_.pop_back();
     bounds_.pop_back();
     active_.pop_back();
+    locals_.pop_back();
     collider.worldIndex_ = -1;
     if (collider.contactCount_ == 0) return;
 
@@ -208,6 +217,7 @@ void PhysicsWorld::Reset() {
     shapes_.clear();
     bounds_.clear();
     active_.clear();
+    locals_.clear();
     marked_.clear();
     awake_.clear();
     bodied_.clear();
@@ -262,13 +272,11 @@ void PhysicsWorld::ReadShapes() {
     // whose own values or body changed, or whose object's components changed.
     Transform::TakeChanged(changedTransforms_);
     for (Transform* t : changedTransforms_) {
-        t->ForEachWatcherBelow([this](Component* watcher) {
-            const int slot = static_cast<Collider*>(watcher)->worldIndex_;
-            if (slot >= 0) MarkChanged(slot);
+        t->ForEachWatcherBelow([this](Component*, int slot) {
+            if (slot >= 0) MarkMoved(slot);
         });
         if (t->TakeComponentsChanged())
-            t->ForEachWatcher([this](Component* watcher) {
-                const int slot = static_cast<Collider*>(watcher)->worldIndex_;
+            t->ForEachWatcher([this](Component*, int slot) {
                 if (slot >= 0) slots_[static_cast<size_t>(slot)].readHooks = true;
             });
     }
@@ -320,8 +328,24 @@ void PhysicsWorld::ReadShapes() {
 void PhysicsWorld::ReadSlot(int slot) {
     const size_t s = static_cast<size_t>(slot);
     Slot& entry = slots_[s];
-    const Collider* c = entry.collider;
-    shapes_[s] = c->WorldShape();
+    // A move needs the transform alone; the collider is read when its own values or its body changed.
+    if (entry.readLocal) {
+        const Collider* c = entry.collider;
+        locals_[s].shape = c->Local();
+        entry.trigger = c->isTrigger_;
+        const bool bodied = c->body_.Get() != nullptr;
+        if (bodied && entry.bodiedAt < 0) {
+            entry.bodiedAt = static_cast<int>(bodied_.size());
+            bodied_.push_back(slot);
+        } else if (!bodied && entry.bodiedAt >= 0) {
+            RemoveFromList(bodied_, entry.bodiedAt,
+                           [this](int other) -> int& { return slots_[static_cast<size_t>(other)].bodiedAt; });
+            entry.bodiedAt = -1;
+        }
+        if (!bodied) entry.moving = false;
+        entry.readLocal = false;
+    }
+    shapes_[s] = locals_[s].shape.InWorld(*locals_[s].transform);
     bounds_[s] = shapes_[s].bounds;
     bounds_[s].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
     if (entry.readHooks) { // only when the object's components changed: a move leaves them as they were
@@ -329,17 +353,6 @@ void PhysicsWorld::ReadSlot(int slot) {
         entry.listens = (entry.hooks & kHooksTrigger) != 0;
         entry.readHooks = false;
     }
-    entry.trigger = c->isTrigger_;
-    const bool bodied = c->body_.Get() != nullptr;
-    if (bodied && entry.bodiedAt < 0) {
-        entry.bodiedAt = static_cast<int>(bodied_.size());
-        bodied_.push_back(slot);
-    } else if (!bodied && entry.bodiedAt >= 0) {
-        RemoveFromList(bodied_, entry.bodiedAt,
-                       [this](int other) -> int& { return slots_[static_cast<size_t>(other)].bodiedAt; });
-        entry.bodiedAt = -1;
-    }
-    if (!bodied) entry.moving = false;
     entry.marked = false;
     entry.changed = true;
     Wake(slot);

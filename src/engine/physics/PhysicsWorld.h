@@ -14,6 +14,7 @@
 // to every enabled component of both objects (also while the object is being deactivated or destroyed, so
 // that its components hear their exits); a component with enabled = false hears nothing.
 #include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Shape.h"
 #include "engine/physics/SpatialGrid.h"
 
@@ -41,6 +42,8 @@ public:
     void RemoveBody(Rigidbody& body);
     // The collider in this slot changed one of its values (or its body): it is read again at the next step.
     void MarkChanged(int slot);
+    // The collider's transform (or one above it) moved: its shape is read again at the next step.
+    void MarkMoved(int slot);
     // The collider in this slot got or lost a trigger filter: its pairs are not tested again for it.
     void SetFiltered(int slot, bool filtered);
 
@@ -71,6 +74,7 @@ private:
         bool moving = false;    // has a moving body (not kinematic, not asleep)
         bool marked = false;    // in marked_, to be read again
         bool readHooks = false; // the object's components changed: its hooks are read with the rest
+        bool readLocal = false; // the collider's own values or body changed: they are read with the rest
         bool changed = false;   // read again since the last step: makes new pairs at the next one
         bool resting = false;   // in the grid of still colliders
     };
@@ -118,10 +122,15 @@ private:
     std::vector<PhysicsShape> shapes_; // by slot, as last read (moved by the step's pushes)
     std::vector<Bounds> bounds_;       // by slot, grown by the contact offset
     std::vector<std::uint8_t> active_; // by slot: makes new pairs in this step (never set for a resting one)
-    std::vector<int> marked_;          // slots to read again (may hold stale or repeated entries)
-    std::vector<int> awake_;           // the slots that do not rest, in slot order when awakeSorted_
-    std::vector<int> bodied_;          // the slots whose collider has a body
-    std::vector<int> activeList_;      // the slots active in this step, in slot order
+    struct Local {
+        LocalShape shape;
+        const Transform* transform;
+    };
+    std::vector<Local> locals_;   // by slot: the collider's own values and its transform
+    std::vector<int> marked_;     // slots to read again (may hold stale or repeated entries)
+    std::vector<int> awake_;      // the slots that do not rest, in slot order when awakeSorted_
+    std::vector<int> bodied_;     // the slots whose collider has a body
+    std::vector<int> activeList_; // the slots active in this step, in slot order
     std::vector<int> stillList_;
     bool awakeSorted_ = true;
     std::vector<Ref<Rigidbody>> bodies_;

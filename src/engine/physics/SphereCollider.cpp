@@ -1,10 +1,6 @@
 #include "engine/physics/SphereCollider.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/core/Transform.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Engine {
 
@@ -24,13 +20,6 @@ void SphereCollider::SetRadius(float radius) {
     if (radius == radius_) return;
     radius_ = radius;
     ShapeChanged();
-}
-
-PhysicsShape SphereCollider::WorldShape() const {
-    const Transform* t = transform();
-    Vector3 s = t->lossyScale();
-    float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    return PhysicsShape::Sphere(t->TransformPoint(center()), radius_ * scale);
 }
 
 } // namespace Engine

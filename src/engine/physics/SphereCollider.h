@@ -9,7 +9,7 @@ public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
 
-    PhysicsShape WorldShape() const override;
+    LocalShape Local() const override { return {ShapeKind::Sphere, center(), {radius_, 0, 0}}; }
 
 private:
     friend struct SphereColliderFields;
