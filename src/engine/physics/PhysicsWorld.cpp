@@ -80,6 +80,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     active_.push_back(0);
     awake_.push_back(slot); // the highest slot: the list stays in order
     locals_.push_back({collider.Local(), collider.transform()});
+    receivers_.emplace_back();
     MarkChanged(slot);
     collider.transform()->Watch(&collider, slot);
     ++membership_;
@@ -135,6 +136,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
         bounds_[to] = bounds_[last];
         active_[to] = active_[last];
         locals_[to] = locals_[last];
+        receivers_[to] = receivers_[last];
         Slot& moved = slots_[to];
         moved.collider->worldIndex_ = index;
         moved.collider->transform()->SetWatchTag(moved.collider, index);
@@ -157,6 +159,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
     bounds_.pop_back();
     active_.pop_back();
     locals_.pop_back();
+    receivers_.pop_back();
     collider.worldIndex_ = -1;
     if (collider.contactCount_ == 0) return;
 
@@ -218,6 +221,7 @@ void PhysicsWorld::Reset() {
     bounds_.clear();
     active_.clear();
     locals_.clear();
+    receivers_.clear();
     marked_.clear();
     awake_.clear();
     bodied_.clear();
@@ -352,6 +356,20 @@ void PhysicsWorld::ReadSlot(int slot) {
         entry.hooks = entry.object->overriddenHooks();
         entry.listens = (entry.hooks & kHooksTrigger) != 0;
         entry.readHooks = false;
+        Receivers& list = receivers_[s];
+        list = {};
+        list.complete = true;
+        const auto& components = entry.object->components();
+        for (size_t k = 0; k < components.size(); ++k) {
+            Component* component = components[k].get();
+            if (!(component->overriddenHooks() & (kHooksTrigger | kHooksCollision))) continue;
+            if (list.count == Receivers::kMost || k > 255) {
+                list.complete = false;
+                break;
+            }
+            list.components[list.count] = component;
+            list.places[list.count++] = static_cast<std::uint8_t>(k);
+        }
     }
     entry.marked = false;
     entry.changed = true;
@@ -597,23 +615,44 @@ void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
     const std::uint32_t hook = kHooks[trigger ? 1 : 0][phaseIndex];
     const char* hookName = HookName(trigger, phaseIndex);
 
+    // While no component and no collider has come or gone since the step read the slots, the slot's list
+    // of the object's contact receivers holds: the object and the components that hear nothing are skipped.
+    size_t k = 0;
+    if (phase != Phase::Exit && HooksAsRead()) {
+        const size_t mine = static_cast<size_t>(toA ? contact.slotA : contact.slotB);
+        if (!(slots_[mine].hooks & hook)) return; // nobody here hears it
+        const Receivers list = receivers_[mine];  // a copy: calls may add colliders
+        if (list.complete) {
+            Collider* them = slots_[static_cast<size_t>(toA ? contact.slotB : contact.slotA)].collider;
+            for (std::uint8_t n = 0; n < list.count; ++n) {
+                Component* receiver = list.components[n];
+                if (!(receiver->overriddenHooks() & hook) || receiver->IsDestroyed() || !receiver->enabled())
+                    continue;
+                Send(*receiver, *them, contact, phase, toA, hookName);
+                if (!contact.alive) return;
+                if (!HooksAsRead()) { // go on from the next component, as the walk below would
+                    k = static_cast<size_t>(list.places[n]) + 1;
+                    break;
+                }
+            }
+            if (k == 0) return;
+        }
+    }
+
     // A call may destroy, deactivate or add anything: what the loop holds is read again after each one.
-    Collider* me = nullptr;
     Collider* them = nullptr;
     const std::vector<std::unique_ptr<Component>>* components = nullptr;
     bool fresh = true;
-    for (size_t k = 0;; ++k) {
+    for (;; ++k) {
         if (fresh) {
             const GameObject* object = nullptr;
             if (phase != Phase::Exit) {
                 // An alive contact's colliders are in the world, at the slots it keeps.
                 if (!contact.alive) return;
-                const Slot& mine = slots_[static_cast<size_t>(toA ? contact.slotA : contact.slotB)];
-                me = mine.collider;
-                object = mine.object;
+                object = slots_[static_cast<size_t>(toA ? contact.slotA : contact.slotB)].object;
                 them = slots_[static_cast<size_t>(toA ? contact.slotB : contact.slotA)].collider;
             } else {
-                me = self.Get();
+                Collider* me = self.Get();
                 them = other.Get();
                 if (!me || !them) return;
                 object = me->gameObject();
@@ -627,42 +666,47 @@ void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
         if (!(receiver->overriddenHooks() & hook) || receiver->IsDestroyed() || !receiver->enabled())
             continue; // a switched-off component hears nothing
         fresh = true;
-        if (trigger) {
-            GuardedCall(receiver, hookName, [&] {
-                switch (phase) {
-                case Phase::Enter:
-                    receiver->OnTriggerEnter(*them);
-                    break;
-                case Phase::Stay:
-                    receiver->OnTriggerStay(*them);
-                    break;
-                case Phase::Exit:
-                    receiver->OnTriggerExit(*them);
-                    break;
-                }
-            });
-            continue;
-        }
-        Collision collision;
-        collision.collider = them;
-        collision.rigidbody = them->attachedRigidbody();
-        collision.point = contact.point;
-        collision.normal = toA ? contact.normal : -contact.normal;
-        collision.relativeVelocity = toA ? contact.relativeVelocity : -contact.relativeVelocity;
-        GuardedCall(receiver, hookName, [&] {
+        Send(*receiver, *them, contact, phase, toA, hookName);
+    }
+}
+
+void PhysicsWorld::Send(Component& receiver, Collider& them, const Contact& contact, Phase phase, bool toA,
+                        const char* hookName) {
+    if (contact.kind == Kind::Trigger) {
+        GuardedCall(&receiver, hookName, [&] {
             switch (phase) {
             case Phase::Enter:
-                receiver->OnCollisionEnter(collision);
+                receiver.OnTriggerEnter(them);
                 break;
             case Phase::Stay:
-                receiver->OnCollisionStay(collision);
+                receiver.OnTriggerStay(them);
                 break;
             case Phase::Exit:
-                receiver->OnCollisionExit(collision);
+                receiver.OnTriggerExit(them);
                 break;
             }
         });
+        return;
     }
+    Collision collision;
+    collision.collider = &them;
+    collision.rigidbody = them.attachedRigidbody();
+    collision.point = contact.point;
+    collision.normal = toA ? contact.normal : -contact.normal;
+    collision.relativeVelocity = toA ? contact.relativeVelocity : -contact.relativeVelocity;
+    GuardedCall(&receiver, hookName, [&] {
+        switch (phase) {
+        case Phase::Enter:
+            receiver.OnCollisionEnter(collision);
+            break;
+        case Phase::Stay:
+            receiver.OnCollisionStay(collision);
+            break;
+        case Phase::Exit:
+            receiver.OnCollisionExit(collision);
+            break;
+        }
+    });
 }
 
 } // namespace Engine

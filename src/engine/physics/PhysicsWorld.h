@@ -24,6 +24,7 @@
 namespace Engine {
 
 class Collider;
+class Component;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -114,6 +115,8 @@ private:
     void RebuildStill();
     void Dispatch();
     void Deliver(Contact& contact, Phase phase, bool toA);
+    void Send(Component& receiver, Collider& them, const Contact& contact, Phase phase, bool toA,
+              const char* hookName);
     bool HooksAsRead() const;
     bool Hears(int slot, Kind kind) const;
 
@@ -126,7 +129,17 @@ private:
         LocalShape shape;
         const Transform* transform;
     };
-    std::vector<Local> locals_;   // by slot: the collider's own values and its transform
+    std::vector<Local> locals_; // by slot: the collider's own values and its transform
+    // The components of a slot's object that override a contact hook, with their places in its list, as of
+    // the last read of its hooks; `complete` false when there are too many to keep.
+    struct Receivers {
+        static constexpr std::uint8_t kMost = 3;
+        Component* components[kMost] = {};
+        std::uint8_t places[kMost] = {};
+        std::uint8_t count = 0;
+        bool complete = false;
+    };
+    std::vector<Receivers> receivers_;
     std::vector<int> marked_;     // slots to read again (may hold stale or repeated entries)
     std::vector<int> awake_;      // the slots that do not rest, in slot order when awakeSorted_
     std::vector<int> bodied_;     // the slots whose collider has a body
