@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/GraphicRegistry.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/visuals/Screen.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ void FollowScreenSize() {
 void ResetRegistry() {
     Registry() = CanvasRegistry{};
     GraphicRegistry::Reset();
+    UiDrawList::Reset();
 }
 
 // Before the event system (order 10) hit-tests against the new layout.

@@ -46,7 +46,9 @@ public:
     void OnDisable() override;
 
 private:
-    unsigned enabledSerial_ = 0; // later-enabled canvases of equal order are on top
+    friend int& DrawListSlotOf(const Canvas& canvas); // UiDrawList.cpp
+    unsigned enabledSerial_ = 0;                      // later-enabled canvases of equal order are on top
+    mutable int drawListSlot_ = -1;                   // where the draw list keeps this canvas's tree
 };
 
 } // namespace Engine
