@@ -271,7 +271,7 @@ void PhysicsWorld::MoveBodies(float dt) {
     }
 }
 
-void PhysicsWorld::ReadShapes() {
+void PhysicsWorld::ReadMarked() {
     // Only the colliders that were marked are read again: those whose transform chain reported a change,
     // whose own values or body changed, or whose object's components changed.
     Transform::TakeChanged(changedTransforms_);
@@ -285,14 +285,18 @@ void PhysicsWorld::ReadShapes() {
             });
     }
     changedTransforms_.clear();
-    hooksVersion_ = HooksVersion();
-    membershipAtRead_ = membership_;
     for (size_t k = 0; k < marked_.size(); ++k) { // reading a slot may wake it, which never marks more
         const int slot = marked_[k];
         if (static_cast<size_t>(slot) < slots_.size() && slots_[static_cast<size_t>(slot)].marked)
             ReadSlot(slot);
     }
     marked_.clear();
+}
+
+void PhysicsWorld::ReadShapes() {
+    ReadMarked();
+    hooksVersion_ = HooksVersion();
+    membershipAtRead_ = membership_;
     for (const int slot : bodied_) {
         Slot& entry = slots_[static_cast<size_t>(slot)];
         const Rigidbody* body = entry.collider->body_.Get();

@@ -53,6 +53,14 @@ public:
     // Forgets every collider, body and contact (the runtime's reset).
     void Reset();
 
+    // Calls f(collider, isTrigger, shape) for every collider in slot order, with its world shape as it is
+    // now: the colliders that changed since the last read are read first, the others cost an array visit.
+    template <class F> void ForEachCurrentShape(F&& f) {
+        ReadMarked();
+        for (size_t s = 0; s < slots_.size(); ++s)
+            f(slots_[s].collider, slots_[s].trigger, shapes_[s]);
+    }
+
     size_t ColliderCount() const { return slots_.size(); }
     Collider* ColliderAt(size_t index) const { return slots_[index].collider; }
     size_t ContactCount() const;
@@ -104,6 +112,8 @@ private:
     PhysicsWorld() = default;
     void MoveBodies(float dt);
     void ReadShapes();
+    // Takes the transforms' changes and reads the marked slots again.
+    void ReadMarked();
     void ReadSlot(int slot);
     void Wake(int slot);
     void FindPairs();
