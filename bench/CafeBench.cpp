@@ -2,6 +2,8 @@
 // simulated minute at that rate.
 #include "BusyCafe.h"
 
+#include "engine/content/Content.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -43,7 +45,9 @@ BENCHMARK(BM_BusyCafeFrameAfter30MinutesOfTips)->Unit(benchmark::kMicrosecond)->
 // the splash, the game scene, the café and its rooms. The time is the work of those frames; "nav_rebuilds"
 // counts the navigation rebuilds up to the first café frame and "nav_rebuilds_3s" three seconds later, once
 // the rooms' walls have risen.
-void BM_StartWithSaveToFirstCafeFrame(benchmark::State& state) {
+// The content files parsed before are kept within a process; `cold` drops them before each start, as a new
+// process of the game starts without them.
+void StartWithSaveToFirstCafeFrame(benchmark::State& state, bool cold) {
     BusyCafe cafe;
     if (!cafe.Fill()) {
         state.SkipWithError("the default cafe did not start or no customer came");
@@ -55,6 +59,7 @@ void BM_StartWithSaveToFirstCafeFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         cafe.Restart();
+        if (cold) Engine::Content::ForgetParsed();
         state.ResumeTiming();
         if (!Engine::SceneManager::LoadSceneNow("Splash", Engine::LoadSceneMode::Single)) {
             state.SkipWithError("the splash did not load");
@@ -79,7 +84,14 @@ void BM_StartWithSaveToFirstCafeFrame(benchmark::State& state) {
     state.counters["nav_rebuilds"] = rebuilds;
     state.counters["nav_rebuilds_3s"] = later;
 }
+void BM_StartWithSaveToFirstCafeFrame(benchmark::State& state) {
+    StartWithSaveToFirstCafeFrame(state, false);
+}
 BENCHMARK(BM_StartWithSaveToFirstCafeFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_ColdStartWithSaveToFirstCafeFrame(benchmark::State& state) {
+    StartWithSaveToFirstCafeFrame(state, true);
+}
+BENCHMARK(BM_ColdStartWithSaveToFirstCafeFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Resident memory through an hour of busy play in which nobody picks up the tips (the worst case for the
 // number of objects). Reported in MB: the peak and the end, with the colliders and bills at the end.

@@ -199,6 +199,49 @@ TEST_F(ContentTest, AssetsLoadAsynchronouslyWithStatus) {
     EXPECT_THROW(Content::PathOf("../secrets"), ContentError);
 }
 
+// Parsed files are reused while their bytes stay the same: a rewrite, even one of the same length within
+// the file system's timestamp step, is read anew, and a broken rewrite is reported, not served from before.
+TEST_F(ContentTest, ContentFileRewrittenBetweenLoadsIsReadAnew) {
+    struct Step {
+        const char* prefab;
+        int seats; // -1: the load fails with "not valid JSON"
+    };
+    const Step steps[] = {
+        {R"({"name": "Visitor", "components": [{"type": "TestShop", "fields": {"seats": 1}}]})", 1},
+        {R"({"name": "Visitor", "components": [{"type": "TestShop", "fields": {"seats": 2}}]})", 2},
+        {R"({"name": "Visitor", "components": [{"type": "TestShop", "fields": {"seats": 2}}]]})", -1},
+        {R"({"name": "Visitor", "components": [{"type": "TestShop", "fields": {"seats": 1}}]})", 1},
+        {R"({"name": "Visitor", "components": [{"type": "TestShop", "fields": {"seats": 1}}]})", 1},
+    };
+    Write("scenes/Main", R"({"objects": [{"prefab": "prefabs/Visitor"}]})");
+    for (const Step& step : steps) {
+        Write("prefabs/Visitor", step.prefab);
+        Assets::Clear();
+        logLines.clear();
+        Scene* scene = SceneManager::LoadSceneNow("Main", LoadSceneMode::Single);
+        if (step.seats < 0) {
+            EXPECT_EQ(scene, nullptr) << step.prefab;
+            ASSERT_FALSE(logLines.empty());
+            EXPECT_NE(logLines.back().text.find("Visitor.json: not valid JSON"), std::string::npos)
+                << logLines.back().text;
+            continue;
+        }
+        ASSERT_NE(scene, nullptr) << step.prefab;
+        auto* visitor = GameObject::Find("Visitor");
+        ASSERT_NE(visitor, nullptr);
+        EXPECT_EQ(visitor->GetComponent<Shop>()->seats, step.seats) << step.prefab;
+    }
+}
+
+// Addresses are checked as text: a ".." part or a leading "/" is refused, names that merely contain dots
+// are not, and the file is the one Root() / "<address>.json" names.
+TEST_F(ContentTest, ContentAddressesStayInsideTheContentFolder) {
+    for (const char* refused : {"../secrets", "records/../../x", "a/..", "..", "/etc/passwd", ""})
+        EXPECT_THROW(Content::PathOf(refused), ContentError) << refused;
+    for (const char* kept : {"records/..prices", "records/prices..", "a/.b/c", "records/prices"})
+        EXPECT_EQ(Content::PathOf(kept), Content::Root() / (std::string(kept) + ".json")) << kept;
+}
+
 } // namespace
 
 namespace {

@@ -23,8 +23,9 @@ Store& S() {
 }
 
 std::unique_ptr<Object> LoadRecord(const std::string& address, const Json& j) {
+    const std::string file = Content::FileOf(address);
     LoadContext ctx;
-    ctx.file = Content::PathOf(address).string();
+    ctx.file = file;
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
         ctx.Fail("a record needs a \"type\" text and \"fields\"");
     for (auto& [key, _] : j.items())
@@ -44,12 +45,13 @@ std::unique_ptr<Object> LoadRecord(const std::string& address, const Json& j) {
     return record;
 }
 
-std::unique_ptr<Object> LoadPrefab(const std::string& address, const Json& j) {
-    if (!j.is_object()) throw ContentError(Content::PathOf(address).string() + ": a prefab is one object description");
+std::unique_ptr<Object> LoadPrefab(const std::string& address, ContentDocument document) {
+    if (!JsonOf(document).is_object())
+        throw ContentError(Content::PathOf(address).string() + ": a prefab is one object description");
     auto prefab = std::make_unique<Prefab>();
     prefab->address = address;
     prefab->name = std::filesystem::path(address).filename().string();
-    prefab->root = DocumentOf(j);
+    prefab->root = std::move(document);
     return prefab;
 }
 
@@ -59,12 +61,14 @@ const SystemRegistration g_reset(FramePhase::EndOfFrame, 1000, {}, &Assets::Clea
 Object* Assets::Load(const std::string& address) {
     auto& s = S();
     if (auto it = s.assets.find(address); it != s.assets.end()) return it->second.get();
-    if (s.loading.count(address)) throw ContentError("asset \"" + address + "\" refers to itself through its fields");
+    if (s.loading.count(address))
+        throw ContentError("asset \"" + address + "\" refers to itself through its fields");
     s.loading.insert(address);
     try {
-        Json j = Content::ReadJson(address);
+        ContentDocument document = Content::ReadDocument(address);
         bool isPrefab = address.rfind("prefabs/", 0) == 0;
-        auto asset = isPrefab ? LoadPrefab(address, j) : LoadRecord(address, j);
+        auto asset =
+            isPrefab ? LoadPrefab(address, std::move(document)) : LoadRecord(address, JsonOf(document));
         s.loading.erase(address);
         Object* raw = asset.get();
         s.assets[address] = std::move(asset);
@@ -88,7 +92,9 @@ Task<AssetLoadResult<Object>> Assets::LoadAsync(std::string address) {
     co_return result;
 }
 
-bool Assets::IsLoaded(const std::string& address) { return S().assets.count(address) > 0; }
+bool Assets::IsLoaded(const std::string& address) {
+    return S().assets.count(address) > 0;
+}
 
 std::vector<Object*> Assets::LoadAll(const std::string& folder) {
     std::vector<std::string> addresses;
@@ -101,7 +107,8 @@ std::vector<Object*> Assets::LoadAll(const std::string& folder) {
     }
     std::sort(addresses.begin(), addresses.end());
     std::vector<Object*> out;
-    for (auto& a : addresses) out.push_back(Load(a));
+    for (auto& a : addresses)
+        out.push_back(Load(a));
     return out;
 }
 

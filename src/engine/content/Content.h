@@ -15,5 +15,7 @@ void SetRoot(std::filesystem::path root); // empty: the default again
 // "..": anything else is refused.
 std::filesystem::path PathOf(const std::string& address);
 bool Exists(const std::string& address);
+// Drops the parsed trees kept from earlier reads, so that the next reads parse as a new process would.
+void ForgetParsed();
 
 } // namespace Engine::Content

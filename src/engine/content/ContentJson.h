@@ -29,8 +29,11 @@ inline const Json& JsonOf(const ContentDocument& document) {
 }
 
 namespace Content {
-// Parses a content file; throws ContentError naming the file on a missing file or a syntax error.
-Json ReadJson(const std::string& address);
+// PathOf as text, made without building a path object: the file's name in messages and the parsed cache.
+std::string FileOf(const std::string& address);
+// A content file's parsed tree; throws ContentError naming the file on a missing file or a syntax error.
+// Trees are shared and never change: a file read again with the same bytes gives the tree parsed before.
+ContentDocument ReadDocument(const std::string& address);
 } // namespace Content
 
 } // namespace Engine

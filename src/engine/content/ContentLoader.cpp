@@ -5,16 +5,86 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
-#include <set>
+#include <deque>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace Engine {
 namespace {
 
-const std::set<std::string> kObjectKeys = {"id",         "name",     "active",   "tag",
-                                           "layer",      "position", "rotation", "scale",
-                                           "components", "children", "prefab",   "comment"};
-const std::set<std::string> kComponentKeys = {"type", "enabled", "fields", "comment"};
+// The members of an object or component description, found in one pass over it. `unknown` is the first key
+// (in the file's key order) that the description may not have.
+struct ObjectMembers {
+    const Json *id = nullptr, *name = nullptr, *active = nullptr, *tag = nullptr, *layer = nullptr,
+               *position = nullptr, *rotation = nullptr, *scale = nullptr, *components = nullptr,
+               *children = nullptr, *prefab = nullptr;
+    const std::string* unknown = nullptr;
+
+    explicit ObjectMembers(const Json& obj) {
+        for (auto it = obj.begin(); it != obj.end(); ++it)
+            if (!Take(it.key(), &it.value()) && !unknown) unknown = &it.key();
+    }
+
+private:
+    static bool Set(const Json*& member, const Json* value) {
+        member = value;
+        return true;
+    }
+    bool Take(const std::string& key, const Json* value) {
+        switch (key.size()) { // by length first: most keys are then told apart by one comparison
+        case 2:
+            return key == "id" && Set(id, value);
+        case 3:
+            return key == "tag" && Set(tag, value);
+        case 4:
+            return key == "name" && Set(name, value);
+        case 5:
+            return (key == "layer" && Set(layer, value)) || (key == "scale" && Set(scale, value));
+        case 6:
+            return (key == "active" && Set(active, value)) || (key == "prefab" && Set(prefab, value));
+        case 7:
+            return key == "comment";
+        case 8:
+            return (key == "position" && Set(position, value)) ||
+                   (key == "rotation" && Set(rotation, value)) || (key == "children" && Set(children, value));
+        case 10:
+            return key == "components" && Set(components, value);
+        default:
+            return false;
+        }
+    }
+};
+
+struct ComponentMembers {
+    const Json *type = nullptr, *enabled = nullptr, *fields = nullptr;
+    const std::string* unknown = nullptr;
+
+    explicit ComponentMembers(const Json& cj) {
+        for (auto it = cj.begin(); it != cj.end(); ++it) {
+            const std::string& key = it.key();
+            const Json* value = &it.value();
+            if (key == "type")
+                type = value;
+            else if (key == "enabled")
+                enabled = value;
+            else if (key == "fields")
+                fields = value;
+            else if (key != "comment" && !unknown)
+                unknown = &key;
+        }
+    }
+};
+
+// A class's name as TypeName() spells it, worked out once per class (demangling is slow, and a scene asks it
+// of every component it looks through). Kept by the address of the class's type_info, which is cheaper to
+// hash than its name; a class seen through two addresses merely has two entries.
+const std::string& TypeNameOfClass(const Component& component) {
+    static std::unordered_map<const std::type_info*, std::string> names;
+    const std::type_info* type = &typeid(component);
+    auto it = names.find(type);
+    if (it == names.end()) it = names.emplace(type, component.TypeName()).first;
+    return it->second;
+}
 
 Component* FindComponentByTypeName(GameObject* go, const std::string& typeName) {
     const TypeInfo* t = TypeRegistry::Find(typeName);
@@ -22,7 +92,7 @@ Component* FindComponentByTypeName(GameObject* go, const std::string& typeName) 
         if (c->IsDestroyed()) continue;
         const Component& component = *c;
         if (t && std::type_index(typeid(component)) == t->type) return c.get();
-        if (c->TypeName() == typeName) return c.get();
+        if (TypeNameOfClass(component) == typeName) return c.get();
     }
     // A base type named: the first component that derives from it.
     if (t)
@@ -43,22 +113,22 @@ public:
         LoadContext ctx = Context(prefix);
         if (depth > 16) ctx.Fail("prefabs nest too deeply (a prefab that contains itself?)");
         if (!obj.is_object()) ctx.Fail("expected an object description, found " + JsonKind(ValueOf(obj)));
-        std::string name = obj.value("name", std::string());
+        const ObjectMembers m(obj);
+        std::string name = m.name ? m.name->get<std::string>() : std::string();
         ctx.object = name.empty() ? std::string("(unnamed)") : name;
-        for (auto& [key, _] : obj.items())
-            if (!kObjectKeys.count(key)) ctx.Fail("unknown key \"" + key + "\"");
+        if (m.unknown) ctx.Fail("unknown key \"" + *m.unknown + "\"");
 
         std::string id;
-        if (obj.contains("id")) {
-            if (!obj["id"].is_string()) ctx.Fail("\"id\" must be a text");
-            id = prefix + obj["id"].get<std::string>();
+        if (m.id) {
+            if (!m.id->is_string()) ctx.Fail("\"id\" must be a text");
+            id = prefix + m.id->get<std::string>();
             if (ids_.count(id)) ctx.Fail("duplicate id \"" + id + "\"");
         }
 
         GameObject* go = nullptr;
-        if (obj.contains("prefab")) {
-            if (!obj["prefab"].is_string()) ctx.Fail("\"prefab\" must be an address text");
-            std::string address = obj["prefab"].get<std::string>();
+        if (m.prefab) {
+            if (!m.prefab->is_string()) ctx.Fail("\"prefab\" must be an address text");
+            std::string address = m.prefab->get<std::string>();
             Prefab* prefab = nullptr;
             try {
                 prefab = Assets::Load<Prefab>(address);
@@ -74,30 +144,32 @@ public:
         }
         if (!id.empty()) ids_[id] = go;
 
-        ReadTransform(obj, go, ctx);
-        if (obj.contains("active")) {
-            if (!obj["active"].is_boolean()) ctx.Fail("\"active\" must be true or false");
-            go->SetActive(obj["active"].get<bool>()); // activation is deferred while building
+        ReadTransform(m, go, ctx);
+        if (m.active) {
+            if (!m.active->is_boolean()) ctx.Fail("\"active\" must be true or false");
+            go->SetActive(m.active->get<bool>()); // activation is deferred while building
         }
-        if (obj.contains("tag")) {
-            if (!obj["tag"].is_string()) ctx.Fail("\"tag\" must be a text");
-            go->tag = obj["tag"].get<std::string>();
+        if (m.tag) {
+            if (!m.tag->is_string()) ctx.Fail("\"tag\" must be a text");
+            go->tag = m.tag->get<std::string>();
         }
-        if (obj.contains("layer")) {
-            if (!obj["layer"].is_number_integer()) ctx.Fail("\"layer\" must be a whole number");
-            go->layer = obj["layer"].get<int>();
+        if (m.layer) {
+            if (!m.layer->is_number_integer()) ctx.Fail("\"layer\" must be a whole number");
+            go->layer = m.layer->get<int>();
         }
-        if (obj.contains("components")) {
-            const Json& comps = obj["components"];
+        if (m.components) {
+            const Json& comps = *m.components;
             if (!comps.is_array()) ctx.Fail("\"components\" must be a list");
             // Each entry adds a component or overrides a prefab's; a second entry of one type would
-            // silently merge onto the first, so it is refused.
-            std::vector<const TypeInfo*> listed;
+            // silently merge onto the first, so it is refused. (Adding components never builds another
+            // object, so one list serves every object in turn.)
+            listed_.clear();
             for (const Json& cj : comps)
-                AddComponent(cj, go, ctx, prefix, listed);
+                AddComponent(cj, go, ctx, prefix);
+            ctx.component.clear();
         }
-        if (obj.contains("children")) {
-            const Json& children = obj["children"];
+        if (m.children) {
+            const Json& children = *m.children;
             if (!children.is_array()) ctx.Fail("\"children\" must be a list");
             for (const Json& child : children)
                 Build(child, go->transform(), prefix, depth);
@@ -110,7 +182,7 @@ public:
             LoadContext ctx = Context(p.prefix);
             ctx.object = p.objectName;
             ctx.component = p.type->name;
-            ContentLoader::ApplyFields(*p.component, *p.type, ValueOf(p.fields), ctx);
+            ContentLoader::ApplyFields(*p.component, *p.type, ValueOf(*p.fields), ctx);
             p.type->CheckValues(*p.component, ctx);
         }
     }
@@ -126,15 +198,17 @@ private:
     struct Pending {
         Component* component;
         const TypeInfo* type;
-        Json fields;
+        const Json* fields; // in the scene's or the prefab's document, which outlive the build
         std::string objectName, prefix;
     };
 
+    // The context outlives no build step, so the id lookup keeps a pointer to the prefix (the caller's
+    // string, or a pending entry's) and fits std::function's inline storage.
     LoadContext Context(const std::string& prefix) {
         LoadContext ctx;
         ctx.file = file_;
-        ctx.findObject = [this, prefix](const std::string& id) -> GameObject* {
-            if (auto it = ids_.find(prefix + id); it != ids_.end()) return it->second;
+        ctx.findObject = [this, prefix = &prefix](const std::string& id) -> GameObject* {
+            if (auto it = ids_.find(*prefix + id); it != ids_.end()) return it->second;
             if (auto it = ids_.find(id); it != ids_.end()) return it->second;
             return nullptr;
         };
@@ -143,55 +217,63 @@ private:
         return ctx;
     }
 
-    void ReadTransform(const Json& obj, GameObject* go, const LoadContext& ctx) {
+    void ReadTransform(const ObjectMembers& m, GameObject* go, LoadContext& ctx) {
         Transform* t = go->transform();
-        LoadContext c = ctx;
-        if (obj.contains("position")) {
-            c.field = "position";
-            FieldCodec<Vector3>::Read(ValueOf(obj["position"]), t->localPosition, c);
+        if (m.position) {
+            ctx.field = "position";
+            FieldCodec<Vector3>::Read(ValueOf(*m.position), t->localPosition, ctx);
         }
-        if (obj.contains("rotation")) {
-            c.field = "rotation";
-            FieldCodec<Quaternion>::Read(ValueOf(obj["rotation"]), t->localRotation, c);
+        if (m.rotation) {
+            ctx.field = "rotation";
+            FieldCodec<Quaternion>::Read(ValueOf(*m.rotation), t->localRotation, ctx);
         }
-        if (obj.contains("scale")) {
-            c.field = "scale";
-            FieldCodec<Vector3>::Read(ValueOf(obj["scale"]), t->localScale, c);
+        if (m.scale) {
+            ctx.field = "scale";
+            FieldCodec<Vector3>::Read(ValueOf(*m.scale), t->localScale, ctx);
         }
+        ctx.field.clear();
         t->MarkChanged();
     }
 
-    void AddComponent(const Json& cj, GameObject* go, LoadContext ctx, const std::string& prefix,
-                      std::vector<const TypeInfo*>& listed) {
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-            ctx.Fail("each component needs a \"type\" text");
-        for (auto& [key, _] : cj.items())
-            if (!kComponentKeys.count(key)) ctx.Fail("unknown key \"" + key + "\" in a component");
-        std::string typeName = cj["type"].get<std::string>();
+    // The component of exactly this type the object already has (from its prefab), if any: the first
+    // component that is of the type or answers to its name, when that one is of the type.
+    static Component* ExistingOfType(GameObject* go, const TypeInfo& type, const std::string& typeName) {
+        for (auto& c : go->components()) {
+            if (c->IsDestroyed()) continue;
+            const Component& component = *c;
+            if (std::type_index(typeid(component)) == type.type) return c.get();
+            if (TypeNameOfClass(component) == typeName) return nullptr;
+        }
+        return nullptr;
+    }
+
+    void AddComponent(const Json& cj, GameObject* go, LoadContext& ctx, const std::string& prefix) {
+        ctx.component.clear();
+        if (!cj.is_object()) ctx.Fail("each component needs a \"type\" text");
+        const ComponentMembers m(cj);
+        if (!m.type || !m.type->is_string()) ctx.Fail("each component needs a \"type\" text");
+        if (m.unknown) ctx.Fail("unknown key \"" + *m.unknown + "\" in a component");
+        const std::string& typeName = m.type->get_ref<const std::string&>();
         ctx.component = typeName;
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent) ctx.Fail("unknown component type \"" + typeName + "\"");
-        if (std::find(listed.begin(), listed.end(), type) != listed.end())
+        if (std::find(listed_.begin(), listed_.end(), type) != listed_.end())
             ctx.Fail(
                 "component type \"" + typeName +
                 "\" is listed twice on one object (an object holds one of each type; use a child object)");
-        listed.push_back(type);
-        Component* c = FindComponentByTypeName(go, typeName);
-        if (c) {
-            const Component& existing = *c;
-            if (std::type_index(typeid(existing)) != type->type) c = nullptr;
-        }
+        listed_.push_back(type);
+        Component* c = ExistingOfType(go, *type, typeName);
         if (!c) {
             if (!type->addComponent) ctx.Fail("component type \"" + typeName + "\" is abstract");
             c = type->addComponent(*go);
         }
-        if (cj.contains("enabled")) {
-            if (!cj["enabled"].is_boolean()) ctx.Fail("\"enabled\" must be true or false");
-            c->SetEnabled(cj["enabled"].get<bool>());
+        if (m.enabled) {
+            if (!m.enabled->is_boolean()) ctx.Fail("\"enabled\" must be true or false");
+            c->SetEnabled(m.enabled->get<bool>());
         }
-        if (cj.contains("fields")) {
-            if (!cj["fields"].is_object()) ctx.Fail("\"fields\" must be an object");
-            pending_.push_back({c, type, cj["fields"], go->name, prefix});
+        if (m.fields) {
+            if (!m.fields->is_object()) ctx.Fail("\"fields\" must be an object");
+            pending_.push_back({c, type, m.fields, go->name, prefix});
         }
     }
 
@@ -199,7 +281,8 @@ private:
     Scene* scene_;
     std::vector<GameObject*> created_;
     std::unordered_map<std::string, GameObject*> ids_;
-    std::vector<Pending> pending_;
+    std::deque<Pending> pending_; // grows without moving its entries' texts
+    std::vector<const TypeInfo*> listed_;
     int anonymous_ = 0;
 };
 
@@ -228,8 +311,8 @@ void ContentLoader::ApplyFields(Object& target, const TypeInfo& type, const Cont
                                 const LoadContext& ctx) {
     const Json& fields = JsonOf(fieldsValue);
     if (!fields.is_object()) ctx.Fail("\"fields\" must be an object");
+    LoadContext fc = ctx;
     for (auto& [key, value] : fields.items()) {
-        LoadContext fc = ctx;
         fc.field = key;
         const FieldInfo* f = type.FindField(key);
         if (!f) fc.Fail("unknown field");

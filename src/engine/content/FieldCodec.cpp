@@ -5,7 +5,7 @@
 namespace Engine {
 
 void LoadContext::Fail(const std::string& what) const {
-    std::string where = file.empty() ? std::string("content") : file;
+    std::string where = file.empty() ? std::string("content") : std::string(file);
     if (!object.empty()) where += ": object '" + object + "'";
     if (!component.empty()) where += ", component '" + component + "'";
     if (!field.empty()) where += ", field '" + field + "'";

@@ -21,7 +21,8 @@ namespace Engine {
 
 // What a field reader needs: where it is (for messages) and how to find what a reference names.
 struct LoadContext {
-    std::string file, object, component, field;
+    std::string_view file; // outlives the context: contexts live only while a file is read
+    std::string object, component, field;
     std::function<GameObject*(const std::string& id)> findObject;
     std::function<Object*(const std::string& address)> findAsset;
     std::function<Component*(GameObject*, const std::string& typeName)> findComponentByTypeName;
@@ -44,9 +45,12 @@ template <class T, class Enable = void> struct FieldCodec;
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     static const char* Kind() {
-        if constexpr (std::is_same_v<T, bool>) return "bool";
-        else if constexpr (std::is_integral_v<T>) return "int";
-        else return "float";
+        if constexpr (std::is_same_v<T, bool>)
+            return "bool";
+        else if constexpr (std::is_integral_v<T>)
+            return "int";
+        else
+            return "float";
     }
     static void Read(const ContentValue& j, T& out, const LoadContext& ctx) {
         if constexpr (std::is_same_v<T, bool>) {
@@ -168,27 +172,32 @@ Object* ResolveReference(const ContentValue& j, const LoadContext& ctx,
 template <class T> struct FieldCodec<Ref<T>> {
     static const char* Kind() { return "reference"; }
     static void Read(const ContentValue& j, Ref<T>& out, const LoadContext& ctx) {
+        static const std::string typeName = TypeNameOf<T>(); // demangled once, not at every reference
         Object* o = ResolveReference(
             j, ctx,
             [](GameObject* go) -> Object* {
-                if constexpr (std::is_same_v<T, GameObject>) return go;
-                else if constexpr (std::is_same_v<T, Transform>) return go->transform();
+                if constexpr (std::is_same_v<T, GameObject>)
+                    return go;
+                else if constexpr (std::is_same_v<T, Transform>)
+                    return go->transform();
                 else {
                     T* c = go->GetComponent<T>();
                     return c ? ObjectOf(c) : nullptr;
                 }
             },
             [](Component* c) -> Object* {
-                if constexpr (std::is_same_v<T, GameObject>) return c->gameObject();
-                else return dynamic_cast<T*>(c) ? c : nullptr;
+                if constexpr (std::is_same_v<T, GameObject>)
+                    return c->gameObject();
+                else
+                    return dynamic_cast<T*>(c) ? c : nullptr;
             },
-            TypeNameOf<T>());
+            typeName);
         if (!o) {
             out.Reset();
             return;
         }
         T* target = dynamic_cast<T*>(o);
-        if (!target) ctx.Fail("the reference is not a " + TypeNameOf<T>());
+        if (!target) ctx.Fail("the reference is not a " + typeName);
         out = Ref<T>(target);
     }
     static void Copy(const Ref<T>& s, Ref<T>& d, const CloneContext& c) { d = Ref<T>(c.Remap(s.Get())); }

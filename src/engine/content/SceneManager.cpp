@@ -4,8 +4,8 @@
 #include "engine/content/Content.h"
 #include "engine/content/ContentJson.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/core/Log.h"
 #include "engine/core/Failures.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 #include <memory>
@@ -26,12 +26,11 @@ bool& BuildListRead() {
     static bool read = false;
     return read;
 }
-const SystemRegistration g_reset(
-    FramePhase::EndOfFrame, 1001, {}, [] {
-        BuildListRead() = false;
-        BuildList().clear();
-        SceneManager::sceneLoaded().Clear();
-    });
+const SystemRegistration g_reset(FramePhase::EndOfFrame, 1001, {}, [] {
+    BuildListRead() = false;
+    BuildList().clear();
+    SceneManager::sceneLoaded().Clear();
+});
 
 int IndexOf(const std::string& name) {
     const auto& scenes = SceneManager::BuildScenes();
@@ -58,11 +57,13 @@ const std::vector<std::string>& SceneManager::BuildScenes() {
         BuildListRead() = true;
         BuildList().clear();
         try {
-            Json j = Content::ReadJson("build");
+            const ContentDocument document = Content::ReadDocument("build");
+            const Json& j = JsonOf(document);
             if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
                 throw ContentError(Content::PathOf("build").string() + ": needs a \"scenes\" list");
             for (auto& s : j["scenes"]) {
-                if (!s.is_string()) throw ContentError(Content::PathOf("build").string() + ": scene names are texts");
+                if (!s.is_string())
+                    throw ContentError(Content::PathOf("build").string() + ": scene names are texts");
                 BuildList().push_back(s.get<std::string>());
             }
         } catch (const ContentError& e) {
@@ -79,21 +80,22 @@ std::string SceneManager::SceneNameAt(int buildIndex) {
 }
 
 Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
-    Json j;
+    ContentDocument document;
     try {
-        j = Content::ReadJson("scenes/" + name);
+        document = Content::ReadDocument("scenes/" + name);
     } catch (const ContentError& e) {
         ReportLoadFailure("Scene '" + name + "' couldn't be loaded: " + e.what());
         return nullptr;
     }
     Runtime& rt = Runtime::Get();
     if (mode == LoadSceneMode::Single)
-        for (Scene* s : rt.LoadedScenes()) rt.UnloadScene(s);
+        for (Scene* s : rt.LoadedScenes())
+            rt.UnloadScene(s);
     Scene* scene = rt.CreateScene(name, IndexOf(name));
     Scene* previousActive = rt.ActiveScene();
     if (mode == LoadSceneMode::Single || !previousActive) rt.SetActiveScene(scene);
     try {
-        ContentLoader::LoadScene(ValueOf(j), Content::PathOf("scenes/" + name).string(), scene);
+        ContentLoader::LoadScene(document.Root(), Content::PathOf("scenes/" + name).string(), scene);
     } catch (const ContentError& e) {
         ReportLoadFailure("Scene '" + name + "' couldn't be loaded: " + e.what());
         rt.UnloadScene(scene);
@@ -110,7 +112,8 @@ Task<Scene*> SceneManager::LoadSceneAsync(std::string name, LoadSceneMode mode) 
 Task<Scene*> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     std::string name = SceneNameAt(buildIndex);
     if (name.empty()) {
-        ReportLoadFailure("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build");
+        ReportLoadFailure("Scene with build index " + std::to_string(buildIndex) +
+                          " couldn't be loaded: not in the build");
         return FromResult<Scene*>(nullptr);
     }
     return AwaitLoad(std::move(name), mode);
@@ -123,17 +126,28 @@ void SceneManager::LoadScene(std::string name, LoadSceneMode mode) {
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     std::string name = SceneNameAt(buildIndex);
     if (name.empty()) {
-        ReportLoadFailure("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build");
+        ReportLoadFailure("Scene with build index " + std::to_string(buildIndex) +
+                          " couldn't be loaded: not in the build");
         return;
     }
     LoadScene(name, mode);
 }
 
-void SceneManager::UnloadScene(const std::string& name) { Runtime::Get().UnloadScene(Runtime::Get().FindScene(name)); }
+void SceneManager::UnloadScene(const std::string& name) {
+    Runtime::Get().UnloadScene(Runtime::Get().FindScene(name));
+}
 
-Scene* SceneManager::GetActiveScene() { return Runtime::Get().ActiveScene(); }
-void SceneManager::SetActiveScene(Scene* scene) { Runtime::Get().SetActiveScene(scene); }
-Scene* SceneManager::GetSceneByName(const std::string& name) { return Runtime::Get().FindScene(name); }
-int SceneManager::sceneCount() { return static_cast<int>(Runtime::Get().LoadedScenes().size()); }
+Scene* SceneManager::GetActiveScene() {
+    return Runtime::Get().ActiveScene();
+}
+void SceneManager::SetActiveScene(Scene* scene) {
+    Runtime::Get().SetActiveScene(scene);
+}
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    return Runtime::Get().FindScene(name);
+}
+int SceneManager::sceneCount() {
+    return static_cast<int>(Runtime::Get().LoadedScenes().size());
+}
 
 } // namespace Engine

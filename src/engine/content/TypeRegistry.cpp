@@ -14,11 +14,22 @@ Registry& R() {
     static Registry r;
     return r;
 }
+// Bases first, in the order AllFields lists them.
+const FieldInfo* FindIn(const TypeInfo& t, const std::string& fieldName, int depth) {
+    if (depth > 32) return nullptr;
+    for (auto& b : t.bases)
+        if (const TypeInfo* base = TypeRegistry::Find(b))
+            if (const FieldInfo* f = FindIn(*base, fieldName, depth + 1)) return f;
+    for (auto& f : t.fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
 void Collect(const TypeInfo& t, std::vector<const FieldInfo*>& out, int depth) {
     if (depth > 32) return;
     for (auto& b : t.bases)
         if (const TypeInfo* base = TypeRegistry::Find(b)) Collect(*base, out, depth + 1);
-    for (auto& f : t.fields) out.push_back(&f);
+    for (auto& f : t.fields)
+        out.push_back(&f);
 }
 } // namespace
 
@@ -44,7 +55,8 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) {
 }
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> out;
-    for (auto& t : R().types) out.push_back(&t);
+    for (auto& t : R().types)
+        out.push_back(&t);
     return out;
 }
 
@@ -66,9 +78,7 @@ void TypeInfo::CheckValues(const Object& loaded, const LoadContext& ctx) const {
 }
 
 const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
-    for (const FieldInfo* f : AllFields())
-        if (f->name == fieldName) return f;
-    return nullptr;
+    return FindIn(*this, fieldName, 0);
 }
 
 } // namespace Engine

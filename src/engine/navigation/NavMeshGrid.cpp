@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -150,9 +151,20 @@ void NavMeshGrid::Build(const std::vector<NavSurfaceShape>& surfaces,
                                                 {-0.7071f, 0.7071f},
                                                 {0.7071f, -0.7071f},
                                                 {-0.7071f, -0.7071f}};
+    // Each surface's bounds, widened a little so that rounding never drops a point the exact test keeps:
+    // most surfaces are far from a given point and are passed over by the bounds alone.
+    std::vector<std::pair<Vector2, Vector2>> bounds(surfaces.size());
+    for (size_t si = 0; si < surfaces.size(); ++si) {
+        surfaces[si].area.Bounds(bounds[si].first, bounds[si].second);
+        bounds[si].first = bounds[si].first - Vector2{0.01f, 0.01f};
+        bounds[si].second = bounds[si].second + Vector2{0.01f, 0.01f};
+    }
     auto covered = [&](Vector2 p) {
-        for (const auto& s : surfaces)
-            if (s.area.Contains(p)) return true;
+        for (size_t si = 0; si < surfaces.size(); ++si) {
+            const auto& [a, b] = bounds[si];
+            if (p.x < a.x || p.y < a.y || p.x > b.x || p.y > b.y) continue;
+            if (surfaces[si].area.Contains(p)) return true;
+        }
         return false;
     };
     for (size_t i = 0; i < count; ++i) {
@@ -212,50 +224,69 @@ void NavMeshGrid::FindSteps() {
     const size_t count = walkable_.size();
     around_.assign(count, 0);
     steps_.assign(count, 0);
+    // The walkable flags (0 or 1) inside a border of blocked cells, so that every cell reads its eight
+    // neighbours without a bounds test.
+    const int paddedWidth = width_ + 2;
+    padded_.assign(static_cast<size_t>(paddedWidth) * static_cast<size_t>(depth_ + 2), 0);
     for (int z = 0; z < depth_; ++z)
-        for (int x = 0; x < width_; ++x) {
-            unsigned bits = 0;
-            for (int k = 0; k < 8; ++k)
-                if (IsWalkableCell(x + kDx[k], z + kDz[k])) bits |= 1u << k;
-            const auto i = static_cast<size_t>(Index(x, z));
-            around_[i] = static_cast<std::uint8_t>(bits);
-            if (!walkable_[i]) continue;
+        std::copy_n(walkable_.begin() + Index(0, z), width_,
+                    padded_.begin() + static_cast<std::ptrdiff_t>((z + 1) * paddedWidth + 1));
+    const std::ptrdiff_t w = paddedWidth;
+    for (int z = 0; z < depth_; ++z) {
+        const std::uint8_t* p = padded_.data() + (z + 1) * w + 1;
+        std::uint8_t* around = around_.data() + Index(0, z);
+        std::uint8_t* steps = steps_.data() + Index(0, z);
+        for (int x = 0; x < width_; ++x, ++p) {
+            // Bit k is the neighbour (kDx[k], kDz[k]).
+            const unsigned bits = p[1] | (p[-1] << 1) | (p[w] << 2) | (p[-w] << 3) | (p[w + 1] << 4) |
+                                  (p[-w + 1] << 5) | (p[w - 1] << 6) | (p[-w - 1] << 7);
+            around[x] = static_cast<std::uint8_t>(bits);
+            if (!p[0]) continue;
             unsigned allowed = bits & 0x0fu;
-            if ((bits & 0x10u) && (bits & 0x01u) && (bits & 0x04u)) allowed |= 0x10u; // +x +z
-            if ((bits & 0x20u) && (bits & 0x01u) && (bits & 0x08u)) allowed |= 0x20u; // +x -z
-            if ((bits & 0x40u) && (bits & 0x02u) && (bits & 0x04u)) allowed |= 0x40u; // -x +z
-            if ((bits & 0x80u) && (bits & 0x02u) && (bits & 0x08u)) allowed |= 0x80u; // -x -z
-            steps_[i] = static_cast<std::uint8_t>(allowed);
+            if ((bits & 0x15u) == 0x15u) allowed |= 0x10u; // +x +z: both +x and +z open
+            if ((bits & 0x29u) == 0x29u) allowed |= 0x20u; // +x -z
+            if ((bits & 0x46u) == 0x46u) allowed |= 0x40u; // -x +z
+            if ((bits & 0x8au) == 0x8au) allowed |= 0x80u; // -x -z
+            steps[x] = static_cast<std::uint8_t>(allowed);
         }
-    // Straight runs, filled from the far end of each row and column towards the near one.
-    const int dirX[4] = {1, -1, 0, 0}, dirZ[4] = {0, 0, 1, -1};
-    for (int d = 0; d < 4; ++d) {
-        auto& run = runs_[d];
+    }
+    // Straight runs, filled from the far end of each row and column towards the near one, so that the next
+    // cell's run is known. Columns are filled a row at a time, which reads the arrays in order.
+    const auto& turning = TurningTable();
+    auto fill = [&](int d, size_t i, size_t next) {
+        int v = 0;
+        if (around_[i] & (1u << d)) {
+            if (turning[static_cast<size_t>(d)][around_[next]])
+                v = 1;
+            else
+                v = runs_[d][next] > 0 ? runs_[d][next] + 1 : runs_[d][next] - 1;
+        }
+        runs_[d][i] = v;
+    };
+    for (auto& run : runs_)
         run.assign(count, 0);
-        const int dx = dirX[d], dz = dirZ[d];
-        const int lines = dx != 0 ? depth_ : width_, length = dx != 0 ? width_ : depth_;
-        for (int line = 0; line < lines; ++line)
-            for (int step = 0; step < length; ++step) {
-                // Walk each line against the run's direction so that the next cell is already known.
-                const int along = (dx + dz) > 0 ? length - 1 - step : step;
-                const int x = dx != 0 ? along : line, z = dx != 0 ? line : along;
-                const auto i = static_cast<size_t>(Index(x, z));
-                int v = 0;
-                if (around_[i] & (1u << d)) {
-                    const auto next = static_cast<size_t>(Index(x + dx, z + dz));
-                    if (TurningPoint(next, d))
-                        v = 1;
-                    else
-                        v = run[next] > 0 ? run[next] + 1 : run[next] - 1;
-                }
-                run[i] = v;
-            }
+    const auto width = static_cast<size_t>(width_);
+    for (int z = 0; z < depth_; ++z) {
+        const auto row = static_cast<size_t>(Index(0, z));
+        for (size_t x = width; x-- > 0;)
+            fill(0, row + x, row + x + 1); // +x
+        for (size_t x = 0; x < width; ++x)
+            fill(1, row + x, row + x - 1); // -x
+    }
+    for (int z = depth_; z-- > 0;) {
+        const auto row = static_cast<size_t>(Index(0, z));
+        for (size_t x = 0; x < width; ++x)
+            fill(2, row + x, row + x + width); // +z
+    }
+    for (int z = 0; z < depth_; ++z) {
+        const auto row = static_cast<size_t>(Index(0, z));
+        for (size_t x = 0; x < width; ++x)
+            fill(3, row + x, row + x - width); // -z
     }
 }
 
-bool NavMeshGrid::TurningPoint(size_t i, int direction) const {
+bool NavMeshGrid::TurningPoint(unsigned b, int direction) {
     // Neighbour bits: 0 +x, 1 -x, 2 +z, 3 -z, 4 (+x +z), 5 (+x -z), 6 (-x +z), 7 (-x -z).
-    const unsigned b = around_[i];
     auto has = [b](int k) { return (b & (1u << k)) != 0; };
     switch (direction) {
     case 0:
@@ -267,6 +298,17 @@ bool NavMeshGrid::TurningPoint(size_t i, int direction) const {
     default:
         return (!has(4) && has(0)) || (!has(6) && has(1));
     }
+}
+
+const std::array<std::array<bool, 256>, 4>& NavMeshGrid::TurningTable() {
+    static const auto table = [] {
+        std::array<std::array<bool, 256>, 4> t{};
+        for (int d = 0; d < 4; ++d)
+            for (unsigned b = 0; b < 256; ++b)
+                t[static_cast<size_t>(d)][b] = TurningPoint(b, d);
+        return t;
+    }();
+    return table;
 }
 
 void NavMeshGrid::LabelRegions() {

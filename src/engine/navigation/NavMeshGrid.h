@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 #include "engine/navigation/NavMeshPath.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -103,9 +104,11 @@ private:
     // From (x, z), steps in direction (dx, dz) until a cell worth stopping at; false when blocked first.
     bool Jump(int x, int z, int dx, int dz, int goal, int& jx, int& jz) const;
     bool JumpStraight(int x, int z, int dx, int dz, int goal, int& jx, int& jz) const;
-    // Whether a straight run in direction (0 +x, 1 -x, 2 +z, 3 -z) must stop at cell i: a cell beside it
-    // could not be reached past the corner behind it.
-    bool TurningPoint(size_t i, int direction) const;
+    // Whether a straight run in direction (0 +x, 1 -x, 2 +z, 3 -z) must stop at a cell whose walkable
+    // neighbours are `around`: a cell beside it could not be reached past the corner behind it.
+    static bool TurningPoint(unsigned around, int direction);
+    // TurningPoint for every direction and neighbour set.
+    static const std::array<std::array<bool, 256>, 4>& TurningTable();
     void PullString(Vector3 start, Vector3 end, std::vector<Vector3>& corners);
 
     float originX_ = 0, originZ_ = 0, cellSize_ = 0.25f;
@@ -119,6 +122,7 @@ private:
     // cells beside the step are walkable too).
     std::vector<std::uint8_t> steps_;
     std::vector<std::uint8_t> around_; // one bit per walkable neighbour, corners not considered
+    std::vector<std::uint8_t> padded_; // build scratch: the walkable flags inside a blocked border
     // Straight runs, per direction (+x, -x, +z, -z) and cell: v > 0, the run from the cell stops at a
     // turning point v cells on; v <= 0, it meets a blocked cell after -v walkable ones.
     std::vector<int> runs_[4];
