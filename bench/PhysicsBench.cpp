@@ -43,7 +43,7 @@ void BM_PhysicsStep(benchmark::State& state) {
 
     auto* floor = GameObject::Create("Floor");
     floor->transform()->SetPosition({side * 0.5f, -0.5f, side * 0.5f});
-    floor->AddComponent<BoxCollider>()->size = {side + 10, 1, side + 10};
+    floor->AddComponent<BoxCollider>()->SetSize({side + 10, 1, side + 10});
 
     std::vector<Walker> walkers;
     for (int i = 0; i < n; ++i) {
@@ -53,18 +53,18 @@ void BM_PhysicsStep(benchmark::State& state) {
         switch (i % 5) {
         case 0: {
             auto* zone = go->AddComponent<BoxCollider>();
-            zone->size = {2, 1, 2};
-            zone->isTrigger = true;
+            zone->SetSize({2, 1, 2});
+            zone->SetIsTrigger(true);
             go->AddComponent<StayCounter>();
             break;
         }
         case 1:
         case 2:
-            go->AddComponent<SphereCollider>()->radius = 0.4f;
+            go->AddComponent<SphereCollider>()->SetRadius(0.4f);
             walkers.push_back({go->transform(), p, Next(seed) * 6.28f});
             break;
         default:
-            go->AddComponent<BoxCollider>()->size = {1, 1, 1};
+            go->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
             break;
         }
     }

@@ -18,7 +18,7 @@ void BM_MoneyPoolTakeAndReturn(benchmark::State& state) {
     Engine::Runtime::Get().Reset();
     auto* bill = Engine::GameObject::Create("Bill");
     bill->AddComponent<Ostrel::Money>();
-    bill->AddComponent<Engine::BoxCollider>()->isTrigger = true;
+    bill->AddComponent<Engine::BoxCollider>()->SetIsTrigger(true);
     Ostrel::Pooling::MoneyPool pool;
     pool.SetTemplate(bill->GetComponent<Ostrel::Money>());
     pool.Initialize(nullptr);

@@ -29,7 +29,7 @@ protected:
         EngineFixture::SetUp();
         OpenCafe(*this);
         Engine::GameObject* floor = CreateObject("Floor", {0, -0.5f, 0});
-        floor->AddComponent<Engine::BoxCollider>()->size = {200, 1, 200};
+        floor->AddComponent<Engine::BoxCollider>()->SetSize({200, 1, 200});
         currency = CreateObject("Currency")->AddComponent<Ostrel::CurrencySystem::CurrencyManager>();
         Frame();
     }

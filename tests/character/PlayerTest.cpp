@@ -25,7 +25,7 @@ protected:
         Engine::GameObject* go = CreateObject("Bill", {20, 0.5f, 20});
         auto* bill = go->AddComponent<Money>();
         bill->SetValue(value);
-        go->AddComponent<Engine::BoxCollider>()->isTrigger = true;
+        go->AddComponent<Engine::BoxCollider>()->SetIsTrigger(true);
         return bill;
     }
     void Carry(int count, CollectableObjectType type = CollectableObjectType::Coffee) {
@@ -303,7 +303,7 @@ TEST_F(PlayerTest, ATimedHoverboardDoublesTheSpeedUntilItsLifetimeRunsOutCounted
     RunSeconds(0.1);
     EXPECT_TRUE(board->activeSelf());
     EXPECT_TRUE(animator->GetBool("Skateboarding"));
-    EXPECT_FLOAT_EQ(controller->height, 4);
+    EXPECT_FLOAT_EQ(controller->height(), 4);
 
     RunSeconds(0.9);
     player->SetTemporaryVehicleState(true, 3); // a new grant replaces the lifetime; the count goes on
@@ -317,7 +317,7 @@ TEST_F(PlayerTest, ATimedHoverboardDoublesTheSpeedUntilItsLifetimeRunsOutCounted
     RunSeconds(0.1);
     EXPECT_FALSE(board->activeSelf());
     EXPECT_FALSE(animator->GetBool("Skateboarding"));
-    EXPECT_FLOAT_EQ(controller->height, 2);
+    EXPECT_FLOAT_EQ(controller->height(), 2);
 }
 
 TEST_F(PlayerTest, EndingAGrantByHandKeepsTheTimerForTheNextGrant) {

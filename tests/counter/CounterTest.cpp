@@ -72,8 +72,8 @@ protected:
         auto* line = go->AddComponent<Ostrel::CounterCustomerQueue>();
         auto* c = go->AddComponent<Counter>();
         auto* volume = go->AddComponent<Engine::BoxCollider>();
-        volume->isTrigger = true;
-        volume->size = {4, 2, 2};
+        volume->SetIsTrigger(true);
+        volume->SetSize({4, 2, 2});
         line->QueuePositions = {front->transform()};
         line->counter = c;
         c->customerQueue = line;
@@ -97,7 +97,7 @@ protected:
     T* Worker(const std::string& workerName, Vector3 at, const std::string& tag = "Untagged") {
         Engine::GameObject* go = CreateObject(workerName, at);
         go->tag = tag;
-        go->AddComponent<Engine::SphereCollider>()->radius = 0.3f;
+        go->AddComponent<Engine::SphereCollider>()->SetRadius(0.3f);
         return go->AddComponent<T>();
     }
     StandInTarget* MakeTarget() { return CreateObject("PC Setup", {6, 0, 0})->AddComponent<StandInTarget>(); }
@@ -206,7 +206,7 @@ TEST_F(CounterTest, ThePlayerLeavingResetsTheProgressEvenWithAnEmployeeAtTheCoun
     Worker<StandInCashier>("Cashier Employee", {0, 0, 0});
     Engine::GameObject* walker = CreateObject("Player", {1, 0, 0});
     walker->tag = "Player";
-    walker->AddComponent<Engine::SphereCollider>()->radius = 0.3f;
+    walker->AddComponent<Engine::SphereCollider>()->SetRadius(0.3f);
     RunSeconds(1.0);
     const float before = c->checkoutTimer;
     EXPECT_GT(before, 0.9f);

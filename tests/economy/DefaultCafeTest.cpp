@@ -109,7 +109,7 @@ TEST_F(DefaultCafeTest, EveryZoneRoomAndRecordStarts) {
         ASSERT_NE(volume, nullptr) << name;
         auto* box = volume->GetComponent<Engine::BoxCollider>();
         ASSERT_NE(box, nullptr) << name;
-        EXPECT_TRUE(box->isTrigger) << name;
+        EXPECT_TRUE(box->isTrigger()) << name;
     }
     EXPECT_TRUE(rooms["PC Room"]->IsFullyInitialized) << "its zone is the entrance";
     EXPECT_GE(rooms["Arcade Room"]->GetRoomStylesForLevel(0).size(), 3u) << "a room where the player chooses";

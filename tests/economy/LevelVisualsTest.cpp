@@ -174,8 +174,8 @@ TEST_F(LevelVisualsTest, ASignShowsItsLevelAndPopsAWarningWhileThePlayerStandsIn
     Engine::GameObject* signObject = CreateObject("Level Sign", {0, 0, 0});
     signObject->SetActive(false);
     auto* box = signObject->AddComponent<Engine::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {3, 2, 3};
+    box->SetIsTrigger(true);
+    box->SetSize({3, 2, 3});
     auto* sign = signObject->AddComponent<Ostrel::RequiredLevelIndicator>();
     sign->requiredLevel = 6;
     sign->levelContentText = "ARCADE ROOM";

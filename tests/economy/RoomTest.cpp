@@ -308,8 +308,8 @@ TEST_F(RoomTest, TheCameraTakesTheRoomsAngleWhileThePlayerIsInside) {
 
     Engine::GameObject* volumeObject = CreateObject("PC Room Camera Volume", {0, 0, 0});
     auto* box = volumeObject->AddComponent<Engine::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {4, 2, 4};
+    box->SetIsTrigger(true);
+    box->SetSize({4, 2, 4});
     auto* volume = volumeObject->AddComponent<Ostrel::RoomSystem::RotateCameraInsideRoom>();
     volume->CameraAngle = 45;
 

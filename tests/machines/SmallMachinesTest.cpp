@@ -31,8 +31,8 @@ protected:
     template <class T> T* MakeVolume(Vector3 at, float size = 2) {
         Engine::GameObject* go = CreateObject("Volume", at);
         auto* box = go->AddComponent<Engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {size, size, size};
+        box->SetIsTrigger(true);
+        box->SetSize({size, size, size});
         return go->AddComponent<T>();
     }
     Ostrel::CollectableObject* MakeItem() {

@@ -38,7 +38,7 @@ public:
         Engine::GameObject* bill = Engine::GameObject::Create("Bill");
         bill->SetActive(false);
         bill->AddComponent<Ostrel::Money>();
-        bill->AddComponent<Engine::BoxCollider>()->isTrigger = true;
+        bill->AddComponent<Engine::BoxCollider>()->SetIsTrigger(true);
         billPool = std::make_unique<Ostrel::Pooling::MoneyPool>();
         billPool->name = "Bill Pool";
         billPool->SetTemplate(bill->GetComponent<Ostrel::Money>());
@@ -72,8 +72,8 @@ public:
         Engine::GameObject* go = world_->CreateObject(name, position);
         go->SetActive(false);
         auto* volume = go->AddComponent<Engine::BoxCollider>();
-        volume->isTrigger = true;
-        volume->size = {2, 2, 2};
+        volume->SetIsTrigger(true);
+        volume->SetSize({2, 2, 2});
         return go;
     }
 
@@ -88,7 +88,7 @@ public:
         Engine::GameObject* go = world_->CreateObject("Player", position);
         go->tag = "Player";
         player = go->AddComponent<Ostrel::Player>();
-        if (touchable) go->AddComponent<Engine::BoxCollider>()->isTrigger = true;
+        if (touchable) go->AddComponent<Engine::BoxCollider>()->SetIsTrigger(true);
         return player;
     }
 

@@ -57,7 +57,7 @@ TEST_F(MoneyPoolTest, DespawnMoneyQueuesAndResetsTheBill) {
     bill->SetTarget(target->transform());
     bill->isBlasting = true;
     bill->blastStartTime = 4;
-    ASSERT_FALSE(bill->GetComponent<Engine::BoxCollider>()->isTrigger);
+    ASSERT_FALSE(bill->GetComponent<Engine::BoxCollider>()->isTrigger());
     ASSERT_NE(bill->GetComponent<Engine::Rigidbody>(), nullptr);
 
     pool->DespawnMoney(bill);
@@ -69,7 +69,7 @@ TEST_F(MoneyPoolTest, DespawnMoneyQueuesAndResetsTheBill) {
     EXPECT_FALSE(bill->HasTarget());
     EXPECT_FALSE(bill->isBlasting);
     EXPECT_EQ(bill->blastStartTime, 0);
-    EXPECT_TRUE(bill->GetComponent<Engine::BoxCollider>()->isTrigger);
+    EXPECT_TRUE(bill->GetComponent<Engine::BoxCollider>()->isTrigger());
     EXPECT_EQ(bill->GetComponent<Engine::Rigidbody>(), nullptr);
 
     Money* again = pool->GetObject();

@@ -149,7 +149,7 @@ TEST_F(PoolAssetTest, ATemplateWithoutTheComponentMakesNothing) {
 TEST_F(PoolAssetTest, ALiveTemplateIsCopiedWithItsFields) {
     auto* original = Engine::GameObject::Create("Gold Bill");
     original->AddComponent<Money>();
-    original->AddComponent<Engine::BoxCollider>()->size = {2, 3, 4};
+    original->AddComponent<Engine::BoxCollider>()->SetSize({2, 3, 4});
     MoneyPool pool;
     pool.SetTemplate(original->GetComponent<Money>());
     pool.SetInitialSize(2);
@@ -160,8 +160,8 @@ TEST_F(PoolAssetTest, ALiveTemplateIsCopiedWithItsFields) {
     EXPECT_NE(copy, original->GetComponent<Money>());
     auto* box = copy->GetComponent<Engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->size.x, 2);
-    EXPECT_EQ(box->size.z, 4);
+    EXPECT_EQ(box->size().x, 2);
+    EXPECT_EQ(box->size().z, 4);
     EXPECT_TRUE(original->activeSelf()) << "the template itself is never handed out or hidden";
 }
 

@@ -75,7 +75,7 @@ TEST_F(PoolingManagerTest, TheGamesPoolRecordsLoadAndFill) {
     RunSeconds(1.0);
     EXPECT_EQ(bills->QueuedCount(), 10u);
     EXPECT_EQ(customers->QueuedCount(), 10u);
-    EXPECT_TRUE(bills->GetObject()->GetComponent<Engine::BoxCollider>()->isTrigger);
+    EXPECT_TRUE(bills->GetObject()->GetComponent<Engine::BoxCollider>()->isTrigger());
     EXPECT_FALSE(LogContains("Error"));
 }
 

@@ -88,7 +88,7 @@ protected:
         cafeObject->AddComponent<Ostrel::LevelSystem::LevelManager>();
         cafeObject->SetActive(true);
         CreatePlayer({30, 0, 0});
-        player->gameObject()->AddComponent<Engine::SphereCollider>()->radius = 0.3f;
+        player->gameObject()->AddComponent<Engine::SphereCollider>()->SetRadius(0.3f);
         player->animator = player->gameObject()->AddComponent<Engine::Animator>();
 
         costs.Costs = {{Ostrel::CurrencySystem::CostType::SoftCurrency, kPrice}};

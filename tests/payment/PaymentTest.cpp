@@ -57,7 +57,7 @@ protected:
         pooling->AddComponent<Ostrel::Pooling::PoolingManager>()->pools = {rewards.get()};
         pooling->SetActive(true);
         CreatePlayer({30, 0, 0});
-        player->gameObject()->AddComponent<Engine::SphereCollider>()->radius = 0.3f;
+        player->gameObject()->AddComponent<Engine::SphereCollider>()->SetRadius(0.3f);
         player->animator = player->gameObject()->AddComponent<Engine::Animator>();
         Frames(5);
     }

@@ -17,7 +17,7 @@ public:
         Box("Floor", {0, -0.5f, 0}, {40, 1, 40}); // top at y = 0
         player = Object("Player", {0, 0, 0});
         controller = player->AddComponent<CharacterController>();
-        controller->center = {0, 1, 0}; // the capsule stands on the object's origin
+        controller->SetCenter({0, 1, 0}); // the capsule stands on the object's origin
     }
     Vector3 Position() const { return player->transform()->position(); }
     // How deep the capsule is in the deepest solid collider (0 or less: in none).
@@ -26,7 +26,7 @@ public:
         PhysicsWorld& world = PhysicsWorld::Get();
         for (size_t i = 0; i < world.ColliderCount(); ++i) {
             Collider* c = world.ColliderAt(i);
-            if (c == controller || c->isTrigger) continue;
+            if (c == controller || c->isTrigger()) continue;
             deepest =
                 std::max(deepest, ShapeMath::Penetrate(controller->WorldShape(), c->WorldShape()).depth);
         }
@@ -115,7 +115,9 @@ TEST_F(CharacterControllerTest, NeverEndsInsideASolidCollider) {
          {0, 0, 0},
          [](Vector3 p) { EXPECT_LE(p.x, -0.7f + 1e-3f); }},
         {"grown into the floor",
-         [](CharacterControllerTest& t) { t.controller->height = 4; }, // now reaches 1 below the floor's top
+         [](CharacterControllerTest& t) {
+             t.controller->SetHeight(4);
+         }, // now reaches 1 below the floor's top
          {0, 0, 0},
          [](Vector3 p) { EXPECT_NEAR(p.y, 1.0f, 1e-3f); }},
     };
@@ -141,7 +143,7 @@ TEST_F(CharacterControllerTest, TriggersAndWhatItCarriesDoNotBlockIt) {
 
 TEST_F(CharacterControllerTest, OtherControllersBlockIt) {
     auto* other = Object("Other", {2, 0, 0});
-    other->AddComponent<CharacterController>()->center = {0, 1, 0};
+    other->AddComponent<CharacterController>()->SetCenter({0, 1, 0});
     controller->Move({3, 0, 0});
     EXPECT_NEAR(Position().x, 1.0f, 1e-3f);
 }

@@ -18,8 +18,8 @@ GameObject* Mute(const std::string& name, Vector3 position, Vector3 size, bool t
     auto* go = GameObject::Create(name);
     go->transform()->SetPosition(position);
     auto* box = go->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
     return go;
 }
 
@@ -67,11 +67,11 @@ TEST_F(PhysicsTest, AStillColliderThatChangesInAnyWayEndsItsContactAtOnce) {
          }},
         {"size shrinks",
          [](GameObject* desk, GameObject*) {
-             desk->GetComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+             desk->GetComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
          }},
         {"centre moves",
          [](GameObject* desk, GameObject*) {
-             desk->GetComponent<BoxCollider>()->center = {5, 0, 0};
+             desk->GetComponent<BoxCollider>()->SetCenter({5, 0, 0});
          }},
         {"local write",
          [](GameObject* desk, GameObject*) {
@@ -95,7 +95,7 @@ TEST_F(PhysicsTest, AStillColliderThatChangesInAnyWayEndsItsContactAtOnce) {
 
 TEST_F(PhysicsTest, ATriggerFilterLeavesOutObjectsOfOtherTags) {
     GameObject* bill = Mute("Bill", {0, 0, 0}, {0.6f, 0.1f, 0.3f}, true);
-    bill->GetComponent<BoxCollider>()->triggerFilterTag = "Player";
+    bill->GetComponent<BoxCollider>()->SetTriggerFilterTag("Player");
     Box("Station", {0, 0, 0}, {3, 2, 3}, true);
     GameObject* player = Sphere("Player", {5, 0, 0}, 0.5f);
     player->tag = "Player";
@@ -134,6 +134,37 @@ TEST_F(PhysicsTest, AWalkerThroughAPileOfStillCollidersMeetsEachOnce) {
         EXPECT_EQ(Count(log, "Walker enter " + bill), 1) << bill;
         EXPECT_EQ(Count(log, "Walker exit " + bill), 1) << bill;
     }
+}
+
+// Colliders that rest are known to the world by their slots: one that leaves moves the last one into its
+// place, and one that turns into a trigger while resting must be tested again. A walker that passes them
+// afterwards meets each of them as if nothing had been kept.
+TEST_F(PhysicsTest, StillCollidersThatChangeSlotOrFlagAreMetLikeTheOthers) {
+    GameObject* walker = Sphere("Walker", {-1, 0, 0}, 0.3f);
+    GameObject* desk = Mute("Desk", {16.0f, 0, 2}, {0.2f, 0.2f, 0.2f}, false);
+    std::vector<GameObject*> bills; // the last ones made lie first on the walker's way
+    for (int i = 0; i < 30; ++i)
+        bills.push_back(Mute("Bill " + std::to_string(i), {0.5f * static_cast<float>(29 - i), 0, 0},
+                             {0.2f, 0.2f, 0.2f}, true));
+    FixedSteps(40);                            // all of them rest by now
+    Runtime::Get().DestroyImmediate(bills[3]); // the last bills move into these slots
+    Runtime::Get().DestroyImmediate(bills[10]);
+    desk->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    FixedSteps(2);
+    ASSERT_EQ(Take(), Strings{});
+    for (int s = 0; s <= 200; ++s) {
+        walker->transform()->SetPosition(
+            {-1.0f + 0.1f * static_cast<float>(s), 0, s > 165 && s < 175 ? 2.0f : 0});
+        FixedStep();
+    }
+    const Strings log = Take();
+    for (int i = 0; i < 30; ++i) {
+        const std::string bill = "Bill " + std::to_string(i);
+        const int expected = i == 3 || i == 10 ? 0 : 1;
+        EXPECT_EQ(Count(log, "Walker enter " + bill), expected) << bill;
+        EXPECT_EQ(Count(log, "Walker exit " + bill), expected) << bill;
+    }
+    EXPECT_EQ(Count(log, "Walker enter Desk"), 1);
 }
 
 } // namespace

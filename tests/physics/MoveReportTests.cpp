@@ -61,7 +61,7 @@ TEST_F(PhysicsTest, AColliderDestroyedAfterItMovedLeavesNothingBehind) {
 TEST_F(PhysicsTest, StayCallsReachTheSidesThatHearThemAndAListenerThatJoinsLater) {
     Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
     GameObject* bill = GameObject::Create("Bill");
-    bill->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    bill->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
     FixedStep();
     EXPECT_EQ(Take(), (Strings{"Zone enter Bill"}));
     FixedSteps(3);

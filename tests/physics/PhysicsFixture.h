@@ -88,16 +88,16 @@ public:
                             bool trigger = false) {
         auto* go = Object(name, position);
         auto* box = go->AddComponent<Engine::BoxCollider>();
-        box->size = size;
-        box->isTrigger = trigger;
+        box->SetSize(size);
+        box->SetIsTrigger(trigger);
         return go;
     }
     Engine::GameObject* Sphere(const std::string& name, Engine::Vector3 position, float radius,
                                bool trigger = false) {
         auto* go = Object(name, position);
         auto* sphere = go->AddComponent<Engine::SphereCollider>();
-        sphere->radius = radius;
-        sphere->isTrigger = trigger;
+        sphere->SetRadius(radius);
+        sphere->SetIsTrigger(trigger);
         return go;
     }
     static Recorder* RecorderOf(Engine::GameObject* go) { return go->GetComponent<Recorder>(); }

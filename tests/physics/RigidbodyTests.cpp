@@ -58,7 +58,7 @@ TEST_F(RigidbodyTest, RemovingTheBodyOnLandingEndsTheCollisionAndTheFall) {
     auto* body = bill->AddComponent<Rigidbody>();
     RecorderOf(bill)->onCollisionEnter = [bill, body](const Collision&) {
         Object::Destroy(body);
-        bill->GetComponent<BoxCollider>()->isTrigger = true;
+        bill->GetComponent<BoxCollider>()->SetIsTrigger(true);
     };
     ASSERT_TRUE(StepUntilHit(bill));
     Take();
@@ -116,7 +116,7 @@ TEST_F(RigidbodyTest, BodiesRestOnEveryKindOfSolidCollider) {
         {"character controller",
          [](RigidbodyTest& t) {
              t.floor->SetActive(false);
-             t.Object("Player", {0, -2, 0})->AddComponent<CharacterController>()->center = {0, 1, 0};
+             t.Object("Player", {0, -2, 0})->AddComponent<CharacterController>()->SetCenter({0, 1, 0});
          }},
     };
     for (const Case& c : cases) {

@@ -30,8 +30,8 @@ TEST_F(PhysicsTest, ClosestPointOnCollidersFollowsTheirTransform) {
         go->transform()->SetPosition(position);
         go->transform()->SetEulerAngles(euler);
         auto* b = go->AddComponent<BoxCollider>();
-        b->size = size;
-        b->center = center;
+        b->SetSize(size);
+        b->SetCenter(center);
         return static_cast<Collider*>(b);
     };
     const std::vector<Case> cases = {
@@ -84,8 +84,8 @@ TEST_F(PhysicsTest, ClosestPointOnCollidersFollowsTheirTransform) {
         {"sphere",
          [] {
              auto* s = GameObject::Create("Ball")->AddComponent<SphereCollider>();
-             s->radius = 1;
-             s->center = {0, 1, 0};
+             s->SetRadius(1);
+             s->SetCenter({0, 1, 0});
              return static_cast<Collider*>(s);
          },
          {3, 1, 0},

@@ -57,7 +57,7 @@ TEST_F(PhysicsTest, EveryWayOfMovingThroughATriggerGivesOneEnterAndOneExit) {
          [](PhysicsTest& t) {
              auto* w = t.Object("Walker", {-4, 0, 0});
              auto* cc = w->AddComponent<CharacterController>();
-             cc->center = {0, 1, 0};
+             cc->SetCenter({0, 1, 0});
              return std::function<void(float)>([w, cc](float x) {
                  cc->Move({x - w->transform()->position().x, 0, 0});
              });
@@ -112,7 +112,7 @@ TEST_F(PhysicsTest, TwoSolidsWithoutBodiesAndTwoCollidersOfOneObjectMakeNoContac
     Box("Wall", {0, 0, 0}, {2, 2, 2});
     Sphere("Crate", {0.5f, 0, 0}, 0.5f);
     auto* both = Box("Both", {10, 0, 0}, {1, 1, 1}, true);
-    both->AddComponent<SphereCollider>()->radius = 0.5f;
+    both->AddComponent<SphereCollider>()->SetRadius(0.5f);
     FixedSteps(2);
     EXPECT_TRUE(Take().empty());
 }

@@ -109,7 +109,7 @@ TEST_F(ShippedStationsTest, TwoVisitsPayTheirBillsAndTipsAndLeaveThePCSetupDirty
     pc->DependentRoom = room;
     zone->ChangeState("Unlocked");
     Engine::GameObject* cashier = CreateObject("Cashier", {0, 0, -6.7f});
-    cashier->AddComponent<Engine::SphereCollider>()->radius = 0.3f;
+    cashier->AddComponent<Engine::SphereCollider>()->SetRadius(0.3f);
     cashier->AddComponent<SeatedCashier>();
     std::vector<float> cleanliness;
     pc->SetOnCleanlinessChanged(pc->OnCleanlinessChanged() +

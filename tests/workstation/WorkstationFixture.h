@@ -150,7 +150,7 @@ protected:
     }
     template <class T> T* Worker(const std::string& workerName, Vector3 at, bool isPlayer) {
         Engine::GameObject* go = CreateObject(workerName, at);
-        go->AddComponent<Engine::SphereCollider>()->radius = 0.3f;
+        go->AddComponent<Engine::SphereCollider>()->SetRadius(0.3f);
         T* worker = go->AddComponent<T>();
         if (isPlayer) Ostrel::PlayerCharacter::Register(worker);
         return worker;

@@ -28,8 +28,8 @@ protected:
         auto* zone = GameObject::Create("Zone");
         zone->transform()->SetPosition(at);
         auto* box = zone->AddComponent<BoxCollider>();
-        box->isTrigger = true;
-        box->size = {2, 2, 2};
+        box->SetIsTrigger(true);
+        box->SetSize({2, 2, 2});
         return zone->AddComponent<TriggerLog>();
     }
     GameObject* MakeWalker(Vector3 at) {

@@ -14,7 +14,9 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent) {
 GameObject* GameObject::CreateInScene(std::string objectName, Scene* scene) {
     return Runtime::Get().CreateGameObject(std::move(objectName), scene, nullptr);
 }
-GameObject* GameObject::Find(const std::string& objectName) { return Runtime::Get().FindByName(objectName); }
+GameObject* GameObject::Find(const std::string& objectName) {
+    return Runtime::Get().FindByName(objectName);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* g = this; g;) {
@@ -42,6 +44,7 @@ void GameObject::Remember(const std::type_info* type, const Component* component
 
 void GameObject::RefreshHooks() {
     NoteHooksChanged();
+    if (transform_) transform_->NoteComponentsChanged();
     hooks_ = 0;
     for (auto& c : components_)
         if (!c->IsDestroyed()) hooks_ |= c->hooks_;
@@ -55,6 +58,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint32_
     if (raw->name.empty()) raw->name = name;
     raw->hooks_ = hooks;
     NoteHooksChanged();
+    if (transform_) transform_->NoteComponentsChanged();
     ++componentsVersion_;
     hooks_ |= raw->hooks_;
     components_.push_back(std::move(component));

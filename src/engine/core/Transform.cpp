@@ -57,17 +57,38 @@ Transform::~Transform() {
     if (changedSlot_ >= 0) changed_[static_cast<size_t>(changedSlot_)] = nullptr;
 }
 
-void Transform::Watch(Component* watcher) {
-    watchers_.push_back(watcher);
+void Transform::Watch(Component* watcher, int tag) {
+    if (!watcher_.component)
+        watcher_ = {watcher, tag};
+    else
+        moreWatchers_.push_back({watcher, tag});
     AddWatchBelow(1);
     if (changedSlot_ < 0) NoteChanged();
 }
 
 void Transform::Unwatch(Component* watcher) {
-    auto it = std::find(watchers_.begin(), watchers_.end(), watcher);
-    if (it == watchers_.end()) return;
-    watchers_.erase(it);
+    if (watcher_.component == watcher) {
+        watcher_ = {};
+        if (!moreWatchers_.empty()) {
+            watcher_ = moreWatchers_.front();
+            moreWatchers_.erase(moreWatchers_.begin());
+        }
+    } else {
+        auto it = std::find_if(moreWatchers_.begin(), moreWatchers_.end(),
+                               [watcher](const Watcher& w) { return w.component == watcher; });
+        if (it == moreWatchers_.end()) return;
+        moreWatchers_.erase(it);
+    }
     AddWatchBelow(-1);
+}
+
+void Transform::SetWatchTag(Component* watcher, int tag) {
+    if (watcher_.component == watcher) {
+        watcher_.tag = tag;
+        return;
+    }
+    for (Watcher& w : moreWatchers_)
+        if (w.component == watcher) w.tag = tag;
 }
 
 void Transform::AddWatchBelow(int delta) {

@@ -91,17 +91,37 @@ public:
     // For the physics world, which keeps the world shapes of many colliders without reading every chain at
     // each step: while a component watches a transform, a change of that transform or of any transform above
     // it lists the changed transform once in TakeChanged, and ForEachWatcherBelow walks down from there to
-    // the watchers. A watcher stops watching before it is destroyed.
-    void Watch(Component* watcher);
+    // the watchers. Each watcher comes with a tag of the watcher's choice (the world's slot), so that the
+    // walk needs no visit to the watcher. A watcher stops watching before it is destroyed.
+    void Watch(Component* watcher, int tag = -1);
     void Unwatch(Component* watcher);
+    void SetWatchTag(Component* watcher, int tag);
+    // Lists this transform for its watchers without a change of pose: its object's components changed (the
+    // physics world then reads which contact hooks the object has).
+    void NoteComponentsChanged() {
+        if (watchedBelow_ == 0) return;
+        componentsChanged_ = true;
+        if (changedSlot_ < 0) NoteChanged();
+    }
+    // Whether NoteComponentsChanged was called since the last time this was asked.
+    bool TakeComponentsChanged() {
+        const bool changed = componentsChanged_;
+        componentsChanged_ = false;
+        return changed;
+    }
     // Moves the transforms changed since the last call into `out` (which is cleared first).
     static void TakeChanged(std::vector<Transform*>& out);
-    // Calls f(watcher) for the watchers of this transform and of every transform under it.
+    // Calls f(watcher, tag) for the watchers of this transform and of every transform under it.
     template <class F> void ForEachWatcherBelow(F&& f) const {
-        for (Component* w : watchers_)
-            f(w);
+        ForEachWatcher(f);
         for (const Transform* child : children_)
             if (child->watchedBelow_ > 0) child->ForEachWatcherBelow(f);
+    }
+    // Calls f(watcher, tag) for the watchers of this transform only.
+    template <class F> void ForEachWatcher(F&& f) const {
+        if (watcher_.component) f(watcher_.component, watcher_.tag);
+        for (const Watcher& w : moreWatchers_)
+            f(w.component, w.tag);
     }
 
     ~Transform() override;
@@ -116,9 +136,17 @@ private:
     void DetachFromParent();
     Transform* parent_ = nullptr;
     bool ignoresParentPose_ = false;
+    bool componentsChanged_ = false;
     std::vector<Transform*> children_;
     std::uint64_t version_ = ++changeCounter_;
-    std::vector<Component*> watchers_;
+    // The first watcher is kept in place: most watched transforms have one, and the step reaches it without
+    // a visit to another block of memory.
+    struct Watcher {
+        Component* component = nullptr;
+        int tag = -1;
+    };
+    Watcher watcher_;
+    std::vector<Watcher> moreWatchers_;
     int watchedBelow_ = 0; // watchers of this transform and of those under it
     int changedSlot_ = -1; // its place in the list of changed transforms
     static inline std::uint64_t changeCounter_ = 0;

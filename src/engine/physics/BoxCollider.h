@@ -6,15 +6,14 @@ namespace Engine {
 
 class BoxCollider : public Collider {
 public:
-    Vector3 size{1, 1, 1}; // in the object's local space
+    Vector3 size() const { return size_; } // in the object's local space
+    void SetSize(Vector3 size);
 
-    PhysicsShape WorldShape() const override;
+    LocalShape Local() const override { return {ShapeKind::Box, center(), size_}; }
 
-protected:
-    bool ShapeValues(Vector3& values) const override {
-        values = size;
-        return true;
-    }
+private:
+    friend struct BoxColliderFields;
+    Vector3 size_{1, 1, 1};
 };
 
 } // namespace Engine

@@ -7,19 +7,17 @@ namespace Engine {
 
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
+    float height() const { return height_; }
+    void SetHeight(float height);
 
-    PhysicsShape WorldShape() const override;
+    LocalShape Local() const override { return {ShapeKind::Capsule, center(), {radius_, height_, 0}}; }
 
-protected:
-    bool ShapeValues(Vector3& values) const override {
-        values = {radius, height, 0};
-        return true;
-    }
+private:
+    friend struct CapsuleColliderFields;
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
 };
-
-// The upright capsule of a collider with these local values on this transform.
-PhysicsShape UprightCapsule(const Transform& transform, Vector3 center, float radius, float height);
 
 } // namespace Engine

@@ -13,13 +13,19 @@
 
 namespace Engine {
 
+struct CharacterControllerFields {
+    static auto Register() {
+        return TypeRegistry::Component<CharacterController>("CharacterController")
+            .Field("center", &Collider::center_)
+            .Field("height", &CharacterController::height_)
+            .Field("radius", &CharacterController::radius_)
+            .Field("slopeLimit", &CharacterController::slopeLimit)
+            .Field("skinWidth", &CharacterController::skinWidth);
+    }
+};
+
 namespace {
-const auto g_registration = TypeRegistry::Component<CharacterController>("CharacterController")
-                                .Field("center", &Collider::center)
-                                .Field("height", &CharacterController::height)
-                                .Field("radius", &CharacterController::radius)
-                                .Field("slopeLimit", &CharacterController::slopeLimit)
-                                .Field("skinWidth", &CharacterController::skinWidth);
+const auto g_registration = CharacterControllerFields::Register();
 
 constexpr float kTolerance = 1e-4f;  // overlap this small counts as touching
 constexpr float kSeparation = 1e-5f; // pushed this far beyond touching
@@ -43,8 +49,16 @@ Bounds Union(const Bounds& a, const Bounds& b) {
 
 CharacterController::CharacterController() = default;
 
-PhysicsShape CharacterController::WorldShape() const {
-    return UprightCapsule(*transform(), center, radius, height);
+void CharacterController::SetHeight(float height) {
+    if (height == height_) return;
+    height_ = height;
+    ShapeChanged();
+}
+
+void CharacterController::SetRadius(float radius) {
+    if (radius == radius_) return;
+    radius_ = radius;
+    ShapeChanged();
 }
 
 void CharacterController::Classify(Vector3 normal) {
@@ -113,14 +127,11 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     Bounds sweep = Union(shape_.bounds, end.bounds);
     sweep.extents += Vector3{skinWidth, skinWidth, skinWidth} + Vector3{kTolerance, kTolerance, kTolerance};
     obstacles_.clear();
-    PhysicsWorld& world = PhysicsWorld::Get();
-    for (size_t i = 0; i < world.ColliderCount(); ++i) {
-        const Collider* c = world.ColliderAt(i);
-        if (!c || c == this || c->isTrigger) continue;
-        const PhysicsShape& s = c->CachedWorldShape();
+    PhysicsWorld::Get().ForEachCurrentShape([&](const Collider* c, bool trigger, const PhysicsShape& s) {
+        if (c == this || trigger) return;
         if (ShapeMath::BoundsOverlap(s.bounds, sweep) && !c->transform()->IsChildOf(t))
             obstacles_.push_back(s);
-    }
+    });
 
     Vector3 position = start;
     Resolve(position, nullptr); // a controller placed inside something is pushed out first

@@ -19,8 +19,10 @@ constexpr bool HasFlag(CollisionFlags flags, CollisionFlags f) {
 
 class CharacterController : public Collider {
 public:
-    float height = 2.0f; // includes both rounded ends
-    float radius = 0.5f;
+    float height() const { return height_; } // includes both rounded ends
+    void SetHeight(float height);
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
     float slopeLimit = 45.0f; // degrees: a surface steeper than this is a wall, not ground
     float skinWidth = 0.08f;  // ground this close below the capsule still counts as under it
 
@@ -34,21 +36,18 @@ public:
     // The speed of the last Move (its actual displacement over the frame time).
     Vector3 velocity() const { return velocity_; }
 
-    PhysicsShape WorldShape() const override;
-
-protected:
-    bool ShapeValues(Vector3& values) const override {
-        values = {radius, height, 0};
-        return true;
-    }
+    LocalShape Local() const override { return {ShapeKind::Capsule, center(), {radius_, height_, 0}}; }
 
 private:
+    friend struct CharacterControllerFields;
     // Pushes the capsule out of the obstacles; false when it is still inside one after the allowed passes.
     bool Resolve(Vector3& position, Vector3* remaining);
     void Classify(Vector3 normal);
     // The free distance around the capsule at this position (a lower bound).
     float Clearance(Vector3 position) const;
 
+    float height_ = 2.0f;
+    float radius_ = 0.5f;
     bool grounded_ = false;
     CollisionFlags flags_ = CollisionFlags::None;
     Vector3 velocity_;

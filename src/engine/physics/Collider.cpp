@@ -5,17 +5,78 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Engine {
 
+// Content and clones write the fields directly; both do it before the collider is enabled, and joining the
+// world reads everything.
+struct ColliderFields {
+    static auto Register() {
+        return TypeRegistry::Abstract<Collider>("Collider")
+            .Field("isTrigger", &Collider::isTrigger_)
+            .Field("center", &Collider::center_)
+            .Field("triggerFilterTag", &Collider::triggerFilterTag_);
+    }
+};
+
 namespace {
-const auto g_registration = TypeRegistry::Abstract<Collider>("Collider")
-                                .Field("isTrigger", &Collider::isTrigger)
-                                .Field("center", &Collider::center)
-                                .Field("triggerFilterTag", &Collider::triggerFilterTag);
+const auto g_registration = ColliderFields::Register();
 }
 
 Collider::Collider() {
     SetReceivesUpdates(false);
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    MarkForWorld();
+}
+
+void Collider::SetCenter(Vector3 center) {
+    if (center == center_) return;
+    center_ = center;
+    ShapeChanged();
+}
+
+void Collider::SetTriggerFilterTag(std::string tag) {
+    if (tag == triggerFilterTag_) return;
+    triggerFilterTag_ = std::move(tag);
+    if (worldIndex_ >= 0) PhysicsWorld::Get().SetFiltered(worldIndex_, !triggerFilterTag_.empty());
+}
+
+void Collider::ShapeChanged() {
+    ++shapeVersion_;
+    MarkForWorld();
+}
+
+void Collider::MarkForWorld() {
+    if (worldIndex_ >= 0) PhysicsWorld::Get().MarkChanged(worldIndex_);
+}
+
+PhysicsShape LocalShape::InWorld(const Transform& t) const {
+    const Vector3 s = t.lossyScale();
+    switch (kind) {
+    case ShapeKind::Box: {
+        const Vector3 half{values.x * std::fabs(s.x) * 0.5f, values.y * std::fabs(s.y) * 0.5f,
+                           values.z * std::fabs(s.z) * 0.5f};
+        return PhysicsShape::Box(t.TransformPoint(center), t.rotation(), half);
+    }
+    case ShapeKind::Sphere: {
+        const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        return PhysicsShape::Sphere(t.TransformPoint(center), values.x * scale);
+    }
+    case ShapeKind::Capsule:
+        break;
+    }
+    const float r = values.x * std::max(std::fabs(s.x), std::fabs(s.z));
+    return PhysicsShape::Capsule(t.TransformPoint(center), r, values.y * std::fabs(s.y));
+}
+
+PhysicsShape Collider::WorldShape() const {
+    return Local().InWorld(*transform());
 }
 
 Vector3 Collider::ClosestPoint(Vector3 worldPoint) const {
@@ -24,15 +85,11 @@ Vector3 Collider::ClosestPoint(Vector3 worldPoint) const {
 
 const PhysicsShape& Collider::CachedWorldShape(bool& changed) const {
     const std::uint64_t version = transform()->chainVersion();
-    Vector3 values;
-    const bool cacheable = ShapeValues(values);
-    changed =
-        !cacheable || version != cachedVersion_ || !(center == cachedCenter_) || !(values == cachedValues_);
+    changed = version != cachedVersion_ || shapeVersion_ != cachedShapeVersion_;
     if (!changed) return cachedShape_;
     cachedShape_ = WorldShape();
-    cachedVersion_ = cacheable ? version : 0;
-    cachedCenter_ = center;
-    cachedValues_ = values;
+    cachedVersion_ = version;
+    cachedShapeVersion_ = shapeVersion_;
     return cachedShape_;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // Collider: the shape of an object for triggers, collisions, character movement and queries. Colliders join
-// the physics world when they become active and enabled, and leave it when they stop being so; their world
-// shape is read from the transform at every physics step.
+// the physics world when they become active and enabled, and leave it when they stop being so.
+//
+// The values the world shape depends on are set through setters, which tell the world: it keeps each
+// collider's shape and flags in its own arrays and reads a collider again only when that collider, its
+// transform (or one above it) or its object's components changed. Content files and clones write the same
+// values by their field names before the collider joins the world.
 //
 // Leaving the world: an object that is deactivated or destroyed (or a collider that is destroyed) ends its
 // contacts with exit calls to both sides; a collider that is only disabled ends them silently.
@@ -14,21 +18,36 @@
 namespace Engine {
 
 class Rigidbody;
+class Transform;
+
+// A collider's own values: its kind, its offset and its sizes (a box's size; a sphere's radius in x; an
+// upright capsule's radius and height in x and y). With a transform, they give the world shape.
+struct LocalShape {
+    ShapeKind kind = ShapeKind::Box;
+    Vector3 center, values;
+    PhysicsShape InWorld(const Transform& transform) const;
+};
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    Vector3 center; // offset of the shape from the object's origin, in the object's local space
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger);
+    // Offset of the shape from the object's origin, in the object's local space.
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 center);
     // When set, trigger contacts are made only with objects of this tag (a bill that only the player picks
     // up is then neither tested against nor sent to the volumes it lies in). Solid contacts are not filtered.
     // A contact that a new filter or tag leaves out ends at the next step; a pair that it lets in is tested
     // once either side moves.
-    std::string triggerFilterTag;
+    const std::string& triggerFilterTag() const { return triggerFilterTag_; }
+    void SetTriggerFilterTag(std::string tag);
 
     Collider();
 
+    // The collider's own values, which the world keeps so that a move needs no visit to the collider.
+    virtual LocalShape Local() const = 0;
     // The shape in world space, from the transform as it is now.
-    virtual PhysicsShape WorldShape() const = 0;
+    PhysicsShape WorldShape() const;
     // The same shape, computed again only when the transform chain or the collider's own values changed.
     // `changed` tells whether it was computed again.
     const PhysicsShape& CachedWorldShape(bool& changed) const;
@@ -47,31 +66,26 @@ public:
     void OnDisable() override;
 
 protected:
-    // The values of the collider's own that its world shape depends on besides `center`, so that a change
-    // to them is seen. A subclass that does not say keeps no cached shape.
-    virtual bool ShapeValues(Vector3& values) const {
-        values = {};
-        return false;
-    }
+    // Every setter of a value that the world shape depends on calls this after the change.
+    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
-    // Read by the world at every step: kept together, ahead of the cached shape.
-    int worldIndex_ = -1;
+    friend struct ColliderFields;
+    friend struct CharacterControllerFields;
+    // Tells the world that this collider must be read again at its next step.
+    void MarkForWorld();
+
+    bool isTrigger_ = false;
+    Vector3 center_;
+    std::string triggerFilterTag_;
+    int worldIndex_ = -1; // the collider's slot in the world, -1 while it is not in it
     int contactCount_ = 0;
-    // What the world's last pair test saw: a collider that is new to the world, moved, or changed its
-    // trigger flag or its object's contact hooks has its pairs tested again.
-    bool fresh_ = true;
-    bool moved_ = false; // its transform or one above it changed since the last step
-    bool testedTrigger_ = false;
-    bool resting_ = false;        // in the world's grid of still colliders
-    std::uint8_t stillSteps_ = 0; // steps in a row without a change (saturates)
-    std::uint32_t testedHooks_ = 0;
-    Vector3 testedCenter_, testedValues_;
     Ref<Rigidbody> body_;
+    std::uint32_t shapeVersion_ = 1;          // grows with every change of a value the shape depends on
     mutable std::uint64_t cachedVersion_ = 0; // 0: nothing cached
-    mutable Vector3 cachedCenter_, cachedValues_;
+    mutable std::uint32_t cachedShapeVersion_ = 0;
     mutable PhysicsShape cachedShape_;
 };
 

@@ -16,21 +16,18 @@ Rigidbody* RaycastHit::rigidbody() const {
 
 namespace {
 
-bool Skip(const Collider& c, QueryTriggerInteraction triggers) {
-    return c.isTrigger && triggers == QueryTriggerInteraction::Ignore;
+bool Skip(bool trigger, QueryTriggerInteraction triggers) {
+    return trigger && triggers == QueryTriggerInteraction::Ignore;
 }
 
 int OverlapShape(const PhysicsShape& query, std::vector<Collider*>& results,
                  QueryTriggerInteraction triggers) {
     results.clear();
-    PhysicsWorld& world = PhysicsWorld::Get();
-    for (size_t i = 0; i < world.ColliderCount(); ++i) {
-        Collider* c = world.ColliderAt(i);
-        if (!c || Skip(*c, triggers)) continue;
-        const PhysicsShape& shape = c->CachedWorldShape();
+    PhysicsWorld::Get().ForEachCurrentShape([&](Collider* c, bool trigger, const PhysicsShape& shape) {
+        if (Skip(trigger, triggers)) return;
         if (ShapeMath::BoundsOverlap(query.bounds, shape.bounds) && ShapeMath::Overlaps(query, shape))
             results.push_back(c);
-    }
+    });
     return static_cast<int>(results.size());
 }
 
@@ -43,22 +40,19 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     const Vector3 unit = direction / length;
     bool found = false;
     float best = maxDistance;
-    PhysicsWorld& world = PhysicsWorld::Get();
-    for (size_t i = 0; i < world.ColliderCount(); ++i) {
-        Collider* c = world.ColliderAt(i);
-        if (!c || Skip(*c, triggers)) continue;
-        const PhysicsShape& shape = c->CachedWorldShape();
-        if (!ShapeMath::RayHitsBounds(shape.bounds, origin, unit, best)) continue;
+    PhysicsWorld::Get().ForEachCurrentShape([&](Collider* c, bool trigger, const PhysicsShape& shape) {
+        if (Skip(trigger, triggers)) return;
+        if (!ShapeMath::RayHitsBounds(shape.bounds, origin, unit, best)) return;
         float distance = 0;
         Vector3 normal;
-        if (!ShapeMath::Raycast(shape, origin, unit, best, distance, normal)) continue;
+        if (!ShapeMath::Raycast(shape, origin, unit, best, distance, normal)) return;
         found = true;
         best = distance;
         hit.collider = c;
         hit.distance = distance;
         hit.normal = normal;
         hit.point = origin + unit * distance;
-    }
+    });
     return found;
 }
 

@@ -32,7 +32,7 @@ std::uint64_t PairKey(int a, int b) {
 
 // A trigger filter of `self` that lets `other` in.
 bool PassesFilter(const Collider& self, const Collider& other) {
-    return self.triggerFilterTag.empty() || other.gameObject()->tag == self.triggerFilterTag;
+    return self.triggerFilterTag().empty() || other.gameObject()->tag == self.triggerFilterTag();
 }
 bool PassFilters(const Collider& a, const Collider& b) {
     return PassesFilter(a, b) && PassesFilter(b, a);
@@ -65,37 +65,101 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.worldIndex_ >= 0) return;
-    collider.worldIndex_ = static_cast<int>(colliders_.size());
-    collider.fresh_ = true;
-    collider.resting_ = false;
-    collider.stillSteps_ = 0;
-    collider.moved_ = true;
-    colliders_.push_back(&collider);
-    collider.transform()->Watch(&collider);
+    const int slot = static_cast<int>(slots_.size());
+    collider.worldIndex_ = slot;
+    Slot entry;
+    entry.collider = &collider;
+    entry.object = collider.gameObject();
+    entry.id = collider.GetInstanceID();
+    entry.filtered = !collider.triggerFilterTag_.empty();
+    entry.readHooks = true;
+    entry.awakeAt = static_cast<int>(awake_.size());
+    slots_.push_back(entry);
+    shapes_.emplace_back();
+    bounds_.emplace_back();
+    active_.push_back(0);
+    awake_.push_back(slot); // the highest slot: the list stays in order
+    locals_.push_back({collider.Local(), collider.transform()});
+    receivers_.emplace_back();
+    MarkChanged(slot);
+    collider.transform()->Watch(&collider, slot);
     ++membership_;
 }
+
+void PhysicsWorld::MarkChanged(int slot) {
+    slots_[static_cast<size_t>(slot)].readLocal = true;
+    MarkMoved(slot);
+}
+
+void PhysicsWorld::MarkMoved(int slot) {
+    Slot& entry = slots_[static_cast<size_t>(slot)];
+    if (entry.marked) return;
+    entry.marked = true;
+    marked_.push_back(slot);
+}
+
+void PhysicsWorld::SetFiltered(int slot, bool filtered) {
+    slots_[static_cast<size_t>(slot)].filtered = filtered;
+}
+
+namespace {
+// Takes `slot` out of a list that knows each member's place (`at`), moving the last member into its place.
+template <class At> void RemoveFromList(std::vector<int>& list, int place, At&& at) {
+    const int last = list.back();
+    list[static_cast<size_t>(place)] = last;
+    at(last) = place;
+    list.pop_back();
+}
+} // namespace
 
 void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
     const int index = collider.worldIndex_;
     if (index < 0) return;
     ++membership_;
     collider.transform()->Unwatch(&collider);
-    const size_t last = colliders_.size() - 1;
+    auto awakeAt = [this](int s) -> int& { return slots_[static_cast<size_t>(s)].awakeAt; };
+    auto bodiedAt = [this](int s) -> int& { return slots_[static_cast<size_t>(s)].bodiedAt; };
+    {
+        Slot& gone = slots_[static_cast<size_t>(index)];
+        if (gone.awakeAt >= 0) {
+            RemoveFromList(awake_, gone.awakeAt, awakeAt);
+            awakeSorted_ = false;
+        }
+        if (gone.bodiedAt >= 0) RemoveFromList(bodied_, gone.bodiedAt, bodiedAt);
+        if (gone.resting) ++stillStale_; // its entries in the still grid are skipped from now on
+    }
+    const size_t last = slots_.size() - 1;
     if (static_cast<size_t>(index) != last) {
-        Collider* moved = colliders_[last];
-        colliders_[static_cast<size_t>(index)] = moved;
-        moved->worldIndex_ = index;
-        moved->moved_ = true;                    // its shape is read again into its new slot
-        if (moved->resting_) stillDirty_ = true; // the grid of still colliders knows it by index
-        if (moved->contactCount_ > 0)
+        const size_t to = static_cast<size_t>(index);
+        slots_[to] = slots_[last];
+        shapes_[to] = shapes_[last];
+        bounds_[to] = bounds_[last];
+        active_[to] = active_[last];
+        locals_[to] = locals_[last];
+        receivers_[to] = receivers_[last];
+        Slot& moved = slots_[to];
+        moved.collider->worldIndex_ = index;
+        moved.collider->transform()->SetWatchTag(moved.collider, index);
+        if (moved.awakeAt >= 0) {
+            awake_[static_cast<size_t>(moved.awakeAt)] = index;
+            awakeSorted_ = false;
+        }
+        if (moved.bodiedAt >= 0) bodied_[static_cast<size_t>(moved.bodiedAt)] = index;
+        if (moved.marked) marked_.push_back(index);
+        // The still grid knows it by its old slot: it leaves that grid and joins it again when it rebuilds.
+        Wake(index);
+        if (moved.collider->contactCount_ > 0)
             for (Contact& contact : contacts_) {
                 if (contact.slotA == static_cast<int>(last)) contact.slotA = index;
                 if (contact.slotB == static_cast<int>(last)) contact.slotB = index;
             }
     }
-    if (collider.resting_) stillDirty_ = true;
-    collider.resting_ = false;
-    colliders_.pop_back();
+    slots_.pop_back();
+    shapes_.pop_back();
+    bounds_.pop_back();
+    active_.pop_back();
+    locals_.pop_back();
+    receivers_.pop_back();
     collider.worldIndex_ = -1;
     if (collider.contactCount_ == 0) return;
 
@@ -142,17 +206,28 @@ size_t PhysicsWorld::ContactCount() const {
 }
 
 void PhysicsWorld::Reset() {
-    for (Collider* c : colliders_) {
-        c->transform()->Unwatch(c);
-        c->worldIndex_ = -1;
-        c->contactCount_ = 0;
+    for (const Slot& slot : slots_) {
+        slot.collider->transform()->Unwatch(slot.collider);
+        slot.collider->worldIndex_ = -1;
+        slot.collider->contactCount_ = 0;
     }
     Transform::TakeChanged(changedTransforms_);
     changedTransforms_.clear();
     hooksVersion_ = ~0ull;
     for (auto& ref : bodies_)
         if (Rigidbody* b = ref.Get()) b->worldIndex_ = -1;
-    colliders_.clear();
+    slots_.clear();
+    shapes_.clear();
+    bounds_.clear();
+    active_.clear();
+    locals_.clear();
+    receivers_.clear();
+    marked_.clear();
+    awake_.clear();
+    bodied_.clear();
+    activeList_.clear();
+    stillList_.clear();
+    awakeSorted_ = true;
     bodies_.clear();
     contacts_.clear();
     nextContacts_.clear();
@@ -161,8 +236,6 @@ void PhysicsWorld::Reset() {
     candidates_.clear();
     grid_ = SpatialGrid{};
     stillGrid_ = SpatialGrid{};
-    resting_.clear();
-    moves_.clear();
     stillDirty_ = true;
     stillCount_ = stillStale_ = stillReady_ = 0;
     steps_ = 0;
@@ -198,77 +271,61 @@ void PhysicsWorld::MoveBodies(float dt) {
     }
 }
 
-void PhysicsWorld::ReadShapes() {
-    // Shapes are read again only for colliders whose transform chain changed (the transforms report it)
-    // or whose own values did.
+void PhysicsWorld::ReadMarked() {
+    // Only the colliders that were marked are read again: those whose transform chain reported a change,
+    // whose own values or body changed, or whose object's components changed.
     Transform::TakeChanged(changedTransforms_);
-    for (const Transform* t : changedTransforms_)
-        t->ForEachWatcherBelow([](Component* watcher) { static_cast<Collider*>(watcher)->moved_ = true; });
+    for (Transform* t : changedTransforms_) {
+        t->ForEachWatcherBelow([this](Component*, int slot) {
+            if (slot >= 0) MarkMoved(slot);
+        });
+        if (t->TakeComponentsChanged())
+            t->ForEachWatcher([this](Component*, int slot) {
+                if (slot >= 0) slots_[static_cast<size_t>(slot)].readHooks = true;
+            });
+    }
     changedTransforms_.clear();
-    const bool hooksChanged = HooksVersion() != hooksVersion_;
+    for (size_t k = 0; k < marked_.size(); ++k) { // reading a slot may wake it, which never marks more
+        const int slot = marked_[k];
+        if (static_cast<size_t>(slot) < slots_.size() && slots_[static_cast<size_t>(slot)].marked)
+            ReadSlot(slot);
+    }
+    marked_.clear();
+}
+
+void PhysicsWorld::ReadShapes() {
+    ReadMarked();
     hooksVersion_ = HooksVersion();
     membershipAtRead_ = membership_;
+    for (const int slot : bodied_) {
+        Slot& entry = slots_[static_cast<size_t>(slot)];
+        const Rigidbody* body = entry.collider->body_.Get();
+        entry.moving = body && body->isActiveAndEnabled() && !body->IsPendingDestroy() &&
+                       !body->isKinematic && !body->sleeping_;
+        if (entry.moving) Wake(slot);
+    }
+    if (!awakeSorted_) { // the pairs are found in slot order, as bodies push each other in that order
+        std::sort(awake_.begin(), awake_.end());
+        for (size_t k = 0; k < awake_.size(); ++k)
+            slots_[static_cast<size_t>(awake_[k])].awakeAt = static_cast<int>(k);
+        awakeSorted_ = true;
+    }
 
-    const size_t n = colliders_.size();
-    shapes_.resize(n);
-    bounds_.resize(n);
-    trigger_.resize(n);
-    moving_.resize(n);
-    listens_.resize(n);
-    active_.resize(n);
-    filtered_.resize(n);
-    object_.resize(n);
-    hooks_.resize(n);
-    id_.resize(n);
-    resting_.resize(n);
-    moves_.resize(n);
+    // Only what moved or changed since the last step makes new pairs; contacts between two colliders that
+    // stayed as they were go on as they are.
+    activeList_.clear();
     stillReady_ = 0;
-    for (size_t i = 0; i < n; ++i) {
-        Collider* c = colliders_[i];
-        Vector3 values;
-        const bool cacheable = c->ShapeValues(values);
-        const bool changed = c->moved_ || c->fresh_ || !cacheable || !(c->center == c->testedCenter_) ||
-                             !(values == c->testedValues_);
-        c->moved_ = false;
-        if (changed) { // the slot keeps the shape until then
-            shapes_[i] = c->WorldShape();
-            bounds_[i] = shapes_[i].bounds;
-            bounds_[i].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
-            c->testedCenter_ = c->center;
-            c->testedValues_ = values;
-        }
-        const Rigidbody* body = c->body_.Get();
-        const std::uint32_t hooks =
-            hooksChanged || c->fresh_ ? c->gameObject()->overriddenHooks() : c->testedHooks_;
-        object_[i] = c->gameObject();
-        hooks_[i] = hooks;
-        id_[i] = c->GetInstanceID();
-        filtered_[i] = c->triggerFilterTag.empty() ? 0 : 1;
-        trigger_[i] = c->isTrigger ? 1 : 0;
-        moving_[i] = body && body->isActiveAndEnabled() && !body->IsPendingDestroy() && !body->isKinematic &&
-                             !body->sleeping_
-                         ? 1
-                         : 0;
-        listens_[i] = (hooks & kHooksTrigger) != 0 ? 1 : 0;
-        // Only what moved or changed since the last test makes new pairs; contacts between two colliders
-        // that stayed as they were go on as they are.
-        active_[i] =
-            moving_[i] || changed || c->testedTrigger_ != c->isTrigger || c->testedHooks_ != hooks ? 1 : 0;
-        c->fresh_ = false;
-        c->testedTrigger_ = c->isTrigger;
-        c->testedHooks_ = hooks;
-        if (active_[i]) {
-            c->stillSteps_ = 0;
-            if (c->resting_) { // leaves the still grid; its entry there is skipped until the next rebuild
-                c->resting_ = false;
-                resting_[i] = 0;
-                ++stillStale_;
-            }
-        } else if (!c->resting_ && ++c->stillSteps_ >= kRestSteps) {
-            c->stillSteps_ = kRestSteps;
+    for (const int slot : awake_) {
+        Slot& entry = slots_[static_cast<size_t>(slot)];
+        const bool active = entry.changed || entry.moving;
+        entry.changed = false;
+        active_[static_cast<size_t>(slot)] = active ? 1 : 0;
+        if (active) {
+            entry.stillSteps = 0;
+            activeList_.push_back(slot);
+        } else if (entry.stillSteps >= kRestSteps || ++entry.stillSteps >= kRestSteps) {
             ++stillReady_;
         }
-        moves_[i] = c->resting_ ? 0 : 1;
     }
     ++steps_;
     if (stillDirty_ || stillReady_ >= std::max<size_t>(16, stillCount_ / 8) ||
@@ -276,24 +333,91 @@ void PhysicsWorld::ReadShapes() {
         RebuildStill();
 }
 
-void PhysicsWorld::RebuildStill() {
-    stillCount_ = 0;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        const bool rest = !active_[i] && (c->resting_ || c->stillSteps_ >= kRestSteps);
-        c->resting_ = rest;
-        resting_[i] = rest ? 1 : 0;
-        moves_[i] = rest ? 0 : 1;
-        stillCount_ += rest ? 1 : 0;
+void PhysicsWorld::ReadSlot(int slot) {
+    const size_t s = static_cast<size_t>(slot);
+    Slot& entry = slots_[s];
+    // A move needs the transform alone; the collider is read when its own values or its body changed.
+    if (entry.readLocal) {
+        const Collider* c = entry.collider;
+        locals_[s].shape = c->Local();
+        entry.trigger = c->isTrigger_;
+        const bool bodied = c->body_.Get() != nullptr;
+        if (bodied && entry.bodiedAt < 0) {
+            entry.bodiedAt = static_cast<int>(bodied_.size());
+            bodied_.push_back(slot);
+        } else if (!bodied && entry.bodiedAt >= 0) {
+            RemoveFromList(bodied_, entry.bodiedAt,
+                           [this](int other) -> int& { return slots_[static_cast<size_t>(other)].bodiedAt; });
+            entry.bodiedAt = -1;
+        }
+        if (!bodied) entry.moving = false;
+        entry.readLocal = false;
     }
-    stillGrid_.Build(bounds_, active_, &resting_);
+    shapes_[s] = locals_[s].shape.InWorld(*locals_[s].transform);
+    bounds_[s] = shapes_[s].bounds;
+    bounds_[s].extents += Vector3{kContactOffset, kContactOffset, kContactOffset};
+    if (entry.readHooks) { // only when the object's components changed: a move leaves them as they were
+        entry.hooks = entry.object->overriddenHooks();
+        entry.listens = (entry.hooks & kHooksTrigger) != 0;
+        entry.readHooks = false;
+        Receivers& list = receivers_[s];
+        list = {};
+        list.complete = true;
+        const auto& components = entry.object->components();
+        for (size_t k = 0; k < components.size(); ++k) {
+            Component* component = components[k].get();
+            if (!(component->overriddenHooks() & (kHooksTrigger | kHooksCollision))) continue;
+            if (list.count == Receivers::kMost || k > 255) {
+                list.complete = false;
+                break;
+            }
+            list.components[list.count] = component;
+            list.places[list.count++] = static_cast<std::uint8_t>(k);
+        }
+    }
+    entry.marked = false;
+    entry.changed = true;
+    Wake(slot);
+}
+
+void PhysicsWorld::Wake(int slot) {
+    Slot& entry = slots_[static_cast<size_t>(slot)];
+    if (!entry.resting) return;
+    entry.resting = false; // its entries in the still grid are skipped until the next rebuild
+    ++stillStale_;
+    entry.stillSteps = 0;
+    if (!awake_.empty() && awake_.back() > slot) awakeSorted_ = false;
+    entry.awakeAt = static_cast<int>(awake_.size());
+    awake_.push_back(slot);
+}
+
+void PhysicsWorld::RebuildStill() {
+    // The only walk over every slot, over the world's own arrays: each collider still for long enough joins
+    // the still grid, and the rest make the list of awake ones again, in slot order.
+    awake_.clear();
+    stillList_.clear();
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        Slot& entry = slots_[s];
+        const bool rest = !active_[s] && (entry.resting || entry.stillSteps >= kRestSteps);
+        entry.resting = rest;
+        if (rest) {
+            entry.awakeAt = -1;
+            stillList_.push_back(static_cast<int>(s));
+        } else {
+            entry.awakeAt = static_cast<int>(awake_.size());
+            awake_.push_back(static_cast<int>(s));
+        }
+    }
+    awakeSorted_ = true;
+    stillGrid_.Build(bounds_, active_, stillList_);
+    stillCount_ = stillList_.size();
     stillDirty_ = false;
     stillStale_ = 0;
 }
 
 // The pair's entry, with the collider of the lower instance id first.
 PhysicsWorld::Candidate PhysicsWorld::MakeCandidate(Kind kind, int i, int j) const {
-    const int idI = id_[static_cast<size_t>(i)], idJ = id_[static_cast<size_t>(j)];
+    const int idI = slots_[static_cast<size_t>(i)].id, idJ = slots_[static_cast<size_t>(j)].id;
     const bool iFirst = idI < idJ;
     Candidate c{};
     c.kind = kind;
@@ -304,31 +428,39 @@ PhysicsWorld::Candidate PhysicsWorld::MakeCandidate(Kind kind, int i, int j) con
 }
 
 void PhysicsWorld::ConsiderPair(int i, int j) {
-    const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
-    if (object_[si] == object_[sj]) return;
-    if (trigger_[si] || trigger_[sj]) {
+    const Slot& a = slots_[static_cast<size_t>(i)];
+    const Slot& b = slots_[static_cast<size_t>(j)];
+    if (a.object == b.object) return;
+    if (a.trigger || b.trigger) {
         // Nobody on either object hears trigger calls, or a filter leaves the other out: the pair is
         // neither tested nor sent.
-        if (!listens_[si] && !listens_[sj]) return;
-        if ((filtered_[si] || filtered_[sj]) && !PassFilters(*colliders_[si], *colliders_[sj])) return;
-        if (!ShapeMath::Overlaps(shapes_[si], shapes_[sj])) return;
+        if (!a.listens && !b.listens) return;
+        if ((a.filtered || b.filtered) && !PassFilters(*a.collider, *b.collider)) return;
+        if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)])) return;
         candidates_.push_back(MakeCandidate(Kind::Trigger, i, j));
         return;
     }
-    if (!moving_[si] && !moving_[sj]) return;
+    if (!a.moving && !b.moving) return;
     AddSolidPair(i, j);
 }
 
 void PhysicsWorld::FindPairs() {
     candidates_.clear();
-    grid_.Build(bounds_, active_, &moves_);
+    grid_.Build(bounds_, active_, awake_);
     grid_.ForEachPair([this](int i, int j) { ConsiderPair(i, j); });
-    for (size_t i = 0; i < active_.size(); ++i) {
-        if (!active_[i]) continue;
-        stillGrid_.ForEachNear(bounds_[i], [this, i](int j) {
-            if (resting_[static_cast<size_t>(j)]) ConsiderPair(static_cast<int>(i), j);
+    auto nearStill = [this](int i) {
+        stillGrid_.ForEachNear(bounds_[static_cast<size_t>(i)], [this, i](int j) {
+            if (slots_[static_cast<size_t>(j)].resting) ConsiderPair(i, j);
         });
-    }
+    };
+    // Colliders of moving bodies first, in slot order: they push and are pushed, so their order matters.
+    // The others neither push nor are pushed (a resting collider never moves), so they look up the still
+    // grid in the order of their cells, which walks its memory in order.
+    for (const int i : activeList_)
+        if (slots_[static_cast<size_t>(i)].moving) nearStill(i);
+    grid_.ForEachActiveByCell([this, &nearStill](int i) {
+        if (!slots_[static_cast<size_t>(i)].moving) nearStill(i);
+    });
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
         return x.key != y.key ? x.key < y.key : x.kind < y.kind;
     });
@@ -343,8 +475,9 @@ void PhysicsWorld::AddSolidPair(int i, int j) {
     const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
     ShapeMath::Penetration pen = ShapeMath::Penetrate(shapes_[si], shapes_[sj]); // normal from j towards i
     if (pen.depth <= -kContactOffset) return;
-    Collider* ci = colliders_[si];
-    Collider* cj = colliders_[sj];
+    Collider* ci = slots_[si].collider;
+    Collider* cj = slots_[sj].collider;
+    const bool movingI = slots_[si].moving, movingJ = slots_[sj].moving;
     Rigidbody* bi = ci->body_.Get();
     Rigidbody* bj = cj->body_.Get();
     const Vector3 relative = (bj ? bj->velocity : Vector3{}) - (bi ? bi->velocity : Vector3{});
@@ -355,18 +488,18 @@ void PhysicsWorld::AddSolidPair(int i, int j) {
         shapes_[k].Translate(offset);
     };
     if (pen.depth > 0) {
-        const float shareI = moving_[si] ? (moving_[sj] ? 0.5f : 1.0f) : 0.0f;
-        const float shareJ = moving_[sj] ? (moving_[si] ? 0.5f : 1.0f) : 0.0f;
+        const float shareI = movingI ? (movingJ ? 0.5f : 1.0f) : 0.0f;
+        const float shareJ = movingJ ? (movingI ? 0.5f : 1.0f) : 0.0f;
         if (shareI > 0) push(si, ci, pen.normal * (pen.depth * shareI));
         if (shareJ > 0) push(sj, cj, -pen.normal * (pen.depth * shareJ));
     }
-    if (moving_[si]) StopAgainst(*bi, pen.normal);
-    if (moving_[sj]) StopAgainst(*bj, -pen.normal);
+    if (movingI) StopAgainst(*bi, pen.normal);
+    if (movingJ) StopAgainst(*bj, -pen.normal);
     // The contact point lies on the surface that was hit, under the moving side.
-    const Vector3 point = moving_[si] ? ShapeMath::ClosestPoint(shapes_[sj], shapes_[si].center)
-                                      : ShapeMath::ClosestPoint(shapes_[si], shapes_[sj].center);
+    const Vector3 point = movingI ? ShapeMath::ClosestPoint(shapes_[sj], shapes_[si].center)
+                                  : ShapeMath::ClosestPoint(shapes_[si], shapes_[sj].center);
 
-    const bool iFirst = id_[si] < id_[sj];
+    const bool iFirst = slots_[si].id < slots_[sj].id;
     Candidate c = MakeCandidate(Kind::Collision, i, j);
     c.point = point;
     c.normal = iFirst ? pen.normal : -pen.normal;
@@ -409,8 +542,8 @@ void PhysicsWorld::MergeContacts() {
             Contact contact;
             contact.key = c.key;
             contact.kind = c.kind;
-            contact.a = colliders_[static_cast<size_t>(c.i)];
-            contact.b = colliders_[static_cast<size_t>(c.j)];
+            contact.a = slots_[static_cast<size_t>(c.i)].collider;
+            contact.b = slots_[static_cast<size_t>(c.j)].collider;
             contact.slotA = c.i;
             contact.slotB = c.j;
             contact.point = c.point;
@@ -440,7 +573,8 @@ bool PhysicsWorld::Unchanged(const Contact& contact) const {
     if (contact.kind != Kind::Trigger) return false; // a collision needs a moving body, which is tested
     const size_t a = static_cast<size_t>(contact.slotA), b = static_cast<size_t>(contact.slotB);
     if (active_[a] || active_[b]) return false;
-    return !(filtered_[a] || filtered_[b]) || PassFilters(*colliders_[a], *colliders_[b]);
+    return !(slots_[a].filtered || slots_[b].filtered) ||
+           PassFilters(*slots_[a].collider, *slots_[b].collider);
 }
 
 // Whether the hooks read at this step still hold for the slots: no collider has joined or left and no
@@ -451,7 +585,7 @@ bool PhysicsWorld::HooksAsRead() const {
 
 bool PhysicsWorld::Hears(int slot, Kind kind) const {
     const std::uint32_t hook = kind == Kind::Trigger ? kHookTriggerStay : kHookCollisionStay;
-    return (hooks_[static_cast<size_t>(slot)] & hook) != 0;
+    return (slots_[static_cast<size_t>(slot)].hooks & hook) != 0;
 }
 
 void PhysicsWorld::Dispatch() {
@@ -485,24 +619,48 @@ void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
     const std::uint32_t hook = kHooks[trigger ? 1 : 0][phaseIndex];
     const char* hookName = HookName(trigger, phaseIndex);
 
+    // While no component and no collider has come or gone since the step read the slots, the slot's list
+    // of the object's contact receivers holds: the object and the components that hear nothing are skipped.
+    size_t k = 0;
+    if (phase != Phase::Exit && HooksAsRead()) {
+        const size_t mine = static_cast<size_t>(toA ? contact.slotA : contact.slotB);
+        if (!(slots_[mine].hooks & hook)) return; // nobody here hears it
+        const Receivers list = receivers_[mine];  // a copy: calls may add colliders
+        if (list.complete) {
+            Collider* them = slots_[static_cast<size_t>(toA ? contact.slotB : contact.slotA)].collider;
+            for (std::uint8_t n = 0; n < list.count; ++n) {
+                Component* receiver = list.components[n];
+                if (!(receiver->overriddenHooks() & hook) || receiver->IsDestroyed() || !receiver->enabled())
+                    continue;
+                Send(*receiver, *them, contact, phase, toA, hookName);
+                if (!contact.alive) return;
+                if (!HooksAsRead()) { // go on from the next component, as the walk below would
+                    k = static_cast<size_t>(list.places[n]) + 1;
+                    break;
+                }
+            }
+            if (k == 0) return;
+        }
+    }
+
     // A call may destroy, deactivate or add anything: what the loop holds is read again after each one.
-    Collider* me = nullptr;
     Collider* them = nullptr;
     const std::vector<std::unique_ptr<Component>>* components = nullptr;
     bool fresh = true;
-    for (size_t k = 0;; ++k) {
+    for (;; ++k) {
         if (fresh) {
+            const GameObject* object = nullptr;
             if (phase != Phase::Exit) {
                 // An alive contact's colliders are in the world, at the slots it keeps.
                 if (!contact.alive) return;
-                me = colliders_[static_cast<size_t>(toA ? contact.slotA : contact.slotB)];
-                them = colliders_[static_cast<size_t>(toA ? contact.slotB : contact.slotA)];
+                object = slots_[static_cast<size_t>(toA ? contact.slotA : contact.slotB)].object;
+                them = slots_[static_cast<size_t>(toA ? contact.slotB : contact.slotA)].collider;
             } else {
-                me = self.Get();
+                Collider* me = self.Get();
                 them = other.Get();
                 if (!me || !them) return;
+                object = me->gameObject();
             }
-            GameObject* object = me->gameObject();
             if (!(object->overriddenHooks() & hook)) return; // nobody here hears it
             components = &object->components();
             fresh = false;
@@ -512,42 +670,47 @@ void PhysicsWorld::Deliver(Contact& contact, Phase phase, bool toA) {
         if (!(receiver->overriddenHooks() & hook) || receiver->IsDestroyed() || !receiver->enabled())
             continue; // a switched-off component hears nothing
         fresh = true;
-        if (trigger) {
-            GuardedCall(receiver, hookName, [&] {
-                switch (phase) {
-                case Phase::Enter:
-                    receiver->OnTriggerEnter(*them);
-                    break;
-                case Phase::Stay:
-                    receiver->OnTriggerStay(*them);
-                    break;
-                case Phase::Exit:
-                    receiver->OnTriggerExit(*them);
-                    break;
-                }
-            });
-            continue;
-        }
-        Collision collision;
-        collision.collider = them;
-        collision.rigidbody = them->attachedRigidbody();
-        collision.point = contact.point;
-        collision.normal = toA ? contact.normal : -contact.normal;
-        collision.relativeVelocity = toA ? contact.relativeVelocity : -contact.relativeVelocity;
-        GuardedCall(receiver, hookName, [&] {
+        Send(*receiver, *them, contact, phase, toA, hookName);
+    }
+}
+
+void PhysicsWorld::Send(Component& receiver, Collider& them, const Contact& contact, Phase phase, bool toA,
+                        const char* hookName) {
+    if (contact.kind == Kind::Trigger) {
+        GuardedCall(&receiver, hookName, [&] {
             switch (phase) {
             case Phase::Enter:
-                receiver->OnCollisionEnter(collision);
+                receiver.OnTriggerEnter(them);
                 break;
             case Phase::Stay:
-                receiver->OnCollisionStay(collision);
+                receiver.OnTriggerStay(them);
                 break;
             case Phase::Exit:
-                receiver->OnCollisionExit(collision);
+                receiver.OnTriggerExit(them);
                 break;
             }
         });
+        return;
     }
+    Collision collision;
+    collision.collider = &them;
+    collision.rigidbody = them.attachedRigidbody();
+    collision.point = contact.point;
+    collision.normal = toA ? contact.normal : -contact.normal;
+    collision.relativeVelocity = toA ? contact.relativeVelocity : -contact.relativeVelocity;
+    GuardedCall(&receiver, hookName, [&] {
+        switch (phase) {
+        case Phase::Enter:
+            receiver.OnCollisionEnter(collision);
+            break;
+        case Phase::Stay:
+            receiver.OnCollisionStay(collision);
+            break;
+        case Phase::Exit:
+            receiver.OnCollisionExit(collision);
+            break;
+        }
+    });
 }
 
 } // namespace Engine

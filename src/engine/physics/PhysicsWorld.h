@@ -1,8 +1,8 @@
 #pragma once
 // The physics world: the colliders and bodies that are active and enabled, and the contacts between them.
-// One step (run in the frame's fixed step, after FixedUpdate): moving bodies advance, every collider's world
-// shape is read from its transform, the grid finds the pairs that may touch, and the contacts that begin,
-// go on and end are told to the components of both objects.
+// One step (run in the frame's fixed step, after FixedUpdate): moving bodies advance, the colliders that
+// changed since the last step are read again, the grids find the pairs that may touch, and the contacts that
+// begin, go on and end are told to the components of both objects.
 //
 // Which pairs make contacts:
 // - a trigger contact for every pair in which at least one collider is a trigger, whatever moves the objects
@@ -14,6 +14,7 @@
 // to every enabled component of both objects (also while the object is being deactivated or destroyed, so
 // that its components hear their exits); a component with enabled = false hears nothing.
 #include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Shape.h"
 #include "engine/physics/SpatialGrid.h"
 
@@ -23,6 +24,7 @@
 namespace Engine {
 
 class Collider;
+class Component;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -39,19 +41,52 @@ public:
     void RemoveCollider(Collider& collider, bool sendExits);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
+    // The collider in this slot changed one of its values (or its body): it is read again at the next step.
+    void MarkChanged(int slot);
+    // The collider's transform (or one above it) moved: its shape is read again at the next step.
+    void MarkMoved(int slot);
+    // The collider in this slot got or lost a trigger filter: its pairs are not tested again for it.
+    void SetFiltered(int slot, bool filtered);
 
     // One physics step of `dt` seconds.
     void Step(float dt);
     // Forgets every collider, body and contact (the runtime's reset).
     void Reset();
 
-    size_t ColliderCount() const { return colliders_.size(); }
-    Collider* ColliderAt(size_t index) const { return colliders_[index]; }
+    // Calls f(collider, isTrigger, shape) for every collider in slot order, with its world shape as it is
+    // now: the colliders that changed since the last read are read first, the others cost an array visit.
+    template <class F> void ForEachCurrentShape(F&& f) {
+        ReadMarked();
+        for (size_t s = 0; s < slots_.size(); ++s)
+            f(slots_[s].collider, slots_[s].trigger, shapes_[s]);
+    }
+
+    size_t ColliderCount() const { return slots_.size(); }
+    Collider* ColliderAt(size_t index) const { return slots_[index].collider; }
     size_t ContactCount() const;
 
 private:
     enum class Kind : std::uint8_t { Trigger, Collision };
     enum class Phase : std::uint8_t { Enter, Stay, Exit };
+
+    // What the world knows of a collider, read again only when it is marked: by its transform's watch, by a
+    // setter of its own, by its body or by a change of its object's components.
+    struct Slot {
+        Collider* collider = nullptr;
+        const GameObject* object = nullptr;
+        int id = 0;                  // instance id
+        std::uint32_t hooks = 0;     // the object's hooks as last read
+        int awakeAt = -1;            // its place in awake_, -1 while it rests
+        int bodiedAt = -1;           // its place in bodied_, -1 without a body
+        std::uint8_t stillSteps = 0; // steps in a row without a change (saturates)
+        bool trigger = false, filtered = false, listens = false;
+        bool moving = false;    // has a moving body (not kinematic, not asleep)
+        bool marked = false;    // in marked_, to be read again
+        bool readHooks = false; // the object's components changed: its hooks are read with the rest
+        bool readLocal = false; // the collider's own values or body changed: they are read with the rest
+        bool changed = false;   // read again since the last step: makes new pairs at the next one
+        bool resting = false;   // in the grid of still colliders
+    };
 
     // A pair found in this step. i and j index the colliders; i is the one with the lower instance id.
     struct Candidate {
@@ -64,7 +99,7 @@ private:
         std::uint64_t key;
         Kind kind;
         Ref<Collider> a, b;         // a has the lower instance id
-        int slotA = -1, slotB = -1; // their places in colliders_, kept while the contact is alive
+        int slotA = -1, slotB = -1; // their places in slots_, kept while the contact is alive
         bool alive = true;
         bool toldA = false, toldB = false; // which sides have had their enter call
         Vector3 point, normal, relativeVelocity;
@@ -77,6 +112,10 @@ private:
     PhysicsWorld() = default;
     void MoveBodies(float dt);
     void ReadShapes();
+    // Takes the transforms' changes and reads the marked slots again.
+    void ReadMarked();
+    void ReadSlot(int slot);
+    void Wake(int slot);
     void FindPairs();
     void AddSolidPair(int i, int j);
     void MergeContacts();
@@ -86,29 +125,48 @@ private:
     void RebuildStill();
     void Dispatch();
     void Deliver(Contact& contact, Phase phase, bool toA);
+    void Send(Component& receiver, Collider& them, const Contact& contact, Phase phase, bool toA,
+              const char* hookName);
     bool HooksAsRead() const;
     bool Hears(int slot, Kind kind) const;
 
     // A collider stays in the world only while it is active and enabled, so these are never dangling.
-    std::vector<Collider*> colliders_;
+    std::vector<Slot> slots_;
+    std::vector<PhysicsShape> shapes_; // by slot, as last read (moved by the step's pushes)
+    std::vector<Bounds> bounds_;       // by slot, grown by the contact offset
+    std::vector<std::uint8_t> active_; // by slot: makes new pairs in this step (never set for a resting one)
+    struct Local {
+        LocalShape shape;
+        const Transform* transform;
+    };
+    std::vector<Local> locals_; // by slot: the collider's own values and its transform
+    // The components of a slot's object that override a contact hook, with their places in its list, as of
+    // the last read of its hooks; `complete` false when there are too many to keep.
+    struct Receivers {
+        static constexpr std::uint8_t kMost = 3;
+        Component* components[kMost] = {};
+        std::uint8_t places[kMost] = {};
+        std::uint8_t count = 0;
+        bool complete = false;
+    };
+    std::vector<Receivers> receivers_;
+    std::vector<int> marked_;     // slots to read again (may hold stale or repeated entries)
+    std::vector<int> awake_;      // the slots that do not rest, in slot order when awakeSorted_
+    std::vector<int> bodied_;     // the slots whose collider has a body
+    std::vector<int> activeList_; // the slots active in this step, in slot order
+    std::vector<int> stillList_;
+    bool awakeSorted_ = true;
     std::vector<Ref<Rigidbody>> bodies_;
 
-    // Per-step state, kept between steps for its memory only.
-    std::vector<PhysicsShape> shapes_;
-    std::vector<Bounds> bounds_;
-    std::vector<std::uint8_t> trigger_, moving_, listens_, active_, filtered_;
-    std::vector<const GameObject*> object_;
-    std::vector<std::uint32_t> hooks_; // the object's hooks as of this step
-    std::vector<int> id_;              // instance ids
     std::vector<Transform*> changedTransforms_;
-    std::uint64_t hooksVersion_ = ~0ull;                  // HooksVersion() when hooks_ was read
+    std::uint64_t hooksVersion_ = ~0ull;                  // HooksVersion() at the last read
     std::uint64_t membership_ = 0, membershipAtRead_ = 0; // grows with every collider that joins or leaves
     // Colliders that stayed still for kRestSteps steps live in a grid of their own, rebuilt only when enough
-    // join it or its indices change; the rest are put in a grid at every step and looked up in it.
+    // join it; the rest are put in a grid at every step and looked up in it. Resting colliders cost nothing
+    // per step: none of the step's loops visits them.
     static constexpr std::uint8_t kRestSteps = 8;
-    std::vector<std::uint8_t> resting_, moves_;
     SpatialGrid grid_, stillGrid_;
-    bool stillDirty_ = true;
+    bool stillDirty_ = true; // the still grid has not been built since the reset
     size_t stillCount_ = 0, stillStale_ = 0, stillReady_ = 0;
     unsigned steps_ = 0;
     std::vector<Candidate> candidates_;

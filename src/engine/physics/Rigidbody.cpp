@@ -31,14 +31,19 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::OnEnable() {
-    for (Collider* c : gameObject()->GetComponents<Collider>())
+    for (Collider* c : gameObject()->GetComponents<Collider>()) {
         c->body_ = this;
+        c->MarkForWorld();
+    }
     PhysicsWorld::Get().AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
     for (Collider* c : gameObject()->GetComponents<Collider>())
-        if (c->body_ == this) c->body_.Reset();
+        if (c->body_ == this) {
+            c->body_.Reset();
+            c->MarkForWorld();
+        }
     PhysicsWorld::Get().RemoveBody(*this);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The broad phase: a uniform grid over the ground plane (x and z), rebuilt at every physics step by a
-// counting sort of cell hashes, so building and walking it grows linearly with the number of colliders.
-// The cell size follows the colliders (twice the median footprint, measured every kCellSizeInterval builds).
-// A collider that would cover more than kMaxCells cells (a floor, a long wall) is kept aside and tested
-// against the others directly.
+// The broad phase: a uniform grid over the ground plane (x and z), rebuilt by a counting sort of the cells,
+// so building and walking it grows linearly with the number of colliders. Where the colliders' cells fill
+// their rectangle well enough, a bucket is one cell, laid out row by row (neighbouring cells are near in
+// memory); otherwise cells are hashed into buckets. Each entry keeps its collider's bounds, so a walk reads
+// the grid alone until a pair's bounds overlap. The cell size follows the colliders (twice the median
+// footprint, measured every kCellSizeInterval builds). A collider that would cover more than kMaxCells cells
+// (a floor, a long wall) is kept aside and tested against the others directly.
 #include "engine/math/Vector.h"
 #include "engine/physics/Shape.h"
 
@@ -19,33 +21,48 @@ public:
     static constexpr unsigned kCellSizeInterval = 64; // builds between two measures of the cell size
 
     // `active[i]`: collider i makes pairs on its own (it moved or changed); a pair of two colliders that
-    // are both inactive is never reported. With `include`, only the colliders it marks are in the grid.
-    // The vectors must stay unchanged until the pairs are walked.
+    // are both inactive is never reported. Only the colliders listed in `members` (in ascending order) are in
+    // the grid, so the cost follows their number, not the length of `bounds`. The vectors must stay
+    // unchanged until the pairs are walked, except that colliders may be removed from their end.
     void Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
-               const std::vector<std::uint8_t>* include = nullptr);
+               const std::vector<int>& members);
 
     // Calls f(i, j) once for every pair in the grid whose bounds overlap and of which at least one is active.
     template <class F> void ForEachPair(F&& f) const;
-    // Calls f(j) once for every collider j in the grid whose bounds overlap `query` (`bounds` may be another
-    // vector than the one built from, as long as the grid's own colliders keep theirs).
+    // Calls f(j) once for every collider j in the grid whose bounds overlap `query`. Colliders removed from
+    // the end of `bounds` since the build are skipped.
     template <class F> void ForEachNear(const Bounds& query, F&& f) const;
+
+    // Calls f(i) once for every active collider in the grid, in the order of the cells (the cell of its
+    // lowest corner), so that lookups made from it in another grid walk that grid's memory in order.
+    template <class F> void ForEachActiveByCell(F&& f) const;
 
     float CellSize() const { return cellSize_; }
 
 private:
     struct Entry {
+        Bounds bounds;
         std::int32_t x, z;
         std::int32_t index;
         std::uint32_t bucket;
     };
     std::int32_t Cell(float v) const;
-    static std::uint32_t BucketOf(std::int32_t x, std::int32_t z, std::uint32_t mask) {
+    static std::uint32_t HashOf(std::int32_t x, std::int32_t z, std::uint32_t mask) {
         return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & mask;
+    }
+    // The bucket of a cell, or -1 for a cell outside the rows of a dense grid.
+    std::int64_t BucketOf(std::int32_t x, std::int32_t z) const {
+        if (!dense_) return HashOf(x, z, mask_);
+        if (x < x0_ || x >= x0_ + width_ || z < z0_ || z >= z0_ + height_) return -1;
+        return static_cast<std::int64_t>(z - z0_) * width_ + (x - x0_);
     }
 
     const std::vector<Bounds>* bounds_ = nullptr;
     const std::vector<std::uint8_t>* active_ = nullptr;
     float cellSize_ = 1, inverseCell_ = 1;
+    bool dense_ = false;
+    std::int32_t x0_ = 0, z0_ = 0, width_ = 0, height_ = 0; // the rows of a dense grid
+    std::uint32_t mask_ = 0;                                // the buckets of a hashed one, less one
     unsigned builds_ = 0;
     size_t sizedFor_ = 0;
     std::vector<float> footprints_;
@@ -70,8 +87,8 @@ template <class F> void SpatialGrid::ForEachPair(F&& f) const {
             if (e1.x != e2.x || e1.z != e2.z) continue; // another cell with the same hash
             const int i = e1.index, j = e2.index;
             if (active[static_cast<size_t>(j)] && q < p) continue;
-            const Bounds& a = bounds[static_cast<size_t>(i)];
-            const Bounds& c = bounds[static_cast<size_t>(j)];
+            const Bounds& a = e1.bounds;
+            const Bounds& c = e2.bounds;
             if (!ShapeMath::BoundsOverlap(a, c)) continue;
             // Report a pair only in the cell holding the lowest corner of the two bounds' overlap.
             if (Cell(std::fmax(a.center.x - a.extents.x, c.center.x - c.extents.x)) != e1.x ||
@@ -109,20 +126,25 @@ template <class F> void SpatialGrid::ForEachNear(const Bounds& query, F&& f) con
                       static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells;
     if (wide) { // a query wider than the cells allow looks at every collider of the grid once
         for (int j : members_)
-            if (ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(j)])) f(j);
+            if (static_cast<size_t>(j) < bounds.size() &&
+                ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(j)]))
+                f(j);
         return;
     }
     for (int l : large_)
-        if (ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(l)])) f(l);
+        if (static_cast<size_t>(l) < bounds.size() &&
+            ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(l)]))
+            f(l);
     if (bucketStart_.size() < 2) return;
-    const std::uint32_t mask = static_cast<std::uint32_t>(bucketStart_.size() - 2);
     for (std::int32_t x = x0; x <= x1; ++x)
         for (std::int32_t z = z0; z <= z1; ++z) {
-            const std::uint32_t b = BucketOf(x, z, mask);
-            for (std::uint32_t p = bucketStart_[b]; p < bucketStart_[b + 1]; ++p) {
+            const std::int64_t b = BucketOf(x, z);
+            if (b < 0) continue;
+            const std::uint32_t end = bucketStart_[static_cast<size_t>(b) + 1];
+            for (std::uint32_t p = bucketStart_[static_cast<size_t>(b)]; p < end; ++p) {
                 const Entry& e = sorted_[p];
-                if (e.x != x || e.z != z) continue;
-                const Bounds& c = bounds[static_cast<size_t>(e.index)];
+                if (e.x != x || e.z != z || static_cast<size_t>(e.index) >= bounds.size()) continue;
+                const Bounds& c = e.bounds;
                 if (!ShapeMath::BoundsOverlap(query, c)) continue;
                 // Once, in the cell holding the lowest corner of the overlap.
                 if (Cell(std::fmax(query.center.x - query.extents.x, c.center.x - c.extents.x)) != x ||
@@ -131,6 +153,16 @@ template <class F> void SpatialGrid::ForEachNear(const Bounds& query, F&& f) con
                 f(e.index);
             }
         }
+}
+
+template <class F> void SpatialGrid::ForEachActiveByCell(F&& f) const {
+    const auto& active = *active_;
+    for (int l : large_)
+        if (active[static_cast<size_t>(l)]) f(l);
+    for (const Entry& e : sorted_)
+        if (active[static_cast<size_t>(e.index)] && e.x == Cell(e.bounds.center.x - e.bounds.extents.x) &&
+            e.z == Cell(e.bounds.center.z - e.bounds.extents.z))
+            f(e.index);
 }
 
 } // namespace Engine

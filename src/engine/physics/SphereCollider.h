@@ -6,15 +6,14 @@ namespace Engine {
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
 
-    PhysicsShape WorldShape() const override;
+    LocalShape Local() const override { return {ShapeKind::Sphere, center(), {radius_, 0, 0}}; }
 
-protected:
-    bool ShapeValues(Vector3& values) const override {
-        values = {radius, 0, 0};
-        return true;
-    }
+private:
+    friend struct SphereColliderFields;
+    float radius_ = 0.5f;
 };
 
 } // namespace Engine

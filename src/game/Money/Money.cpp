@@ -195,7 +195,7 @@ void Money::OnCollisionEnter(const Engine::Collision& /*collision*/) {
 void Money::RemoveBodyAndMakeTrigger() {
     if (auto* body = GetComponent<Engine::Rigidbody>(); body && !body->IsPendingDestroy())
         Engine::Object::Destroy(body);
-    if (auto* box = BoxCollider(); box && !box->isTrigger) box->isTrigger = true;
+    if (auto* box = BoxCollider(); box && !box->isTrigger()) box->SetIsTrigger(true);
 }
 
 namespace {

@@ -29,7 +29,8 @@ void MoneyPool::ResetMoney(Money& money) {
     money.SetValue(0);
     if (money.HasTarget()) money.ResetTarget();
     money.ResetBlasting();
-    if (auto* box = money.GetComponent<Engine::BoxCollider>(); box && !box->isTrigger) box->isTrigger = true;
+    if (auto* box = money.GetComponent<Engine::BoxCollider>(); box && !box->isTrigger())
+        box->SetIsTrigger(true);
     if (auto* body = money.GetComponent<Engine::Rigidbody>()) Engine::Object::Destroy(body);
 }
 

@@ -250,7 +250,7 @@ void Player::UpdateVehicleLook() {
     SetAnimatorBool("Skateboarding", IsVehicleActive);
     if (Engine::CharacterController* controller = characterController.Get()) {
         const float height = IsVehicleActive ? kVehicleHeight : kWalkingHeight;
-        if (controller->height != height) controller->height = height;
+        if (controller->height() != height) controller->SetHeight(height);
     }
 }
 
