@@ -13,6 +13,22 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     return posed ? posed->TransformPoint(p) : p;
 }
 
+void Transform::WorldFrame(Vector3 local, Vector3& point, Quaternion& rotation, Vector3& scale) const {
+    const Vector3 p = localRotation * Vector3::Scale(localScale, local) + localPosition;
+    const Transform* posed = posedParent();
+    if (!posed) {
+        point = p;
+        rotation = localRotation;
+        scale = localScale;
+        return;
+    }
+    Quaternion above;
+    Vector3 scaleAbove;
+    posed->WorldFrame(p, point, above, scaleAbove);
+    rotation = above * localRotation;
+    scale = Vector3::Scale(scaleAbove, localScale);
+}
+
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Transform* posed = posedParent();
     Vector3 p = posed ? posed->InverseTransformPoint(world) : world;

@@ -38,6 +38,9 @@ public:
     Vector3 up() const { return rotation() * Vector3::Up(); }
 
     Vector3 TransformPoint(Vector3 local) const;
+    // TransformPoint(local), rotation() and lossyScale() in one walk up the chain (the physics reads all
+    // three).
+    void WorldFrame(Vector3 local, Vector3& point, Quaternion& rotation, Vector3& scale) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return rotation().Inverse() * world; }

@@ -57,22 +57,24 @@ void Collider::MarkForWorld() {
 }
 
 PhysicsShape LocalShape::InWorld(const Transform& t) const {
-    const Vector3 s = t.lossyScale();
+    Vector3 at, s;
+    Quaternion rotation;
+    t.WorldFrame(center, at, rotation, s);
     switch (kind) {
     case ShapeKind::Box: {
         const Vector3 half{values.x * std::fabs(s.x) * 0.5f, values.y * std::fabs(s.y) * 0.5f,
                            values.z * std::fabs(s.z) * 0.5f};
-        return PhysicsShape::Box(t.TransformPoint(center), t.rotation(), half);
+        return PhysicsShape::Box(at, rotation, half);
     }
     case ShapeKind::Sphere: {
         const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-        return PhysicsShape::Sphere(t.TransformPoint(center), values.x * scale);
+        return PhysicsShape::Sphere(at, values.x * scale);
     }
     case ShapeKind::Capsule:
         break;
     }
     const float r = values.x * std::max(std::fabs(s.x), std::fabs(s.z));
-    return PhysicsShape::Capsule(t.TransformPoint(center), r, values.y * std::fabs(s.y));
+    return PhysicsShape::Capsule(at, r, values.y * std::fabs(s.y));
 }
 
 PhysicsShape Collider::WorldShape() const {

@@ -261,12 +261,6 @@ Penetration Penetrate(const PhysicsShape& a, const PhysicsShape& b) {
     return p;
 }
 
-bool BoundsOverlap(const Bounds& a, const Bounds& b) {
-    return std::fabs(a.center.x - b.center.x) <= a.extents.x + b.extents.x &&
-           std::fabs(a.center.y - b.center.y) <= a.extents.y + b.extents.y &&
-           std::fabs(a.center.z - b.center.z) <= a.extents.z + b.extents.z;
-}
-
 namespace {
 
 bool RaySphere(Vector3 center, float radius, Vector3 o, Vector3 d, float& t) {

@@ -3,6 +3,7 @@
 // physics world and the queries run on it. Pure functions of value types: no objects, no allocation.
 #include "engine/math/Vector.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace Engine {
@@ -53,7 +54,11 @@ Penetration Penetrate(const PhysicsShape& a, const PhysicsShape& b);
 inline bool Overlaps(const PhysicsShape& a, const PhysicsShape& b) {
     return Penetrate(a, b).depth > 0;
 }
-bool BoundsOverlap(const Bounds& a, const Bounds& b);
+inline bool BoundsOverlap(const Bounds& a, const Bounds& b) { // inline: the grids' walks run it per entry
+    return std::fabs(a.center.x - b.center.x) <= a.extents.x + b.extents.x &&
+           std::fabs(a.center.y - b.center.y) <= a.extents.y + b.extents.y &&
+           std::fabs(a.center.z - b.center.z) <= a.extents.z + b.extents.z;
+}
 
 // A ray from `origin` along the unit `direction`, up to `maxDistance`. A shape that contains the origin is
 // not hit (so a line cast from inside an object ignores that object). On a hit: distance and surface normal.

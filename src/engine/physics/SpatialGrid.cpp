@@ -4,15 +4,6 @@
 
 namespace Engine {
 
-namespace {
-constexpr float kCoordinateLimit = 1e8f; // keeps cell coordinates inside the integer range
-} // namespace
-
-std::int32_t SpatialGrid::Cell(float v) const {
-    return static_cast<std::int32_t>(
-        std::floor(Mathf::Clamp(v, -kCoordinateLimit, kCoordinateLimit) * inverseCell_));
-}
-
 void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
                         const std::vector<int>& members) {
     bounds_ = &bounds;

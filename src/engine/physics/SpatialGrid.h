@@ -46,7 +46,11 @@ private:
         std::int32_t index;
         std::uint32_t bucket;
     };
-    std::int32_t Cell(float v) const;
+    static constexpr float kCoordinateLimit = 1e8f; // keeps cell coordinates inside the integer range
+    std::int32_t Cell(float v) const {
+        return static_cast<std::int32_t>(
+            std::floor(Mathf::Clamp(v, -kCoordinateLimit, kCoordinateLimit) * inverseCell_));
+    }
     static std::uint32_t HashOf(std::int32_t x, std::int32_t z, std::uint32_t mask) {
         return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & mask;
     }
