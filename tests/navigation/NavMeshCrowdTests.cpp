@@ -87,6 +87,49 @@ TEST_F(NavMeshCrowdTest, CrossingAgentsKeepApartAndTheLessImportantOneGivesWay) 
     }
 }
 
+TEST_F(NavMeshCrowdTest, ASlowAgentStepsAsideEarlyForAFastOneAmongFarCrowds) {
+    // A slow, small agent meets a fast, large, more important one head-on; other crossings run far away on
+    // the same floor. The slow one must see the fast one a second of the fast one's walking ahead, not
+    // only within its own reach.
+    FreshEngine();
+    Floor({0, 0, 0}, {60, 60});
+    auto* slow = Agent({4, 0, 0}, 80);
+    slow->speed = 0.5f;
+    slow->radius = 0.2f;
+    auto* fast = Agent({-12, 0, 0}, 10);
+    fast->speed = 6.0f;
+    fast->acceleration = 100.0f;
+    fast->radius = 0.5f;
+    ASSERT_TRUE(slow->SetDestination({-4, 0, 0}));
+    ASSERT_TRUE(fast->SetDestination({12, 0, 0}));
+    std::vector<NavMeshAgent*> all{slow, fast};
+    for (int i = 0; i < 6; ++i) {
+        const float z = i < 3 ? -20.0f - 3.0f * static_cast<float>(i) : 11.0f + 3.0f * static_cast<float>(i);
+        auto* a = Agent({-8, 0, z}, 30 + i);
+        auto* b = Agent({8, 0, z}, 60 + i);
+        ASSERT_TRUE(a->SetDestination({8, 0, z}));
+        ASSERT_TRUE(b->SetDestination({-8, 0, z}));
+        all.push_back(a);
+        all.push_back(b);
+    }
+    float asideWhenNear = -1, closest = 100;
+    int overlapping = 0;
+    WalkAll(all, 30, [&] {
+        const float gap = Flat(PositionOf(slow), PositionOf(fast));
+        closest = std::min(closest, gap);
+        if (asideWhenNear < 0 && gap < 1.5f) asideWhenNear = std::fabs(PositionOf(slow).z);
+        for (size_t i = 2; i + 1 < all.size(); i += 2)
+            if (Flat(PositionOf(all[i]), PositionOf(all[i + 1])) <
+                0.9f * (all[i]->radius + all[i + 1]->radius))
+                ++overlapping;
+    });
+    EXPECT_GT(asideWhenNear, 0.15f) << "closest " << closest;
+    EXPECT_GT(closest, 0.9f * (slow->radius + fast->radius));
+    EXPECT_EQ(overlapping, 0);
+    for (auto* a : all)
+        EXPECT_LT(a->remainingDistance(), 1e-3f) << a->avoidancePriority;
+}
+
 TEST_F(NavMeshCrowdTest, SameInputsGiveTheSamePositionsFrameByFrame) {
     // Eight agents crossing a room with furniture, from all sides at once.
     auto make = [this](std::vector<NavMeshAgent*>& agents) {

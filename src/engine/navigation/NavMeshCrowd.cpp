@@ -103,9 +103,37 @@ struct NavMeshCrowd::Work {
     float speed;
     float left; // path left before the stopping distance
     float radius;
+    float wishSpeed; // wish.Magnitude(), kept for the pairs
+    int priority;    // the agent's avoidancePriority, read once a frame
     bool moving;
     bool deflected;
+    // The last line-of-sight cast of the frame (position to a corner) and its answer, so that Advance does
+    // not repeat the one Wish made.
+    Vector3 castTo;
+    bool castValid;
+    bool castClear;
 };
+
+namespace {
+
+// What the pair loops read of each agent, packed together so that a pass over the others stays in cache.
+struct Near {
+    float x, z, radius, wishSpeed;
+    int priority;
+};
+std::vector<Near> packed; // kept for its capacity, like the work list
+std::vector<int> candidates;
+
+// Line of sight from the agent's frame-start position, remembering the answer for a repeat of the same cast.
+bool ClearFrom(const NavMeshGrid& grid, Vector3 from, Vector3 to, Vector3& castTo, bool& castValid,
+               bool& castClear) {
+    if (castValid && castTo == to) return castClear;
+    castTo = to;
+    castValid = true;
+    return castClear = grid.SegmentClear(from, to);
+}
+
+} // namespace
 
 // The agent's wished velocity along its path; repaths when it has been pushed out of sight of its corner.
 void NavMeshCrowd::Wish(Work& w, NavMeshGrid& grid, float dt, double now) {
@@ -120,9 +148,11 @@ void NavMeshCrowd::Wish(Work& w, NavMeshGrid& grid, float dt, double now) {
     if (a.offPath_) {
         if (a.corner_ < last && grid.SegmentClear(w.position, corners[static_cast<size_t>(a.corner_ + 1)]))
             ++a.corner_;
-        if (!grid.SegmentClear(w.position, corners[static_cast<size_t>(a.corner_)]) &&
+        if (!ClearFrom(grid, w.position, corners[static_cast<size_t>(a.corner_)], w.castTo, w.castValid,
+                       w.castClear) &&
             now >= a.nextRepathTime_) {
             a.nextRepathTime_ = now + kRepathInterval;
+            w.castValid = false; // the path is made again
             if (!a.Repair()) return;
         }
     }
@@ -144,19 +174,47 @@ void NavMeshCrowd::Wish(Work& w, NavMeshGrid& grid, float dt, double now) {
 }
 
 void NavMeshCrowd::Avoid(std::vector<Work>& work, const std::vector<NavObstacleShape>& soft) {
+    // GiveWay ignores an agent farther than the two radii, the margin and a second of both speeds; with
+    // the largest radius and speed of the crowd that bounds, per axis, which agents need a closer look.
+    float maxRadius = 0.0f, maxSpeed = 0.0f;
+    const size_t n = work.size();
+    packed.resize(n);
+    candidates.resize(n + 1);
+    for (size_t j = 0; j < work.size(); ++j) {
+        const Work& w = work[j];
+        packed[j] = {w.position.x, w.position.z, w.radius, w.wishSpeed, w.priority};
+        maxRadius = std::max(maxRadius, w.radius);
+        maxSpeed = std::max(maxSpeed, w.wishSpeed);
+    }
     for (size_t i = 0; i < work.size(); ++i) {
         Work& wi = work[i];
         if (!wi.moving) continue;
-        const int priority = wi.agent->avoidancePriority;
+        const int priority = wi.priority;
         const Vector2 dir = wi.wish / wi.speed;
         const Vector2 right{dir.y, -dir.x};
         const Vector2 self = Flat(wi.position);
+        // Widened a little so that rounding never drops an agent GiveWay would consider.
+        const float reach =
+            (wi.radius + maxRadius + kMargin + (wi.speed + maxSpeed) * kHorizon) * 1.01f + 1e-3f;
+        // The candidates first, in a pass without branches, then GiveWay over them in the same order.
+        const Near* all = packed.data();
+        int* picked = candidates.data();
+        size_t count = 0;
+        for (size_t j = 0; j < n; ++j) {
+            picked[count] = static_cast<int>(j);
+            const int near = static_cast<int>(all[j].priority <= priority) &
+                             static_cast<int>(std::fabs(all[j].x - self.x) <= reach) &
+                             static_cast<int>(std::fabs(all[j].z - self.y) <= reach) &
+                             static_cast<int>(j != i);
+            count += static_cast<size_t>(near);
+        }
         Vector2 lateral;
         float forward = 1.0f;
-        for (size_t j = 0; j < work.size(); ++j) {
-            if (j == i || work[j].agent->avoidancePriority > priority) continue;
-            GiveWay(self, wi.wish, wi.speed, dir, right, Flat(work[j].position), work[j].wish, nullptr,
-                    wi.radius + work[j].radius, lateral, forward);
+        for (size_t c = 0; c < count; ++c) {
+            const auto j = static_cast<size_t>(picked[c]);
+            const Near& o = all[j];
+            GiveWay(self, wi.wish, wi.speed, dir, right, {o.x, o.z}, work[j].wish, nullptr,
+                    wi.radius + o.radius, lateral, forward);
         }
         for (const auto& o : soft) {
             if (!SoftObstacleApplies(o, wi.position.y) || o.area.Contains(Flat(wi.position))) continue;
@@ -180,8 +238,8 @@ void NavMeshCrowd::Advance(Work& w, const NavMeshGrid& grid, const std::vector<N
     const int last = static_cast<int>(corners.size()) - 1;
     float travel = std::min(w.speed * dt, w.left);
     const bool alongPath =
-        !w.deflected &&
-        (!a.offPath_ || grid.SegmentClear(w.position, corners[static_cast<size_t>(a.corner_)]));
+        !w.deflected && (!a.offPath_ || ClearFrom(grid, w.position, corners[static_cast<size_t>(a.corner_)],
+                                                  w.castTo, w.castValid, w.castClear));
     if (alongPath) {
         // Follow the corners exactly, turning within the frame when one is reached.
         Vector3 p = w.position;
@@ -215,29 +273,39 @@ void NavMeshCrowd::Advance(Work& w, const NavMeshGrid& grid, const std::vector<N
 // Pushes overlapping agents apart: the less important one moves, equals share the push.
 void NavMeshCrowd::Separate(std::vector<Work>& work, const NavMeshGrid& grid,
                             const std::vector<NavObstacleShape>& soft) {
+    // The pair test reads the packed copy, which follows every push.
+    packed.resize(work.size());
+    for (size_t j = 0; j < work.size(); ++j) {
+        const Work& w = work[j];
+        packed[j] = {w.final.x, w.final.z, w.radius, w.wishSpeed, w.priority};
+    }
     for (size_t i = 0; i < work.size(); ++i)
         for (size_t j = i + 1; j < work.size(); ++j) {
-            Work& a = work[i];
-            Work& b = work[j];
-            const float combined = a.radius + b.radius;
-            const Vector2 d = Flat(b.final) - Flat(a.final);
+            const float combined = packed[i].radius + packed[j].radius;
+            const Vector2 d{packed[j].x - packed[i].x, packed[j].z - packed[i].z};
             const float dd = d.SqrMagnitude();
             if (dd >= combined * combined) continue;
+            Work& a = work[i];
+            Work& b = work[j];
             const float dist = std::sqrt(dd);
             const Vector2 n = dist > 1e-5f ? d / dist : Vector2{1.0f, 0.0f};
             const float overlap = combined - dist;
-            const int pa = a.agent->avoidancePriority, pb = b.agent->avoidancePriority;
+            const int pa = a.priority, pb = b.priority;
             const float shareA = pa < pb ? 0.0f : (pa > pb ? 1.0f : 0.5f);
             const float shareB = 1.0f - shareA;
             if (shareA > 0) {
                 Vector3 p = TryStep(grid, soft, a.final, n * (-overlap * shareA), a.radius);
                 if (!(p == a.final)) a.agent->offPath_ = true;
                 a.final = p;
+                packed[i].x = p.x;
+                packed[i].z = p.z;
             }
             if (shareB > 0) {
                 Vector3 p = TryStep(grid, soft, b.final, n * (overlap * shareB), b.radius);
                 if (!(p == b.final)) b.agent->offPath_ = true;
                 b.final = p;
+                packed[j].x = p.x;
+                packed[j].z = p.z;
             }
         }
 }
@@ -268,8 +336,10 @@ void NavMeshCrowd::Move(const std::vector<Ref<NavMeshAgent>>& agents, NavMeshGri
         w.agent = a;
         w.position = w.moved = w.final = a->lastPosition_;
         w.radius = std::max(0.0f, Usable(a->radius, 0.0f));
+        w.priority = a->avoidancePriority;
         if (dt > 0 && a->hasPath_ && !a->isStopped_) Wish(w, grid, dt, now);
         if (!w.moving) a->currentSpeed_ = 0;
+        w.wishSpeed = w.wish.Magnitude();
         w.steer = w.wish;
         work.push_back(w);
     }

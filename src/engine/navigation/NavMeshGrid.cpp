@@ -435,6 +435,7 @@ float NavMeshGrid::SegmentBlockedAt(Vector3 a, Vector3 b) const {
     int ix = static_cast<int>(std::floor(ax)), iz = static_cast<int>(std::floor(az));
     const int ex = static_cast<int>(std::floor(bx)), ez = static_cast<int>(std::floor(bz));
     if (!IsWalkableCell(ix, iz)) return 0.0f;
+    if (ix == ex && iz == ez) return -1.0f; // a step inside one cell: nothing to walk through
     const double dx = bx - ax, dz = bz - az;
     const int stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0), stepZ = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
     const double inf = std::numeric_limits<double>::infinity();
