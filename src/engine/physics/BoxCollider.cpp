@@ -17,9 +17,7 @@ const auto g_registration = BoxColliderFields::Register();
 }
 
 void BoxCollider::SetSize(Vector3 size) {
-    if (size == size_) return;
-    size_ = size;
-    ShapeChanged();
+    SetShapeValue(size_, size);
 }
 
 } // namespace Engine

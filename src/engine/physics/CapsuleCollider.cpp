@@ -18,15 +18,11 @@ const auto g_registration = CapsuleColliderFields::Register();
 }
 
 void CapsuleCollider::SetRadius(float radius) {
-    if (radius == radius_) return;
-    radius_ = radius;
-    ShapeChanged();
+    SetShapeValue(radius_, radius);
 }
 
 void CapsuleCollider::SetHeight(float height) {
-    if (height == height_) return;
-    height_ = height;
-    ShapeChanged();
+    SetShapeValue(height_, height);
 }
 
 } // namespace Engine

@@ -50,15 +50,11 @@ Bounds Union(const Bounds& a, const Bounds& b) {
 CharacterController::CharacterController() = default;
 
 void CharacterController::SetHeight(float height) {
-    if (height == height_) return;
-    height_ = height;
-    ShapeChanged();
+    SetShapeValue(height_, height);
 }
 
 void CharacterController::SetRadius(float radius) {
-    if (radius == radius_) return;
-    radius_ = radius;
-    ShapeChanged();
+    SetShapeValue(radius_, radius);
 }
 
 void CharacterController::Classify(Vector3 normal) {

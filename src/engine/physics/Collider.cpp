@@ -36,9 +36,7 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(Vector3 center) {
-    if (center == center_) return;
-    center_ = center;
-    ShapeChanged();
+    SetShapeValue(center_, center);
 }
 
 void Collider::SetTriggerFilterTag(std::string tag) {

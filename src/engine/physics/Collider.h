@@ -68,6 +68,12 @@ public:
 protected:
     // Every setter of a value that the world shape depends on calls this after the change.
     void ShapeChanged();
+    // Sets one such value; a write of the value it already has changes nothing.
+    template <typename T> void SetShapeValue(T& field, T value) {
+        if (value == field) return;
+        field = value;
+        ShapeChanged();
+    }
 
 private:
     friend class PhysicsWorld;

@@ -17,9 +17,7 @@ const auto g_registration = SphereColliderFields::Register();
 }
 
 void SphereCollider::SetRadius(float radius) {
-    if (radius == radius_) return;
-    radius_ = radius;
-    ShapeChanged();
+    SetShapeValue(radius_, radius);
 }
 
 } // namespace Engine
