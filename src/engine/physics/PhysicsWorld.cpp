@@ -78,6 +78,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     shapes_.emplace_back();
     bounds_.emplace_back();
     active_.push_back(0);
+    resting_.push_back(0);
     awake_.push_back(slot); // the highest slot: the list stays in order
     locals_.push_back({collider.Local(), collider.transform()});
     receivers_.emplace_back();
@@ -126,7 +127,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
             awakeSorted_ = false;
         }
         if (gone.bodiedAt >= 0) RemoveFromList(bodied_, gone.bodiedAt, bodiedAt);
-        if (gone.resting) ++stillStale_; // its entries in the still grid are skipped from now on
+        if (resting_[static_cast<size_t>(index)])
+            ++stillStale_; // its entries in the still grid are skipped from now on
     }
     const size_t last = slots_.size() - 1;
     if (static_cast<size_t>(index) != last) {
@@ -135,6 +137,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
         shapes_[to] = shapes_[last];
         bounds_[to] = bounds_[last];
         active_[to] = active_[last];
+        resting_[to] = resting_[last];
         locals_[to] = locals_[last];
         receivers_[to] = receivers_[last];
         Slot& moved = slots_[to];
@@ -149,15 +152,16 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
         // The still grid knows it by its old slot: it leaves that grid and joins it again when it rebuilds.
         Wake(index);
         if (moved.collider->contactCount_ > 0)
-            for (Contact& contact : contacts_) {
+            ForEachContactOf(moved.id, [&](Contact& contact) {
                 if (contact.slotA == static_cast<int>(last)) contact.slotA = index;
                 if (contact.slotB == static_cast<int>(last)) contact.slotB = index;
-            }
+            });
     }
     slots_.pop_back();
     shapes_.pop_back();
     bounds_.pop_back();
     active_.pop_back();
+    resting_.pop_back();
     locals_.pop_back();
     receivers_.pop_back();
     collider.worldIndex_ = -1;
@@ -165,12 +169,11 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
 
     const bool tell = sendExits && !Application::IsQuitting();
     // Exits may deactivate more objects, which come back here: contacts are only flagged, never moved.
-    for (size_t k = 0; k < contacts_.size(); ++k) {
-        Contact& contact = contacts_[k];
-        if (!contact.alive) continue;
+    ForEachContactOf(collider.GetInstanceID(), [&](Contact& contact) {
+        if (!contact.alive) return;
         Collider* a = contact.a.Get();
         Collider* b = contact.b.Get();
-        if (a != &collider && b != &collider) continue;
+        if (a != &collider && b != &collider) return;
         contact.alive = false;
         if (a) --a->contactCount_;
         if (b) --b->contactCount_;
@@ -178,8 +181,37 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
             Deliver(contact, Phase::Exit, true);
             Deliver(contact, Phase::Exit, false);
         }
-    }
+    });
     collider.contactCount_ = 0;
+}
+
+template <class F> void PhysicsWorld::ForEachContactOf(int id, F&& f) {
+    // A few contacts are scanned; many are found through an index by instance id, made at the first need
+    // after the contacts were merged (a removal only flags contacts, so the index holds until the next
+    // merge).
+    if (contacts_.size() <= kScannedContacts) {
+        for (size_t k = 0; k < contacts_.size(); ++k) {
+            Contact& contact = contacts_[k];
+            if (static_cast<int>(contact.key >> 32) == id ||
+                static_cast<int>(contact.key & 0xffffffffu) == id)
+                f(contact);
+        }
+        return;
+    }
+    if (!contactIndexReady_) {
+        contactIndex_.clear();
+        for (size_t k = 0; k < contacts_.size(); ++k) {
+            if (!contacts_[k].alive) continue;
+            const std::uint64_t key = contacts_[k].key;
+            contactIndex_.push_back({static_cast<int>(key >> 32), static_cast<std::uint32_t>(k)});
+            contactIndex_.push_back({static_cast<int>(key & 0xffffffffu), static_cast<std::uint32_t>(k)});
+        }
+        std::sort(contactIndex_.begin(), contactIndex_.end());
+        contactIndexReady_ = true;
+    }
+    auto it = std::lower_bound(contactIndex_.begin(), contactIndex_.end(), ContactOf{id, 0});
+    for (; it != contactIndex_.end() && it->id == id; ++it) // in the order of the contacts
+        f(contacts_[it->contact]);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
@@ -220,6 +252,7 @@ void PhysicsWorld::Reset() {
     shapes_.clear();
     bounds_.clear();
     active_.clear();
+    resting_.clear();
     locals_.clear();
     receivers_.clear();
     marked_.clear();
@@ -230,6 +263,8 @@ void PhysicsWorld::Reset() {
     awakeSorted_ = true;
     bodies_.clear();
     contacts_.clear();
+    contactIndex_.clear();
+    contactIndexReady_ = false;
     nextContacts_.clear();
     exited_.clear();
     calls_.clear();
@@ -274,15 +309,19 @@ void PhysicsWorld::MoveBodies(float dt) {
 void PhysicsWorld::ReadMarked() {
     // Only the colliders that were marked are read again: those whose transform chain reported a change,
     // whose own values or body changed, or whose object's components changed.
+    // A moved slot is read at once, while its transform is still in the cache; a slot whose hooks are read
+    // later than that (its object's components changed, listed after a transform above it) is marked again.
     Transform::TakeChanged(changedTransforms_);
     for (Transform* t : changedTransforms_) {
-        t->ForEachWatcherBelow([this](Component*, int slot) {
-            if (slot >= 0) MarkMoved(slot);
-        });
         if (t->TakeComponentsChanged())
             t->ForEachWatcher([this](Component*, int slot) {
-                if (slot >= 0) slots_[static_cast<size_t>(slot)].readHooks = true;
+                if (slot < 0) return;
+                slots_[static_cast<size_t>(slot)].readHooks = true;
+                MarkMoved(slot);
             });
+        t->ForEachWatcherBelow([this](Component*, int slot) {
+            if (slot >= 0) ReadSlot(slot);
+        });
     }
     changedTransforms_.clear();
     for (size_t k = 0; k < marked_.size(); ++k) { // reading a slot may wake it, which never marks more
@@ -319,7 +358,7 @@ void PhysicsWorld::ReadShapes() {
         Slot& entry = slots_[static_cast<size_t>(slot)];
         const bool active = entry.changed || entry.moving;
         entry.changed = false;
-        active_[static_cast<size_t>(slot)] = active ? 1 : 0;
+        active_[static_cast<size_t>(slot)] = active ? (entry.moving ? kActiveMoving : kActive) : 0;
         if (active) {
             entry.stillSteps = 0;
             activeList_.push_back(slot);
@@ -381,9 +420,10 @@ void PhysicsWorld::ReadSlot(int slot) {
 }
 
 void PhysicsWorld::Wake(int slot) {
+    if (!resting_[static_cast<size_t>(slot)]) return;
+    resting_[static_cast<size_t>(slot)] =
+        0; // its entries in the still grid are skipped until the next rebuild
     Slot& entry = slots_[static_cast<size_t>(slot)];
-    if (!entry.resting) return;
-    entry.resting = false; // its entries in the still grid are skipped until the next rebuild
     ++stillStale_;
     entry.stillSteps = 0;
     if (!awake_.empty() && awake_.back() > slot) awakeSorted_ = false;
@@ -398,8 +438,8 @@ void PhysicsWorld::RebuildStill() {
     stillList_.clear();
     for (size_t s = 0; s < slots_.size(); ++s) {
         Slot& entry = slots_[s];
-        const bool rest = !active_[s] && (entry.resting || entry.stillSteps >= kRestSteps);
-        entry.resting = rest;
+        const bool rest = !active_[s] && (resting_[s] || entry.stillSteps >= kRestSteps);
+        resting_[s] = rest ? 1 : 0;
         if (rest) {
             entry.awakeAt = -1;
             stillList_.push_back(static_cast<int>(s));
@@ -450,16 +490,16 @@ void PhysicsWorld::FindPairs() {
     grid_.ForEachPair([this](int i, int j) { ConsiderPair(i, j); });
     auto nearStill = [this](int i) {
         stillGrid_.ForEachNear(bounds_[static_cast<size_t>(i)], [this, i](int j) {
-            if (slots_[static_cast<size_t>(j)].resting) ConsiderPair(i, j);
+            if (resting_[static_cast<size_t>(j)]) ConsiderPair(i, j);
         });
     };
     // Colliders of moving bodies first, in slot order: they push and are pushed, so their order matters.
     // The others neither push nor are pushed (a resting collider never moves), so they look up the still
     // grid in the order of their cells, which walks its memory in order.
     for (const int i : activeList_)
-        if (slots_[static_cast<size_t>(i)].moving) nearStill(i);
+        if (active_[static_cast<size_t>(i)] == kActiveMoving) nearStill(i);
     grid_.ForEachActiveByCell([this, &nearStill](int i) {
-        if (!slots_[static_cast<size_t>(i)].moving) nearStill(i);
+        if (active_[static_cast<size_t>(i)] != kActiveMoving) nearStill(i);
     });
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
         return x.key != y.key ? x.key < y.key : x.kind < y.kind;
@@ -567,6 +607,7 @@ void PhysicsWorld::MergeContacts() {
     }
     std::swap(contacts_, nextContacts_);
     nextContacts_.clear();
+    contactIndexReady_ = false;
 }
 
 bool PhysicsWorld::Unchanged(const Contact& contact) const {

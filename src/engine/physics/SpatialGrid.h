@@ -47,9 +47,10 @@ private:
         std::uint32_t bucket;
     };
     static constexpr float kCoordinateLimit = 1e8f; // keeps cell coordinates inside the integer range
-    std::int32_t Cell(float v) const {
-        return static_cast<std::int32_t>(
-            std::floor(Mathf::Clamp(v, -kCoordinateLimit, kCoordinateLimit) * inverseCell_));
+    std::int32_t Cell(float v) const {              // floor without a call: the walks run it per entry
+        const float x = Mathf::Clamp(v, -kCoordinateLimit, kCoordinateLimit) * inverseCell_;
+        const auto truncated = static_cast<std::int32_t>(x);
+        return truncated - (x < static_cast<float>(truncated) ? 1 : 0);
     }
     static std::uint32_t HashOf(std::int32_t x, std::int32_t z, std::uint32_t mask) {
         return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & mask;
@@ -70,7 +71,11 @@ private:
     unsigned builds_ = 0;
     size_t sizedFor_ = 0;
     std::vector<float> footprints_;
-    std::vector<Entry> entries_, sorted_;
+    struct Span { // the cells a collider covers
+        std::int32_t member, x0, x1, z0, z1;
+    };
+    std::vector<Span> spans_;
+    std::vector<Entry> sorted_;
     std::vector<std::uint32_t> bucketStart_, cursor_; // bucket b holds sorted_[start[b], start[b + 1])
     std::vector<std::uint32_t> activeEntries_;        // where the active colliders' entries are in sorted_
     std::vector<std::int32_t> large_, activeList_, members_;
