@@ -79,6 +79,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     bounds_.emplace_back();
     active_.push_back(0);
     resting_.push_back(0);
+    kinds_.push_back(0);
     awake_.push_back(slot); // the highest slot: the list stays in order
     locals_.push_back({collider.Local(), collider.transform()});
     receivers_.emplace_back();
@@ -138,6 +139,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
         bounds_[to] = bounds_[last];
         active_[to] = active_[last];
         resting_[to] = resting_[last];
+        kinds_[to] = kinds_[last];
         locals_[to] = locals_[last];
         receivers_[to] = receivers_[last];
         Slot& moved = slots_[to];
@@ -162,6 +164,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
     bounds_.pop_back();
     active_.pop_back();
     resting_.pop_back();
+    kinds_.pop_back();
     locals_.pop_back();
     receivers_.pop_back();
     collider.worldIndex_ = -1;
@@ -253,6 +256,7 @@ void PhysicsWorld::Reset() {
     bounds_.clear();
     active_.clear();
     resting_.clear();
+    kinds_.clear();
     locals_.clear();
     receivers_.clear();
     marked_.clear();
@@ -312,7 +316,15 @@ void PhysicsWorld::ReadMarked() {
     // A moved slot is read at once, while its transform is still in the cache; a slot whose hooks are read
     // later than that (its object's components changed, listed after a transform above it) is marked again.
     Transform::TakeChanged(changedTransforms_);
-    for (Transform* t : changedTransforms_) {
+    for (size_t k = 0; k < changedTransforms_.size(); ++k) {
+        if (k + 4 < changedTransforms_.size()) { // transforms lie scattered in memory: fetched early
+            const Transform* ahead = changedTransforms_[k + 4];
+            const char* local = reinterpret_cast<const char*>(&ahead->localPosition);
+            __builtin_prefetch(local);
+            __builtin_prefetch(local + 64); // the watchers
+            __builtin_prefetch(&ahead->children());
+        }
+        Transform* t = changedTransforms_[k];
         if (t->TakeComponentsChanged())
             t->ForEachWatcher([this](Component*, int slot) {
                 if (slot < 0) return;
@@ -342,6 +354,7 @@ void PhysicsWorld::ReadShapes() {
         entry.moving = body && body->isActiveAndEnabled() && !body->IsPendingDestroy() &&
                        !body->isKinematic && !body->sleeping_;
         if (entry.moving) Wake(slot);
+        SyncKinds(static_cast<size_t>(slot));
     }
     if (!awakeSorted_) { // the pairs are found in slot order, as bodies push each other in that order
         std::sort(awake_.begin(), awake_.end());
@@ -416,7 +429,15 @@ void PhysicsWorld::ReadSlot(int slot) {
     }
     entry.marked = false;
     entry.changed = true;
+    SyncKinds(s);
     Wake(slot);
+}
+
+void PhysicsWorld::SyncKinds(size_t slot) {
+    const Slot& entry = slots_[slot];
+    kinds_[slot] =
+        static_cast<std::uint8_t>((entry.trigger ? kKindTrigger : 0) | (entry.listens ? kKindListens : 0) |
+                                  (entry.moving ? kKindMoving : 0));
 }
 
 void PhysicsWorld::Wake(int slot) {
@@ -468,28 +489,45 @@ PhysicsWorld::Candidate PhysicsWorld::MakeCandidate(Kind kind, int i, int j) con
 }
 
 void PhysicsWorld::ConsiderPair(int i, int j) {
+    // Most pairs are left out by the flags alone, without a visit to the slots.
+    const std::uint8_t either = kinds_[static_cast<size_t>(i)] | kinds_[static_cast<size_t>(j)];
+    if (!(either & (kKindTrigger | kKindMoving))) return; // two solids without a moving body
     const Slot& a = slots_[static_cast<size_t>(i)];
     const Slot& b = slots_[static_cast<size_t>(j)];
-    if (a.object == b.object) return;
-    if (a.trigger || b.trigger) {
+    if (either & kKindTrigger) {
         // Nobody on either object hears trigger calls, or a filter leaves the other out: the pair is
         // neither tested nor sent.
-        if (!a.listens && !b.listens) return;
+        if (!(either & kKindListens) || a.object == b.object) return;
         if ((a.filtered || b.filtered) && !PassFilters(*a.collider, *b.collider)) return;
         if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)])) return;
         candidates_.push_back(MakeCandidate(Kind::Trigger, i, j));
         return;
     }
-    if (!a.moving && !b.moving) return;
+    if (a.object == b.object) return;
     AddSolidPair(i, j);
 }
 
 void PhysicsWorld::FindPairs() {
     candidates_.clear();
+    grid_.PlaceInCellOrder(true);
     grid_.Build(bounds_, active_, awake_);
-    grid_.ForEachPair([this](int i, int j) { ConsiderPair(i, j); });
-    auto nearStill = [this](int i) {
-        stillGrid_.ForEachNear(bounds_[static_cast<size_t>(i)], [this, i](int j) {
+    // A pair with a moving body pushes, so such pairs go in the order of a grid placed in slot order (sorted
+    // by their place in it); the others change nothing that another pair reads and go at once.
+    ordered_.clear();
+    grid_.ForEachPair([this](int i, int j, const SpatialGrid::PairOrder& order) {
+        if (active_[static_cast<size_t>(i)] == kActiveMoving ||
+            active_[static_cast<size_t>(j)] == kActiveMoving)
+            ordered_.push_back({order, i, j});
+        else
+            ConsiderPair(i, j);
+    });
+    std::sort(ordered_.begin(), ordered_.end(),
+              [](const OrderedPair& x, const OrderedPair& y) { return x.order < y.order; });
+    for (const OrderedPair& pair : ordered_)
+        ConsiderPair(pair.i, pair.j);
+    grid_.ForEachLargePair([this](int i, int j) { ConsiderPair(i, j); });
+    auto nearStill = [this](int i, const Bounds& bounds) {
+        stillGrid_.ForEachNear(bounds, [this, i](int j) {
             if (resting_[static_cast<size_t>(j)]) ConsiderPair(i, j);
         });
     };
@@ -497,9 +535,9 @@ void PhysicsWorld::FindPairs() {
     // The others neither push nor are pushed (a resting collider never moves), so they look up the still
     // grid in the order of their cells, which walks its memory in order.
     for (const int i : activeList_)
-        if (active_[static_cast<size_t>(i)] == kActiveMoving) nearStill(i);
-    grid_.ForEachActiveByCell([this, &nearStill](int i) {
-        if (active_[static_cast<size_t>(i)] != kActiveMoving) nearStill(i);
+        if (active_[static_cast<size_t>(i)] == kActiveMoving) nearStill(i, bounds_[static_cast<size_t>(i)]);
+    grid_.ForEachActiveByCell([this, &nearStill](int i, const Bounds& bounds) {
+        if (active_[static_cast<size_t>(i)] != kActiveMoving) nearStill(i, bounds);
     });
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
         return x.key != y.key ? x.key < y.key : x.kind < y.kind;
@@ -631,7 +669,23 @@ bool PhysicsWorld::Hears(int slot, Kind kind) const {
 
 void PhysicsWorld::Dispatch() {
     // Calls may destroy or deactivate objects; a contact ended meanwhile gets no further enter or stay.
+    // The slots of a contact a few calls ahead, then the components that will hear it, are fetched early:
+    // they lie scattered in memory, and a call waits on them.
+    auto ahead = [this](size_t k, auto&& fetch) {
+        if (k >= calls_.size() || calls_[k].phase == Phase::Exit) return;
+        const Contact& c = contacts_[static_cast<size_t>(calls_[k].index)];
+        for (const int slot : {c.slotA, c.slotB})
+            if (slot >= 0 && static_cast<size_t>(slot) < slots_.size()) fetch(static_cast<size_t>(slot));
+    };
     for (size_t k = 0; k < calls_.size(); ++k) {
+        ahead(k + 8, [this](size_t slot) {
+            __builtin_prefetch(&slots_[slot]);
+            __builtin_prefetch(&receivers_[slot]);
+        });
+        ahead(k + 4, [this](size_t slot) {
+            const Receivers& list = receivers_[slot];
+            if (list.count > 0) __builtin_prefetch(list.components[0]);
+        });
         const Call call = calls_[k];
         Contact& contact = call.phase == Phase::Exit ? exited_[static_cast<size_t>(call.index)]
                                                      : contacts_[static_cast<size_t>(call.index)];

@@ -134,6 +134,7 @@ private:
     void ReadMarked();
     void ReadSlot(int slot);
     void Wake(int slot);
+    void SyncKinds(size_t slot);
     void FindPairs();
     void AddSolidPair(int i, int j);
     void MergeContacts();
@@ -158,6 +159,9 @@ private:
     static constexpr std::uint8_t kActive = 1, kActiveMoving = 3;
     std::vector<std::uint8_t> active_;
     std::vector<std::uint8_t> resting_; // by slot: in the grid of still colliders
+    // By slot: the slot's trigger, listens and moving flags, which decide most pairs without the slot.
+    static constexpr std::uint8_t kKindTrigger = 1, kKindListens = 2, kKindMoving = 4;
+    std::vector<std::uint8_t> kinds_;
     struct Local {
         LocalShape shape;
         const Transform* transform;
@@ -194,6 +198,11 @@ private:
     size_t stillCount_ = 0, stillStale_ = 0, stillReady_ = 0;
     unsigned steps_ = 0;
     std::vector<Candidate> candidates_;
+    struct OrderedPair {
+        SpatialGrid::PairOrder order;
+        int i, j;
+    };
+    std::vector<OrderedPair> ordered_; // the grid's pairs with a moving body, in the order they push
     std::vector<Contact> contacts_, nextContacts_, exited_;
     std::vector<Call> calls_;
     struct ContactOf {

@@ -101,18 +101,44 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     for (size_t b = 0; b < buckets; ++b)
         bucketStart_[b + 1] += bucketStart_[b];
     cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+
+    // The order of placing: the members' order, or (in cell order) that of the last build's entries, read
+    // before they are overwritten, then the members that were not in it.
+    placeOrder_.clear();
+    if (inCellOrder_) {
+        if (spanOf_.size() < bounds.size()) {
+            spanOf_.resize(bounds.size(), 0);
+            placed_.resize(bounds.size(), 0);
+        }
+        const std::uint32_t build = builds_ * 2, done = build + 1; // stamps of this build alone
+        for (size_t k = 0; k < spans_.size(); ++k) {
+            const size_t i = static_cast<size_t>(spans_[k].member);
+            spanOf_[i] = static_cast<std::uint32_t>(k);
+            placed_[i] = build; // a member, not placed yet
+        }
+        for (const Entry& e : sorted_) {
+            const size_t i = static_cast<size_t>(e.index);
+            if (i >= placed_.size() || placed_[i] != build) continue;
+            placed_[i] = done;
+            placeOrder_.push_back(spanOf_[i]);
+        }
+        for (size_t k = 0; k < spans_.size(); ++k)
+            if (placed_[static_cast<size_t>(spans_[k].member)] == build)
+                placeOrder_.push_back(static_cast<std::uint32_t>(k));
+    } else {
+        for (size_t k = 0; k < spans_.size(); ++k)
+            placeOrder_.push_back(static_cast<std::uint32_t>(k));
+    }
+
     sorted_.resize(entries);
-    activeEntries_.clear();
-    for (const Span& span : spans_) {
+    for (const std::uint32_t k : placeOrder_) {
+        const Span& span = spans_[k];
         const size_t i = static_cast<size_t>(span.member);
         const Bounds& b = bounds[i];
-        const bool isActive = active[i] != 0;
         for (std::int32_t x = span.x0; x <= span.x1; ++x)
             for (std::int32_t z = span.z0; z <= span.z1; ++z) {
                 const auto bucket = static_cast<std::uint32_t>(BucketOf(x, z));
-                const std::uint32_t at = cursor_[bucket]++;
-                if (isActive) activeEntries_.push_back(at);
-                sorted_[at] = {b, x, z, span.member, bucket};
+                sorted_[cursor_[bucket]++] = {b, x, z, span.member, bucket};
             }
     }
 }
