@@ -167,5 +167,44 @@ TEST_F(PhysicsTest, StillCollidersThatChangeSlotOrFlagAreMetLikeTheOthers) {
     EXPECT_EQ(Count(log, "Walker enter Desk"), 1);
 }
 
+// The grid of moving colliders places its entries in the cells' order of its last build, so where bodies
+// stood before decides where they lie in memory; the pushes between bodies still go in slot order.
+TEST_F(PhysicsTest, BodiesInAPilePushEachOtherAlikeWhereverTheyStoodBefore) {
+    const std::vector<Vector3> pile = {{0, 0.6f, 0},       {0.5f, 0.7f, 0.2f}, {0.2f, 0.9f, 0.5f},
+                                       {0.6f, 0.5f, 0.6f}, {0.3f, 1.2f, 0.3f}, {0.1f, 0.8f, 0.7f}};
+    auto run = [&](bool elsewhereFirst) {
+        ResetWorld();
+        Box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+        std::vector<GameObject*> bodies;
+        for (size_t k = 0; k < pile.size(); ++k) {
+            // Elsewhere: apart, in the reverse order of the cells.
+            const float apart = 5.0f * static_cast<float>(pile.size() - k);
+            auto* go =
+                Sphere("Body" + std::to_string(k), elsewhereFirst ? Vector3{apart, 5, apart} : pile[k], 0.5f);
+            go->AddComponent<Rigidbody>();
+            bodies.push_back(go);
+        }
+        if (elsewhereFirst) {
+            FixedStep();
+            for (size_t k = 0; k < pile.size(); ++k) {
+                bodies[k]->transform()->SetPosition(pile[k]);
+                bodies[k]->GetComponent<Rigidbody>()->velocity = Vector3::Zero();
+            }
+        }
+        Take();
+        FixedSteps(12);
+        std::vector<float> where;
+        for (GameObject* go : bodies) {
+            const Vector3 p = go->transform()->position();
+            where.insert(where.end(), {p.x, p.y, p.z});
+        }
+        return std::make_pair(where, Take());
+    };
+    const auto together = run(false);
+    const auto apartFirst = run(true);
+    EXPECT_EQ(together.first, apartFirst.first);
+    EXPECT_EQ(together.second, apartFirst.second);
+}
+
 } // namespace
 } // namespace PhysicsTests
