@@ -206,5 +206,38 @@ TEST_F(PhysicsTest, BodiesInAPilePushEachOtherAlikeWhereverTheyStoodBefore) {
     EXPECT_EQ(together.second, apartFirst.second);
 }
 
+// Past a few dozen contacts a removal finds a collider's contacts through an index by instance id: it ends
+// exactly those, and the contacts of the collider moved into the freed slot go on from there.
+TEST_F(PhysicsTest, RemovalsAmongManyContactsEndExactlyTheirOwn) {
+    constexpr int kZones = 40; // two contacts each
+    std::vector<GameObject*> zones, items;
+    for (int k = 0; k < kZones; ++k) {
+        const float x = 10.0f * static_cast<float>(k);
+        const std::string n = std::to_string(k);
+        zones.push_back(Box("Zone" + n, {x, 0, 0}, {2, 2, 2}, true));
+        items.push_back(Box("Item" + n + "a", {x, 0, 0.4f}, {0.5f, 0.5f, 0.5f}));
+        items.push_back(Box("Item" + n + "b", {x, 0, -0.4f}, {0.5f, 0.5f, 0.5f}));
+    }
+    FixedSteps(2);
+    ASSERT_EQ(PhysicsWorld::Get().ContactCount(), 2u * kZones);
+    Take();
+
+    zones[3]->SetActive(false); // the last collider (Item39b) takes its slot
+    EXPECT_EQ(Take(),
+              (Strings{"Zone3 exit Item3a", "Item3a exit Zone3", "Zone3 exit Item3b", "Item3b exit Zone3"}));
+    FixedStep();
+    const Strings stays = Take();
+    EXPECT_EQ(stays.size(), 4u * (kZones - 1));
+    EXPECT_EQ(Count(stays, "Zone39 stay Item39b"), 1);
+    EXPECT_EQ(Count(stays, "Item39b stay Zone39"), 1);
+    EXPECT_EQ(Count(stays, "Zone3 stay Item3a"), 0);
+
+    items.back()->SetActive(false);
+    EXPECT_EQ(Take(), (Strings{"Zone39 exit Item39b", "Item39b exit Zone39"}));
+    FixedStep();
+    EXPECT_EQ(Take().size(), 4u * (kZones - 1) - 2);
+    EXPECT_EQ(PhysicsWorld::Get().ContactCount(), 2u * (kZones - 1) - 1);
+}
+
 } // namespace
 } // namespace PhysicsTests

@@ -210,7 +210,7 @@ private:
         std::uint32_t contact; // into contacts_
         bool operator<(const ContactOf& o) const { return id != o.id ? id < o.id : contact < o.contact; }
     };
-    static constexpr size_t kScannedContacts = 32;
+    static constexpr size_t kScannedContacts = 64;
     std::vector<ContactOf> contactIndex_; // by instance id, for removals; holds while contactIndexReady_
     bool contactIndexReady_ = false;
     bool stepping_ = false;
