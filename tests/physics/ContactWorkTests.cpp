@@ -136,6 +136,42 @@ TEST_F(PhysicsTest, AWalkerThroughAPileOfStillCollidersMeetsEachOnce) {
     }
 }
 
+// The still grid leaves out resting bills whose filter turns a walker away before it reads them: the
+// walker's tag is asked at each step, and a filter changed while its bill rests counts at once.
+TEST_F(PhysicsTest, AWalkerThroughStillFilteredBillsMeetsThoseItsTagPasses) {
+    constexpr int kBills = 12;
+    std::vector<GameObject*> bills;
+    for (int i = 0; i < kBills; ++i) {
+        bills.push_back(Mute("Bill " + std::to_string(i), {0.02f * static_cast<float>(i), 0, 0},
+                             {0.6f, 0.1f, 0.3f}, true));
+        bills.back()->GetComponent<BoxCollider>()->SetTriggerFilterTag("Player");
+    }
+    GameObject* walker = Sphere("Walker", {-4, 0, 0}, 0.4f);
+    walker->tag = "Customer";
+    FixedSteps(20); // the bills rest
+    auto walk = [&](float from, float to) {
+        for (int s = 0; s <= 40; ++s) {
+            walker->transform()->SetPosition({from + (to - from) * static_cast<float>(s) / 40.0f, 0, 0});
+            FixedStep();
+        }
+        return Take();
+    };
+    EXPECT_EQ(walk(-4, 4), Strings{});
+
+    bills[3]->GetComponent<BoxCollider>()->SetTriggerFilterTag("Customer"); // while it rests
+    bills[7]->GetComponent<BoxCollider>()->SetTriggerFilterTag("");
+    Strings log = walk(4, -4);
+    for (int i = 0; i < kBills; ++i)
+        EXPECT_EQ(Count(log, "Walker enter Bill " + std::to_string(i)), i == 3 || i == 7 ? 1 : 0) << i;
+    EXPECT_EQ(Count(log, "Walker exit Bill 3"), 1);
+
+    FixedSteps(80); // the still grid is built again with the new filters
+    walker->tag = "Player";
+    log = walk(-4, 4);
+    for (int i = 0; i < kBills; ++i)
+        EXPECT_EQ(Count(log, "Walker enter Bill " + std::to_string(i)), i == 3 ? 0 : 1) << i;
+}
+
 // Colliders that rest are known to the world by their slots: one that leaves moves the last one into its
 // place, and one that turns into a trigger while resting must be tested again. A walker that passes them
 // afterwards meets each of them as if nothing had been kept.

@@ -124,11 +124,13 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     sweep.extents += Vector3{skinWidth, skinWidth, skinWidth} + Vector3{kTolerance, kTolerance, kTolerance};
     obstacles_.clear();
     PhysicsWorld::Get().ForEachCurrentShapeNear(
-        sweep, [&](const Collider* c, bool trigger, const PhysicsShape& s) {
+        sweep,
+        [&](const Collider* c, bool trigger, const PhysicsShape& s) {
             if (c == this || trigger) return;
             if (ShapeMath::BoundsOverlap(s.bounds, sweep) && !c->transform()->IsChildOf(t))
                 obstacles_.push_back(s);
-        });
+        },
+        true);
 
     Vector3 position = start;
     Resolve(position, nullptr); // a controller placed inside something is pushed out first

@@ -80,6 +80,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     active_.push_back(0);
     resting_.push_back(0);
     kinds_.push_back(0);
+    filterIds_.push_back(FilterId(collider.triggerFilterTag_));
     awake_.push_back(slot); // the highest slot: the list stays in order
     locals_.push_back({collider.Local(), collider.transform()});
     receivers_.emplace_back();
@@ -101,7 +102,28 @@ void PhysicsWorld::MarkMoved(int slot) {
 }
 
 void PhysicsWorld::SetFiltered(int slot, bool filtered) {
-    slots_[static_cast<size_t>(slot)].filtered = filtered;
+    const size_t s = static_cast<size_t>(slot);
+    slots_[s].filtered = filtered;
+    filterIds_[s] = FilterId(slots_[s].collider->triggerFilterTag());
+    if (resting_[s]) stillFiltersStale_ = true; // its entries keep the old one until the next build
+}
+
+std::uint32_t PhysicsWorld::FilterId(const std::string& tag) {
+    if (tag.empty()) return 0;
+    for (size_t k = 0; k < filterNames_.size(); ++k)
+        if (filterNames_[k] == tag) return static_cast<std::uint32_t>(k + 1);
+    if (filterNames_.size() >= (1u << 24) - 1) return 0; // not filtered in the grid; the pair test still is
+    filterNames_.push_back(tag);
+    return static_cast<std::uint32_t>(filterNames_.size());
+}
+
+// The filter number that `object`'s tag passes (names are distinct, so there is at most one), or kAnyFilter
+// while the still grid's filters may be out of date.
+std::uint32_t PhysicsWorld::FilterPassedBy(const GameObject& object) const {
+    if (stillFiltersStale_) return kAnyFilter;
+    for (size_t k = 0; k < filterNames_.size(); ++k)
+        if (filterNames_[k] == object.tag) return static_cast<std::uint32_t>(k + 1);
+    return kNoFilter;
 }
 
 namespace {
@@ -140,6 +162,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
         active_[to] = active_[last];
         resting_[to] = resting_[last];
         kinds_[to] = kinds_[last];
+        filterIds_[to] = filterIds_[last];
         locals_[to] = locals_[last];
         receivers_[to] = receivers_[last];
         Slot& moved = slots_[to];
@@ -165,6 +188,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
     active_.pop_back();
     resting_.pop_back();
     kinds_.pop_back();
+    filterIds_.pop_back();
     locals_.pop_back();
     receivers_.pop_back();
     collider.worldIndex_ = -1;
@@ -257,6 +281,10 @@ void PhysicsWorld::Reset() {
     active_.clear();
     resting_.clear();
     kinds_.clear();
+    filterIds_.clear();
+    stillKeys_.clear();
+    filterNames_.clear();
+    stillFiltersStale_ = false;
     locals_.clear();
     receivers_.clear();
     marked_.clear();
@@ -457,6 +485,7 @@ void PhysicsWorld::RebuildStill() {
     // the still grid, and the rest make the list of awake ones again, in slot order.
     awake_.clear();
     stillList_.clear();
+    stillKeys_.resize(slots_.size());
     for (size_t s = 0; s < slots_.size(); ++s) {
         Slot& entry = slots_[s];
         const bool rest = !active_[s] && (resting_[s] || entry.stillSteps >= kRestSteps);
@@ -464,15 +493,17 @@ void PhysicsWorld::RebuildStill() {
         if (rest) {
             entry.awakeAt = -1;
             stillList_.push_back(static_cast<int>(s));
+            stillKeys_[s] = kinds_[s] | filterIds_[s] << 8;
         } else {
             entry.awakeAt = static_cast<int>(awake_.size());
             awake_.push_back(static_cast<int>(s));
         }
     }
     awakeSorted_ = true;
-    stillGrid_.Build(bounds_, active_, stillList_);
+    stillGrid_.Build(bounds_, active_, stillList_, &stillKeys_);
     stillCount_ = stillList_.size();
     stillDirty_ = false;
+    stillFiltersStale_ = false;
     stillStale_ = 0;
 }
 
@@ -527,18 +558,44 @@ void PhysicsWorld::FindPairs() {
         ConsiderPair(pair.i, pair.j);
     grid_.ForEachLargePair([this](int i, int j) { ConsiderPair(i, j); });
     auto nearStill = [this](int i, const Bounds& bounds) {
-        stillGrid_.ForEachNear(bounds, [this, i](int j) {
+        // The entries that ConsiderPair would turn down by the flags or the other's filter are left out here,
+        // from the grid's own copy of them (a resting slot's kinds and filter are those of the last build).
+        const std::uint32_t mine = kinds_[static_cast<size_t>(i)];
+        std::uint32_t passed = kNoFilter;
+        bool passedKnown = false; // the mover's object is read only when a filter asks for its tag
+        auto keep = [this, i, mine, &passed, &passedKnown](std::uint32_t key) {
+            const std::uint32_t either = mine | (key & 0xffu);
+            if (!(either & kKindTrigger)) return (either & kKindMoving) != 0;
+            if (!(either & kKindListens)) return false;
+            const std::uint32_t filter = key >> 8;
+            if (filter == 0) return true;
+            if (!passedKnown) {
+                passed = FilterPassedBy(*slots_[static_cast<size_t>(i)].object);
+                passedKnown = true;
+            }
+            return passed == kAnyFilter || filter == passed;
+        };
+        stillGrid_.ForEachNear(bounds, keep, [this, i](int j) {
             if (resting_[static_cast<size_t>(j)]) ConsiderPair(i, j);
         });
     };
     // Colliders of moving bodies first, in slot order: they push and are pushed, so their order matters.
     // The others neither push nor are pushed (a resting collider never moves), so they look up the still
     // grid in the order of their cells, which walks its memory in order.
+    // The lookups are listed first, so that each one's object (whose tag a filter may ask for) is fetched a
+    // few lookups ahead.
+    stillQueries_.clear();
     for (const int i : activeList_)
-        if (active_[static_cast<size_t>(i)] == kActiveMoving) nearStill(i, bounds_[static_cast<size_t>(i)]);
-    grid_.ForEachActiveByCell([this, &nearStill](int i, const Bounds& bounds) {
-        if (active_[static_cast<size_t>(i)] != kActiveMoving) nearStill(i, bounds);
+        if (active_[static_cast<size_t>(i)] == kActiveMoving)
+            stillQueries_.push_back({i, &bounds_[static_cast<size_t>(i)]});
+    grid_.ForEachActiveByCell([this](int i, const Bounds& bounds) {
+        if (active_[static_cast<size_t>(i)] != kActiveMoving) stillQueries_.push_back({i, &bounds});
     });
+    for (size_t k = 0; k < stillQueries_.size(); ++k) {
+        if (k + 4 < stillQueries_.size())
+            __builtin_prefetch(&slots_[static_cast<size_t>(stillQueries_[k + 4].slot)].object->tag);
+        nearStill(stillQueries_[k].slot, *stillQueries_[k].bounds);
+    }
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
         return x.key != y.key ? x.key < y.key : x.kind < y.kind;
     });

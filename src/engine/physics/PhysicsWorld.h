@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -64,15 +65,21 @@ public:
 
     // The same for the colliders whose bounds (grown by the contact offset) overlap `query`, still in slot
     // order: the still grid gives the resting ones, the others are tested one by one.
-    template <class F> void ForEachCurrentShapeNear(const Bounds& query, F&& f) {
+    // With `solidsOnly`, triggers are left out before their slots are read.
+    template <class F> void ForEachCurrentShapeNear(const Bounds& query, F&& f, bool solidsOnly = false) {
         ReadMarked();
         near_.clear();
+        const std::uint8_t skipped = solidsOnly ? kKindTrigger : 0;
         if (!stillDirty_)
-            stillGrid_.ForEachNear(query, [this](int j) {
-                if (resting_[static_cast<size_t>(j)]) near_.push_back(j);
-            });
+            stillGrid_.ForEachNear(
+                query, [skipped](std::uint32_t key) { return (key & skipped) == 0; },
+                [this](int j) {
+                    if (resting_[static_cast<size_t>(j)]) near_.push_back(j);
+                });
         for (const int s : awake_)
-            if (ShapeMath::BoundsOverlap(query, bounds_[static_cast<size_t>(s)])) near_.push_back(s);
+            if ((kinds_[static_cast<size_t>(s)] & skipped) == 0 &&
+                ShapeMath::BoundsOverlap(query, bounds_[static_cast<size_t>(s)]))
+                near_.push_back(s);
         std::sort(near_.begin(), near_.end());
         for (const int s : near_) {
             const size_t k = static_cast<size_t>(s);
@@ -162,6 +169,15 @@ private:
     // By slot: the slot's trigger, listens and moving flags, which decide most pairs without the slot.
     static constexpr std::uint8_t kKindTrigger = 1, kKindListens = 2, kKindMoving = 4;
     std::vector<std::uint8_t> kinds_;
+    // By slot: its trigger filter as a number (0: none; a name's number is its place in filterNames_ plus
+    // one). The still grid keeps each entry's kinds and filter (kinds | filter << 8), so that a lookup leaves
+    // out the resting colliders it can never pair with before it reads their slots.
+    std::vector<std::uint32_t> filterIds_, stillKeys_;
+    std::vector<std::string> filterNames_;
+    static constexpr std::uint32_t kAnyFilter = ~0u, kNoFilter = ~0u - 1; // what a mover's tag lets in
+    bool stillFiltersStale_ = false; // a resting collider's filter changed since the still grid was built
+    std::uint32_t FilterId(const std::string& tag);
+    std::uint32_t FilterPassedBy(const GameObject& object) const;
     struct Local {
         LocalShape shape;
         const Transform* transform;
@@ -183,6 +199,11 @@ private:
     std::vector<int> activeList_; // the slots active in this step, in slot order
     std::vector<int> stillList_;
     std::vector<int> near_; // the slots a query near a place visits
+    struct StillQuery {
+        int slot;
+        const Bounds* bounds;
+    };
+    std::vector<StillQuery> stillQueries_; // the step's lookups in the still grid, in their order
     bool awakeSorted_ = true;
     std::vector<Ref<Rigidbody>> bodies_;
 

@@ -5,13 +5,14 @@
 namespace Engine {
 
 void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
-                        const std::vector<int>& members) {
+                        const std::vector<int>& members, const std::vector<std::uint32_t>* keys) {
     bounds_ = &bounds;
     active_ = &active;
     const size_t n = members.size();
     for (int l : large_) // only the entries set by the last build are cleared
         if (static_cast<size_t>(l) < isLarge_.size()) isLarge_[static_cast<size_t>(l)] = 0;
     large_.clear();
+    largeKeys_.clear();
     activeList_.clear();
     members_.assign(members.begin(), members.end());
     if (isLarge_.size() < bounds.size()) isLarge_.resize(bounds.size(), 0);
@@ -50,6 +51,7 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
         if (!std::isfinite(x0f) || !std::isfinite(x1f) || !std::isfinite(z0f) || !std::isfinite(z1f)) {
             isLarge_[i] = 1; // never overlaps anything, but is kept out of the grid
             large_.push_back(member);
+            largeKeys_.push_back(keys ? (*keys)[i] : 0);
             continue;
         }
         const std::int32_t x0 = Cell(x0f), x1 = Cell(x1f), z0 = Cell(z0f), z1 = Cell(z1f);
@@ -57,6 +59,7 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
         if (covered > kMaxCells) {
             isLarge_[i] = 1;
             large_.push_back(member);
+            largeKeys_.push_back(keys ? (*keys)[i] : 0);
             continue;
         }
         if (spans_.empty()) {
@@ -131,14 +134,22 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     }
 
     sorted_.resize(entries);
+    entryKeys_.resize(keys ? entries : 0);
+    bucketKey_.assign(keys ? buckets : 0, kNoKey);
     for (const std::uint32_t k : placeOrder_) {
         const Span& span = spans_[k];
         const size_t i = static_cast<size_t>(span.member);
         const Bounds& b = bounds[i];
+        const std::uint32_t key = keys ? (*keys)[i] : 0;
         for (std::int32_t x = span.x0; x <= span.x1; ++x)
             for (std::int32_t z = span.z0; z <= span.z1; ++z) {
                 const auto bucket = static_cast<std::uint32_t>(BucketOf(x, z));
-                sorted_[cursor_[bucket]++] = {b, x, z, span.member, bucket};
+                const std::uint32_t at = cursor_[bucket]++;
+                sorted_[at] = {b, x, z, span.member, bucket};
+                if (!keys) continue;
+                entryKeys_[at] = key;
+                std::uint32_t& common = bucketKey_[bucket];
+                common = common == kNoKey || common == key ? key : kMixedKeys;
             }
     }
 }

@@ -24,8 +24,10 @@ public:
     // are both inactive is never reported. Only the colliders listed in `members` (in ascending order) are in
     // the grid, so the cost follows their number, not the length of `bounds`. The vectors must stay
     // unchanged until the pairs are walked, except that colliders may be removed from their end.
+    // `keys` (by collider, optional, each below kMixedKeys) are kept in the entries, for ForEachNear's `keep`
+    // to read.
     void Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
-               const std::vector<int>& members);
+               const std::vector<int>& members, const std::vector<std::uint32_t>* keys = nullptr);
 
     // Where a pair stands in the order of a grid whose entries are placed in the order of `members`: pairs
     // sorted by it come as they would from such a grid, whatever order the entries were placed in. `first`
@@ -50,7 +52,13 @@ public:
     void PlaceInCellOrder(bool inCellOrder) { inCellOrder_ = inCellOrder; }
     // Calls f(j) once for every collider j in the grid whose bounds overlap `query`. Colliders removed from
     // the end of `bounds` since the build are skipped.
-    template <class F> void ForEachNear(const Bounds& query, F&& f) const;
+    template <class F> void ForEachNear(const Bounds& query, F&& f) const {
+        ForEachNear(
+            query, [](std::uint32_t) { return true; }, f);
+    }
+    // The same, leaving out the colliders whose key (as given to Build) fails keep(key) before their bounds
+    // are read (a bucket whose entries share one key is skipped whole); a wide query does not filter.
+    template <class K, class F> void ForEachNear(const Bounds& query, K&& keep, F&& f) const;
 
     // Calls f(i, bounds) once for every active collider in the grid, in the order of the cells (the cell of
     // its lowest corner), so that lookups made from it in another grid walk that grid's memory in order.
@@ -100,6 +108,10 @@ private:
     std::vector<Entry> sorted_;
     std::vector<std::uint32_t> bucketStart_, cursor_; // bucket b holds sorted_[start[b], start[b + 1])
     std::vector<std::int32_t> large_, activeList_, members_;
+    static constexpr std::uint32_t kNoKey = ~0u, kMixedKeys = ~0u - 1;
+    std::vector<std::uint32_t> largeKeys_; // by place in large_
+    // With keys only: by entry, its collider's key; by bucket, the key all its entries share, or kMixedKeys.
+    std::vector<std::uint32_t> entryKeys_, bucketKey_;
     std::vector<std::uint8_t> isLarge_;
 };
 
@@ -155,7 +167,7 @@ template <class F> void SpatialGrid::ForEachLargePair(F&& f) const {
     }
 }
 
-template <class F> void SpatialGrid::ForEachNear(const Bounds& query, F&& f) const {
+template <class K, class F> void SpatialGrid::ForEachNear(const Bounds& query, K&& keep, F&& f) const {
     const auto& bounds = *bounds_;
     const float x0f = query.center.x - query.extents.x, x1f = query.center.x + query.extents.x;
     const float z0f = query.center.z - query.extents.z, z1f = query.center.z + query.extents.z;
@@ -170,19 +182,27 @@ template <class F> void SpatialGrid::ForEachNear(const Bounds& query, F&& f) con
                 f(j);
         return;
     }
-    for (int l : large_)
-        if (static_cast<size_t>(l) < bounds.size() &&
+    const bool keyed = !bucketKey_.empty();
+    for (size_t k = 0; k < large_.size(); ++k) {
+        const int l = large_[k];
+        if ((!keyed || keep(largeKeys_[k])) && static_cast<size_t>(l) < bounds.size() &&
             ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(l)]))
             f(l);
+    }
     if (bucketStart_.size() < 2) return;
     for (std::int32_t x = x0; x <= x1; ++x)
         for (std::int32_t z = z0; z <= z1; ++z) {
             const std::int64_t b = BucketOf(x, z);
             if (b < 0) continue;
+            const std::uint32_t common = keyed ? bucketKey_[static_cast<size_t>(b)] : kMixedKeys;
+            if (common == kNoKey || (common != kMixedKeys && !keep(common))) continue;
+            const bool each = common == kMixedKeys && keyed;
             const std::uint32_t end = bucketStart_[static_cast<size_t>(b) + 1];
             for (std::uint32_t p = bucketStart_[static_cast<size_t>(b)]; p < end; ++p) {
                 const Entry& e = sorted_[p];
-                if (e.x != x || e.z != z || static_cast<size_t>(e.index) >= bounds.size()) continue;
+                if (e.x != x || e.z != z || (each && !keep(entryKeys_[p])) ||
+                    static_cast<size_t>(e.index) >= bounds.size())
+                    continue;
                 const Bounds& c = e.bounds;
                 if (!ShapeMath::BoundsOverlap(query, c)) continue;
                 // Once, in the cell holding the lowest corner of the overlap.
