@@ -302,7 +302,9 @@ void Runtime::ProcessDestroyQueue() {
         }
     std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return d.target.IsNull(); });
 
-    bool any = false;
+    // Only a destroyed object leaves the object list: a frame that destroyed components alone (a bill's
+    // body) does not walk the whole list.
+    bool anyObject = false;
     // OnDestroy may destroy more; bounded so that a destroy loop cannot hang the frame.
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
         auto batch = std::move(destroyQueue_);
@@ -310,14 +312,16 @@ void Runtime::ProcessDestroyQueue() {
         for (auto& ref : batch) {
             Object* o = ref.Get();
             if (!o) continue;
-            any = true;
-            if (auto* go = dynamic_cast<GameObject*>(o))
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                anyObject = true;
                 DestroyNow(go);
-            else if (auto* c = dynamic_cast<Component*>(o))
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
                 DestroyComponentNow(c);
+            }
         }
     }
-    if (any) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
+    if (anyObject)
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
 }
 
 void Runtime::DestroyNow(GameObject* root) {
