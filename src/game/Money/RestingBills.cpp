@@ -63,12 +63,33 @@ namespace {
 bool WithinReach(const Money& bill, Engine::Vector3 point) {
     return !(Engine::Vector3::Distance(bill.transform()->position(), point) > bill.playerDistanceThreshold);
 }
+
+// A stacked bill's chainVersion(): the bill, its slot, and the chain above the slot, which the bills of one
+// stack share, so it is walked once for a run of bills under it (nothing moves while the bills are looked
+// at).
+std::uint64_t StackedVersion(const Engine::Transform& bill, const Engine::Transform*& above,
+                             std::uint64_t& aboveVersion) {
+    const std::uint64_t own = bill.version();
+    const Engine::Transform* slot = bill.parent();
+    if (!slot) return own;
+    const std::uint64_t v = std::max(own, slot->version());
+    const Engine::Transform* stack = slot->parent();
+    if (!stack) return v;
+    if (stack != above) {
+        above = stack;
+        aboveVersion = stack->chainVersion();
+    }
+    return std::max(v, aboveVersion);
+}
 } // namespace
 
 void RestingBills::WakeMovedStacked(const Engine::Vector3* point, std::vector<Money*>* out) {
     moved_.clear();
+    const Engine::Transform* above = nullptr;
+    std::uint64_t aboveVersion = 0;
     for (Money* bill : stacked_)
-        if (bill->transform()->chainVersion() != bill->restVersion_) moved_.push_back(bill);
+        if (StackedVersion(*bill->transform(), above, aboveVersion) != bill->restVersion_)
+            moved_.push_back(bill);
     for (Money* bill : moved_) {
         bill->Wake();
         if (point && out && WithinReach(*bill, *point)) out->push_back(bill);
