@@ -302,31 +302,36 @@ void Runtime::ProcessDestroyQueue() {
         }
     std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return d.target.IsNull(); });
 
-    // Only a destroyed object leaves the object list: a frame that destroyed components alone (a bill's
-    // body) does not walk the whole list.
-    bool anyObject = false;
     // OnDestroy may destroy more; bounded so that a destroy loop cannot hang the frame.
+    destroyedObjects_.clear();
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
         auto batch = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (auto& ref : batch) {
             Object* o = ref.Get();
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) {
-                anyObject = true;
-                DestroyNow(go);
-            } else if (auto* c = dynamic_cast<Component*>(o)) {
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(go, &destroyedObjects_);
+            else if (auto* c = dynamic_cast<Component*>(o))
                 DestroyComponentNow(c);
-            }
         }
     }
-    if (anyObject)
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
+    if (destroyedObjects_.empty()) return; // components alone (a bill's body): the object list stays
+    // The objects destroyed here leave the list, found by their addresses: the list's objects are not
+    // visited. One at such an address that is alive is a new object in a place freed meanwhile (by a
+    // DestroyImmediate in an OnDestroy), and stays.
+    std::sort(destroyedObjects_.begin(), destroyedObjects_.end());
+    std::erase_if(objects_, [this](const std::unique_ptr<GameObject>& g) {
+        return std::binary_search(destroyedObjects_.begin(), destroyedObjects_.end(), g.get()) &&
+               g->IsDestroyed();
+    });
+    destroyedObjects_.clear();
 }
 
-void Runtime::DestroyNow(GameObject* root) {
+void Runtime::DestroyNow(GameObject* root, std::vector<GameObject*>* destroyed) {
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
+    if (destroyed) destroyed->insert(destroyed->end(), subtree.begin(), subtree.end());
     for (GameObject* go : subtree) {
         go->pendingDestroy_ = true;
         for (size_t i = 0; i < go->components_.size(); ++i) {
