@@ -66,12 +66,13 @@ Vector3 TryStep(const NavMeshGrid& grid, const std::vector<NavObstacleShape>& so
 // Adds the side-step and braking that an agent at `self` needs to let something at `other` (moving at
 // otherWish) pass. The side is chosen from `middle`, the centre of what is passed (for a box, its centre
 // rather than its nearest point, so that the choice holds while the agent slides along it).
+// `otherSpeed` is otherWish.Magnitude(), which the caller knows.
 void GiveWay(Vector2 self, Vector2 selfWish, float selfSpeed, Vector2 dir, Vector2 right, Vector2 other,
-             Vector2 otherWish, const Vector2* middle, float combinedRadius, Vector2& lateral,
-             float& forward) {
+             Vector2 otherWish, float otherSpeed, const Vector2* middle, float combinedRadius,
+             Vector2& lateral, float& forward) {
     const Vector2 d = other - self;
     const float wanted = combinedRadius + kMargin;
-    const float reach = wanted + (selfSpeed + otherWish.Magnitude()) * kHorizon;
+    const float reach = wanted + (selfSpeed + otherSpeed) * kHorizon;
     const float dd = d.SqrMagnitude();
     if (dd > reach * reach) return;
     const Vector2 relative = selfWish - otherWish;
@@ -122,13 +123,14 @@ namespace {
 // What the pair loops read of each agent, in columns so that a pass over the others is a few vector
 // operations; kept for their capacity, like the work list.
 struct Columns {
-    std::vector<float> x, z, radius;
+    std::vector<float> x, z, radius, wishSpeed;
     std::vector<int> priority;
     std::vector<std::uint8_t> flag; // a pass's answer per agent, padded to whole words
     void Resize(size_t n) {
         x.resize(n);
         z.resize(n);
         radius.resize(n);
+        wishSpeed.resize(n);
         priority.resize(n);
         flag.assign((n + 7) / 8 * 8, 0);
     }
@@ -201,9 +203,6 @@ void NavMeshCrowd::Wish(Work& w, NavMeshGrid& grid, float dt, double now) {
 }
 
 void NavMeshCrowd::Avoid(std::vector<Work>& work, const std::vector<NavObstacleShape>& soft) {
-    // GiveWay ignores an agent farther than the two radii, the margin and a second of both speeds; with
-    // the largest radius and speed of the crowd that bounds, per axis, which agents need a closer look.
-    float maxRadius = 0.0f, maxSpeed = 0.0f;
     const size_t n = work.size();
     columns.Resize(n);
     candidates.resize(n);
@@ -212,12 +211,13 @@ void NavMeshCrowd::Avoid(std::vector<Work>& work, const std::vector<NavObstacleS
         columns.x[j] = w.position.x;
         columns.z[j] = w.position.z;
         columns.radius[j] = w.radius;
+        columns.wishSpeed[j] = w.wishSpeed;
         columns.priority[j] = w.priority;
-        maxRadius = std::max(maxRadius, w.radius);
-        maxSpeed = std::max(maxSpeed, w.wishSpeed);
     }
     const float* xs = columns.x.data();
     const float* zs = columns.z.data();
+    const float* radii = columns.radius.data();
+    const float* speeds = columns.wishSpeed.data();
     const int* priorities = columns.priority.data();
     std::uint8_t* flag = columns.flag.data();
     for (size_t i = 0; i < work.size(); ++i) {
@@ -227,14 +227,17 @@ void NavMeshCrowd::Avoid(std::vector<Work>& work, const std::vector<NavObstacleS
         const Vector2 dir = wi.wish / wi.speed;
         const Vector2 right{dir.y, -dir.x};
         const Vector2 self = Flat(wi.position);
-        // Widened a little so that rounding never drops an agent GiveWay would consider.
-        const float reach =
-            (wi.radius + maxRadius + kMargin + (wi.speed + maxSpeed) * kHorizon) * 1.01f + 1e-3f;
-        // The candidates first, in a pass without branches, then GiveWay over them in the same order.
-        for (size_t j = 0; j < n; ++j)
+        // GiveWay ignores an agent farther than the two radii, the margin and a second of both speeds, so
+        // only those within that on each axis are candidates; widened a little so that rounding never
+        // drops one GiveWay would consider. The candidates first, in a pass without branches, then GiveWay
+        // over them in the same order.
+        const float own = wi.radius + kMargin + wi.speed * kHorizon;
+        for (size_t j = 0; j < n; ++j) {
+            const float reach = (own + radii[j] + speeds[j] * kHorizon) * 1.01f + 1e-3f;
             flag[j] = static_cast<std::uint8_t>(static_cast<int>(priorities[j] <= priority) &
                                                 static_cast<int>(std::fabs(xs[j] - self.x) <= reach) &
                                                 static_cast<int>(std::fabs(zs[j] - self.y) <= reach));
+        }
         flag[i] = 0;
         size_t count = 0;
         ForEachFlagged(columns.flag, 0, n, [&](size_t j) {
@@ -245,12 +248,12 @@ void NavMeshCrowd::Avoid(std::vector<Work>& work, const std::vector<NavObstacleS
         float forward = 1.0f;
         for (size_t c = 0; c < count; ++c) {
             const auto j = static_cast<size_t>(candidates[c]);
-            GiveWay(self, wi.wish, wi.speed, dir, right, {xs[j], zs[j]}, work[j].wish, nullptr,
-                    wi.radius + columns.radius[j], lateral, forward);
+            GiveWay(self, wi.wish, wi.speed, dir, right, {xs[j], zs[j]}, work[j].wish, speeds[j], nullptr,
+                    wi.radius + radii[j], lateral, forward);
         }
         for (const auto& o : soft) {
             if (!SoftObstacleApplies(o, wi.position.y) || o.area.Contains(Flat(wi.position))) continue;
-            GiveWay(self, wi.wish, wi.speed, dir, right, o.area.ClosestPoint(self), {}, &o.area.center,
+            GiveWay(self, wi.wish, wi.speed, dir, right, o.area.ClosestPoint(self), {}, 0.0f, &o.area.center,
                     wi.radius, lateral, forward);
         }
         if (lateral.SqrMagnitude() == 0.0f && forward >= 1.0f) continue;
