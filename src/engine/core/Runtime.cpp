@@ -104,7 +104,15 @@ void Runtime::RunStarts() {
 void Runtime::RunUpdates(int which) {
     std::vector<Component*>& list = updateLists_[which];
     const size_t count = list.size(); // components enabled during the pass wait for the next one
+    // The components lie all over memory: the pass asks for the ones a few places ahead while it calls this
+    // one, so that their first reads do not wait.
+    constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            if (const Component* next = list[i + kAhead]) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(&next->started_);
+            }
         Component* c = list[i];
         if (!c || !c->started_) continue;
         switch (which) {
