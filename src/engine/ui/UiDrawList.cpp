@@ -174,24 +174,21 @@ const Vector3* CornersOf(const Node& n, KeptCorners& kept, std::uint64_t chain) 
 
 // Asks for the memory a node reads, a few nodes ahead of the walk, so that the misses on the scattered
 // objects overlap instead of coming one after another. The node is not yet checked then, so its objects may
-// be gone: nothing is read through its pointers, and the byte ranges (from the members' places in the
-// classes) are only a hint.
+// be gone: nothing is read through its pointers. Each object is asked for where its own members begin (after
+// the base class) and the cache line after it.
 void Prefetch(const Node& n) {
-    const auto at = [](const void* p, std::uintptr_t offset) {
-        if (p)
-            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + offset));
+    const auto at = [](const void* p, std::uintptr_t base) {
+        if (!p) return;
+        const auto start = reinterpret_cast<std::uintptr_t>(p) + base;
+        __builtin_prefetch(reinterpret_cast<const void*>(start));
+        __builtin_prefetch(reinterpret_cast<const void*>(start + 64));
     };
-    constexpr std::uintptr_t kComponent = sizeof(Component);
-    at(n.transform, kComponent + 56);      // children
-    at(n.transform, kComponent + 80);      // version
-    at(n.object, sizeof(Object) - 24);     // destroy flag and id
-    at(n.object, sizeof(GameObject) - 40); // active flag and component version
-    at(n.graphic, kComponent - 48);        // enabled flags
-    at(n.graphic, kComponent);             // colour
-    at(n.selectable, kComponent + 16);     // its state and colours
-    at(n.selectable, kComponent + 64);
-    at(n.selectable, kComponent + 96);
-    at(n.group, kComponent);
+    at(n.transform, sizeof(Component));
+    at(n.object, sizeof(Object));
+    at(n.graphic, 0);
+    at(n.graphic, sizeof(Component));
+    at(n.selectable, sizeof(Component));
+    at(n.group, sizeof(Component));
 }
 
 // Appends the canvas's items; false (with `out` partly filled) as soon as the plan no longer matches the
