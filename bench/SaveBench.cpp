@@ -2,13 +2,18 @@
 // with unchanged bytes, which the last-bytes cache skips; all dirty with new bytes, which are written with
 // their backups), and one save of the key-value store holding 1000 keys (changed and unchanged).
 // Files go to a fresh folder under the system's temporary folder, so the written cases measure that disk.
+// The periodic save of the store holding N loose bills (as the money manager keeps them, produced when saved)
+// measures only what the frame loop does before the save goes to a worker: that is the frame's share.
 #include "SaveUtility/MessagePackInitializer.h"
+#include "SaveUtility/MoneySaveDataList.h"
 #include "SaveUtility/RoomData.h"
 #include "SaveUtility/SaveManager.h"
 #include "SaveUtility/SaveableComponent.h"
 #include "SaveUtility/SimpleSave.h"
+#include "engine/async/WorkerPool.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
@@ -155,5 +160,44 @@ void BM_StoreSave1000KeysUnchanged(benchmark::State& state) {
 
 BENCHMARK(BM_StoreSave1000KeysChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoreSave1000KeysUnchanged)->Unit(benchmark::kMicrosecond);
+
+// The café's store (a few dozen small values) with N loose bills whose list changed since the last save.
+void BM_StorePeriodicSaveWithBills(benchmark::State& state) {
+    SaveWorld world;
+    Engine::Log::SetSink([](const Engine::LogLine&) {}); // a line per save would measure the terminal
+    SimpleSave* store = Engine::GameObject::Create("SimpleSave")->AddComponent<SimpleSave>();
+    while (!store->IsDataLoaded())
+        world.Frame();
+    for (int i = 0; i < 40; ++i)
+        store->SetData<int>("key_" + std::to_string(i), i * 7);
+    // Bills lie where they fell, each turned its own way: their floats compress as little as the game's do.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    std::vector<Ostrel::MoneySaveData> bills;
+    for (int i = 0; i < state.range(0); ++i)
+        bills.push_back({{next() * 20, next(), next() * 20}, {next(), next(), next(), next()}, 5 + i % 3});
+    int value = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bills[static_cast<size_t>(value) % bills.size()].Value = ++value;
+        store->SetDataLater<Ostrel::MoneySaveDataList>("moneySaveDatas",
+                                                       [&bills] { return Ostrel::MoneySaveDataList{bills}; });
+        state.ResumeTiming();
+        Engine::Task<bool> save = store->TrySaveAsync();
+        state.PauseTiming();
+        while (!save.IsCompleted()) {
+            Engine::WorkerPool::WaitIdle();
+            world.Frame();
+        }
+        if (!save.GetResult()) state.SkipWithError("the store's save failed");
+        state.ResumeTiming();
+    }
+    state.counters["bills"] = static_cast<double>(state.range(0));
+    Engine::Log::SetSink({});
+}
+BENCHMARK(BM_StorePeriodicSaveWithBills)->Arg(100)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -388,6 +388,24 @@ TEST_F(SaveLoadTest, AsyncSavesOfOneKeyLandInTheOrderTheyWereMade) {
     EXPECT_EQ(SaveLoad::LoadDataSync<RoomData>(key), (RoomData{8, -1}));
 }
 
+// A save whose encoding is left to the worker: a throw there fails it with the same line and touches no file;
+// such saves land in the order they were made, whenever their encoders finish.
+TEST_F(SaveLoadTest, SavesEncodedOnTheWorkerFailCleanlyAndLandInTheOrderTheyWereMade) {
+    EXPECT_FALSE(Await(SaveLoad::TrySaveEncodedOnWorkerAsync(
+        key, []() -> SaveLoad::Bytes { throw std::runtime_error("bad value"); })));
+    EXPECT_EQ(CountLines("Failed to serialize data for " + key + ": bad value"), 1);
+    EXPECT_FALSE(fs::exists(MainFile(key)));
+
+    std::vector<Engine::Task<bool>> saves;
+    for (int level = 1; level <= 8; ++level)
+        saves.push_back(SaveLoad::TrySaveEncodedOnWorkerAsync(key, [level] {
+            return Ostrel::SaveUtility::RecordBytes::Encode(RoomData{level, -1});
+        }));
+    for (auto& save : saves)
+        EXPECT_TRUE(Await(std::move(save)));
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 08 FF");
+}
+
 // ---- start-up recovery and groups -------------------------------------------------------------------------
 
 // A journal as a group commit writes it: an array of [key, bytes] pairs.

@@ -3,6 +3,8 @@
 #include "persistence/PersistenceFixture.h"
 
 #include "SaveUtility/MoneySaveDataList.h"
+#include "SaveUtility/RecordBytes.h"
+#include "SaveUtility/SaveData.h"
 #include "SaveUtility/SaveManager.h"
 #include "SaveUtility/SimpleSave.h"
 
@@ -181,6 +183,57 @@ TEST_F(SimpleSaveTest, APendingValueIsWrittenBeforeTheStoreGoes) {
     Engine::Runtime::Get().Quit();
     Relaunch();
     EXPECT_EQ(store->GetData<int>("tips", 0), 11) << "the quit writes it";
+}
+
+// The periodic save takes a copy of a value set for later and leaves its encoding, with the rest of the
+// file, to its worker. Meanwhile the frame loop reads the value at once; a change after the copy is not in
+// that save; the file is the one the store's own encoding gives, which the next launch reads.
+TEST_F(SimpleSaveTest, APendingValueIsCopiedForThePeriodicSaveAndEncodedOnItsWorker) {
+    LaunchAndLoad();
+    std::vector<MoneySaveData> bills{MoneySaveData{{1, 0, 2}, {0, 0.5f, 0, 0.8f}, 5},
+                                     MoneySaveData{{3, 0, -4}, {0, 0.1f, 0, 0.9f}, 7}};
+    const MoneySaveDataList saved{bills};
+    store->SetDataLater<MoneySaveDataList>("moneySaveDatas", [&] { return MoneySaveDataList{bills}; });
+
+    auto slowDisk = std::make_unique<BlockedWorkers>();
+    settleFileWork = false;
+    Engine::Task<bool> save = store->TrySaveAsync();
+    bills.push_back(MoneySaveData{{9, 0, 9}, {0, 0, 0, 1}, 1});
+    EXPECT_FALSE(store->HasPendingData("moneySaveDatas"));
+    EXPECT_EQ(store->GetData<MoneySaveDataList>("moneySaveDatas", {}), saved) << "the copy, read at once";
+    slowDisk.reset();
+    settleFileWork = true;
+    EXPECT_TRUE(Await(std::move(save)));
+
+    // What the store's formatter writes for the same content: the format is unchanged.
+    const auto options = Engine::MessagePackSerializer::DefaultOptions().WithCompression(
+        Engine::MessagePackCompression::Lz4Block);
+    Ostrel::SaveUtility::SaveData expected;
+    expected.Storage.Set("moneySaveDatas", Engine::MessagePackSerializer::Serialize(saved, options));
+    EXPECT_EQ(ReadBytes(MainFile(key)), Ostrel::SaveUtility::RecordBytes::Encode(
+                                            Engine::MessagePackSerializer::Serialize(expected, options)));
+    Relaunch();
+    EXPECT_EQ(store->GetData<MoneySaveDataList>("moneySaveDatas", {}), saved);
+}
+
+struct Unencodable {
+    int value = 0;
+};
+
+// A value that cannot be encoded on the save's worker is reported there and then, and the key keeps the
+// bytes it had, in the store and in the file.
+TEST_F(SimpleSaveTest, APendingValueThatCannotBeEncodedKeepsTheKeysBytesAndIsLogged) {
+    LaunchAndLoad();
+    store->SetData<int>("tips", 3);
+    store->SetDataLater<Unencodable>("tips", [] { return Unencodable{4}; });
+
+    EXPECT_TRUE(Await(store->TrySaveAsync()));
+
+    EXPECT_EQ(CountLines("[SimpleSave] Serialization failed for key: tips"), 1);
+    EXPECT_EQ(store->GetData<int>("tips", 0), 3);
+    EXPECT_EQ(CountLines("[SimpleSave] Serialization failed for key: tips"), 1) << "logged once";
+    Relaunch();
+    EXPECT_EQ(store->GetData<int>("tips", 0), 3);
 }
 
 TEST_F(SimpleSaveTest, WithoutFilesTheStoreStartsEmptyAndLoaded) {

@@ -167,5 +167,77 @@ TEST_F(PhysicsTest, StillCollidersThatChangeSlotOrFlagAreMetLikeTheOthers) {
     EXPECT_EQ(Count(log, "Walker enter Desk"), 1);
 }
 
+// The grid of moving colliders places its entries in the cells' order of its last build, so where bodies
+// stood before decides where they lie in memory; the pushes between bodies still go in slot order.
+TEST_F(PhysicsTest, BodiesInAPilePushEachOtherAlikeWhereverTheyStoodBefore) {
+    const std::vector<Vector3> pile = {{0, 0.6f, 0},       {0.5f, 0.7f, 0.2f}, {0.2f, 0.9f, 0.5f},
+                                       {0.6f, 0.5f, 0.6f}, {0.3f, 1.2f, 0.3f}, {0.1f, 0.8f, 0.7f}};
+    auto run = [&](bool elsewhereFirst) {
+        ResetWorld();
+        Box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+        std::vector<GameObject*> bodies;
+        for (size_t k = 0; k < pile.size(); ++k) {
+            // Elsewhere: apart, in the reverse order of the cells.
+            const float apart = 5.0f * static_cast<float>(pile.size() - k);
+            auto* go =
+                Sphere("Body" + std::to_string(k), elsewhereFirst ? Vector3{apart, 5, apart} : pile[k], 0.5f);
+            go->AddComponent<Rigidbody>();
+            bodies.push_back(go);
+        }
+        if (elsewhereFirst) {
+            FixedStep();
+            for (size_t k = 0; k < pile.size(); ++k) {
+                bodies[k]->transform()->SetPosition(pile[k]);
+                bodies[k]->GetComponent<Rigidbody>()->velocity = Vector3::Zero();
+            }
+        }
+        Take();
+        FixedSteps(12);
+        std::vector<float> where;
+        for (GameObject* go : bodies) {
+            const Vector3 p = go->transform()->position();
+            where.insert(where.end(), {p.x, p.y, p.z});
+        }
+        return std::make_pair(where, Take());
+    };
+    const auto together = run(false);
+    const auto apartFirst = run(true);
+    EXPECT_EQ(together.first, apartFirst.first);
+    EXPECT_EQ(together.second, apartFirst.second);
+}
+
+// Past a few dozen contacts a removal finds a collider's contacts through an index by instance id: it ends
+// exactly those, and the contacts of the collider moved into the freed slot go on from there.
+TEST_F(PhysicsTest, RemovalsAmongManyContactsEndExactlyTheirOwn) {
+    constexpr int kZones = 40; // two contacts each
+    std::vector<GameObject*> zones, items;
+    for (int k = 0; k < kZones; ++k) {
+        const float x = 10.0f * static_cast<float>(k);
+        const std::string n = std::to_string(k);
+        zones.push_back(Box("Zone" + n, {x, 0, 0}, {2, 2, 2}, true));
+        items.push_back(Box("Item" + n + "a", {x, 0, 0.4f}, {0.5f, 0.5f, 0.5f}));
+        items.push_back(Box("Item" + n + "b", {x, 0, -0.4f}, {0.5f, 0.5f, 0.5f}));
+    }
+    FixedSteps(2);
+    ASSERT_EQ(PhysicsWorld::Get().ContactCount(), 2u * kZones);
+    Take();
+
+    zones[3]->SetActive(false); // the last collider (Item39b) takes its slot
+    EXPECT_EQ(Take(),
+              (Strings{"Zone3 exit Item3a", "Item3a exit Zone3", "Zone3 exit Item3b", "Item3b exit Zone3"}));
+    FixedStep();
+    const Strings stays = Take();
+    EXPECT_EQ(stays.size(), 4u * (kZones - 1));
+    EXPECT_EQ(Count(stays, "Zone39 stay Item39b"), 1);
+    EXPECT_EQ(Count(stays, "Item39b stay Zone39"), 1);
+    EXPECT_EQ(Count(stays, "Zone3 stay Item3a"), 0);
+
+    items.back()->SetActive(false);
+    EXPECT_EQ(Take(), (Strings{"Zone39 exit Item39b", "Item39b exit Zone39"}));
+    FixedStep();
+    EXPECT_EQ(Take().size(), 4u * (kZones - 1) - 2);
+    EXPECT_EQ(PhysicsWorld::Get().ContactCount(), 2u * (kZones - 1) - 1);
+}
+
 } // namespace
 } // namespace PhysicsTests

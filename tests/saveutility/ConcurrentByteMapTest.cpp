@@ -1,6 +1,9 @@
 #include "SaveUtility/ConcurrentByteMap.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +58,58 @@ TEST(ConcurrentByteMap, TakesWritersFromSeveralThreadsAndSnapshotsConsistently) 
         w.join();
     EXPECT_EQ(map.Size(), 2000u);
     EXPECT_EQ(map.Snapshot().size(), 2000u);
+}
+
+// Bytes left to encode are made once, by the first reader on whichever thread, and copies of the map share
+// them.
+TEST(ConcurrentByteMap, EncodedBytesAreMadeOnceByTheirFirstReaderOnAnyThread) {
+    ConcurrentByteMap map;
+    map.Set("k", {1});
+    std::atomic<int> runs{0};
+    const auto stored = map.SetEncoded("k", [&runs] {
+        ++runs;
+        return std::vector<uint8_t>{2, 3};
+    });
+    const ConcurrentByteMap copy = map;
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(stored->Made());
+
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&copy] { EXPECT_EQ(copy.Get("k"), (std::vector<uint8_t>{2, 3})); });
+    for (auto& r : readers)
+        r.join();
+
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(stored->Made());
+    EXPECT_EQ(map.Get("k"), (std::vector<uint8_t>{2, 3}));
+    EXPECT_EQ(map, copy);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(stored->TakeFailure());
+}
+
+// An encoder that throws leaves the entry with the bytes it had before, or absent when it had none; its
+// failure is handed out once, and only once the bytes were asked for.
+TEST(ConcurrentByteMap, AFailedEncoderLeavesTheEarlierBytesAndReportsOnce) {
+    struct Case {
+        const char* name;
+        std::optional<std::vector<uint8_t>> earlier;
+    };
+    for (const Case& c :
+         {Case{"with earlier bytes", std::vector<uint8_t>{7}}, Case{"without", std::nullopt}}) {
+        ConcurrentByteMap map;
+        if (c.earlier) map.Set("k", *c.earlier);
+        map.Set("other", {1});
+        const auto stored =
+            map.SetEncoded("k", []() -> std::vector<uint8_t> { throw std::runtime_error("no formatter"); });
+        EXPECT_FALSE(stored->TakeFailure()) << c.name << ": not asked for yet";
+
+        EXPECT_EQ(map.Get("k"), c.earlier) << c.name;
+        EXPECT_EQ(map.Contains("k"), c.earlier.has_value()) << c.name;
+        EXPECT_EQ(map.Snapshot().size(), c.earlier ? 2u : 1u) << c.name;
+        EXPECT_EQ(stored->TakeFailure(), std::optional<std::string>("no formatter")) << c.name;
+        EXPECT_FALSE(stored->TakeFailure()) << c.name;
+    }
 }
 
 } // namespace

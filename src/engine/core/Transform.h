@@ -137,10 +137,8 @@ private:
     void AddWatchBelow(int delta);
     void NoteChanged();
     void DetachFromParent();
+    // What a move and the physics step read sits together after the local values (two cache lines).
     Transform* parent_ = nullptr;
-    bool ignoresParentPose_ = false;
-    bool componentsChanged_ = false;
-    std::vector<Transform*> children_;
     std::uint64_t version_ = ++changeCounter_;
     // The first watcher is kept in place: most watched transforms have one, and the step reaches it without
     // a visit to another block of memory.
@@ -149,9 +147,12 @@ private:
         int tag = -1;
     };
     Watcher watcher_;
-    std::vector<Watcher> moreWatchers_;
     int watchedBelow_ = 0; // watchers of this transform and of those under it
     int changedSlot_ = -1; // its place in the list of changed transforms
+    bool ignoresParentPose_ = false;
+    bool componentsChanged_ = false;
+    std::vector<Transform*> children_;
+    std::vector<Watcher> moreWatchers_;
     static inline std::uint64_t changeCounter_ = 0;
     static inline std::vector<Transform*> changed_;
 };

@@ -123,11 +123,12 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     Bounds sweep = Union(shape_.bounds, end.bounds);
     sweep.extents += Vector3{skinWidth, skinWidth, skinWidth} + Vector3{kTolerance, kTolerance, kTolerance};
     obstacles_.clear();
-    PhysicsWorld::Get().ForEachCurrentShape([&](const Collider* c, bool trigger, const PhysicsShape& s) {
-        if (c == this || trigger) return;
-        if (ShapeMath::BoundsOverlap(s.bounds, sweep) && !c->transform()->IsChildOf(t))
-            obstacles_.push_back(s);
-    });
+    PhysicsWorld::Get().ForEachCurrentShapeNear(
+        sweep, [&](const Collider* c, bool trigger, const PhysicsShape& s) {
+            if (c == this || trigger) return;
+            if (ShapeMath::BoundsOverlap(s.bounds, sweep) && !c->transform()->IsChildOf(t))
+                obstacles_.push_back(s);
+        });
 
     Vector3 position = start;
     Resolve(position, nullptr); // a controller placed inside something is pushed out first

@@ -78,6 +78,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     shapes_.emplace_back();
     bounds_.emplace_back();
     active_.push_back(0);
+    resting_.push_back(0);
+    kinds_.push_back(0);
     awake_.push_back(slot); // the highest slot: the list stays in order
     locals_.push_back({collider.Local(), collider.transform()});
     receivers_.emplace_back();
@@ -126,7 +128,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
             awakeSorted_ = false;
         }
         if (gone.bodiedAt >= 0) RemoveFromList(bodied_, gone.bodiedAt, bodiedAt);
-        if (gone.resting) ++stillStale_; // its entries in the still grid are skipped from now on
+        if (resting_[static_cast<size_t>(index)])
+            ++stillStale_; // its entries in the still grid are skipped from now on
     }
     const size_t last = slots_.size() - 1;
     if (static_cast<size_t>(index) != last) {
@@ -135,6 +138,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
         shapes_[to] = shapes_[last];
         bounds_[to] = bounds_[last];
         active_[to] = active_[last];
+        resting_[to] = resting_[last];
+        kinds_[to] = kinds_[last];
         locals_[to] = locals_[last];
         receivers_[to] = receivers_[last];
         Slot& moved = slots_[to];
@@ -149,15 +154,17 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
         // The still grid knows it by its old slot: it leaves that grid and joins it again when it rebuilds.
         Wake(index);
         if (moved.collider->contactCount_ > 0)
-            for (Contact& contact : contacts_) {
+            ForEachContactOf(moved.id, [&](Contact& contact) {
                 if (contact.slotA == static_cast<int>(last)) contact.slotA = index;
                 if (contact.slotB == static_cast<int>(last)) contact.slotB = index;
-            }
+            });
     }
     slots_.pop_back();
     shapes_.pop_back();
     bounds_.pop_back();
     active_.pop_back();
+    resting_.pop_back();
+    kinds_.pop_back();
     locals_.pop_back();
     receivers_.pop_back();
     collider.worldIndex_ = -1;
@@ -165,12 +172,11 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
 
     const bool tell = sendExits && !Application::IsQuitting();
     // Exits may deactivate more objects, which come back here: contacts are only flagged, never moved.
-    for (size_t k = 0; k < contacts_.size(); ++k) {
-        Contact& contact = contacts_[k];
-        if (!contact.alive) continue;
+    ForEachContactOf(collider.GetInstanceID(), [&](Contact& contact) {
+        if (!contact.alive) return;
         Collider* a = contact.a.Get();
         Collider* b = contact.b.Get();
-        if (a != &collider && b != &collider) continue;
+        if (a != &collider && b != &collider) return;
         contact.alive = false;
         if (a) --a->contactCount_;
         if (b) --b->contactCount_;
@@ -178,8 +184,37 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
             Deliver(contact, Phase::Exit, true);
             Deliver(contact, Phase::Exit, false);
         }
-    }
+    });
     collider.contactCount_ = 0;
+}
+
+template <class F> void PhysicsWorld::ForEachContactOf(int id, F&& f) {
+    // A few contacts are scanned; many are found through an index by instance id, made at the first need
+    // after the contacts were merged (a removal only flags contacts, so the index holds until the next
+    // merge).
+    if (contacts_.size() <= kScannedContacts) {
+        for (size_t k = 0; k < contacts_.size(); ++k) {
+            Contact& contact = contacts_[k];
+            if (static_cast<int>(contact.key >> 32) == id ||
+                static_cast<int>(contact.key & 0xffffffffu) == id)
+                f(contact);
+        }
+        return;
+    }
+    if (!contactIndexReady_) {
+        contactIndex_.clear();
+        for (size_t k = 0; k < contacts_.size(); ++k) {
+            if (!contacts_[k].alive) continue;
+            const std::uint64_t key = contacts_[k].key;
+            contactIndex_.push_back({static_cast<int>(key >> 32), static_cast<std::uint32_t>(k)});
+            contactIndex_.push_back({static_cast<int>(key & 0xffffffffu), static_cast<std::uint32_t>(k)});
+        }
+        std::sort(contactIndex_.begin(), contactIndex_.end());
+        contactIndexReady_ = true;
+    }
+    auto it = std::lower_bound(contactIndex_.begin(), contactIndex_.end(), ContactOf{id, 0});
+    for (; it != contactIndex_.end() && it->id == id; ++it) // in the order of the contacts
+        f(contacts_[it->contact]);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
@@ -220,6 +255,8 @@ void PhysicsWorld::Reset() {
     shapes_.clear();
     bounds_.clear();
     active_.clear();
+    resting_.clear();
+    kinds_.clear();
     locals_.clear();
     receivers_.clear();
     marked_.clear();
@@ -230,6 +267,8 @@ void PhysicsWorld::Reset() {
     awakeSorted_ = true;
     bodies_.clear();
     contacts_.clear();
+    contactIndex_.clear();
+    contactIndexReady_ = false;
     nextContacts_.clear();
     exited_.clear();
     calls_.clear();
@@ -274,15 +313,27 @@ void PhysicsWorld::MoveBodies(float dt) {
 void PhysicsWorld::ReadMarked() {
     // Only the colliders that were marked are read again: those whose transform chain reported a change,
     // whose own values or body changed, or whose object's components changed.
+    // A moved slot is read at once, while its transform is still in the cache; a slot whose hooks are read
+    // later than that (its object's components changed, listed after a transform above it) is marked again.
     Transform::TakeChanged(changedTransforms_);
-    for (Transform* t : changedTransforms_) {
-        t->ForEachWatcherBelow([this](Component*, int slot) {
-            if (slot >= 0) MarkMoved(slot);
-        });
+    for (size_t k = 0; k < changedTransforms_.size(); ++k) {
+        if (k + 4 < changedTransforms_.size()) { // transforms lie scattered in memory: fetched early
+            const Transform* ahead = changedTransforms_[k + 4];
+            const char* local = reinterpret_cast<const char*>(&ahead->localPosition);
+            __builtin_prefetch(local);
+            __builtin_prefetch(local + 64); // the watchers
+            __builtin_prefetch(&ahead->children());
+        }
+        Transform* t = changedTransforms_[k];
         if (t->TakeComponentsChanged())
             t->ForEachWatcher([this](Component*, int slot) {
-                if (slot >= 0) slots_[static_cast<size_t>(slot)].readHooks = true;
+                if (slot < 0) return;
+                slots_[static_cast<size_t>(slot)].readHooks = true;
+                MarkMoved(slot);
             });
+        t->ForEachWatcherBelow([this](Component*, int slot) {
+            if (slot >= 0) ReadSlot(slot);
+        });
     }
     changedTransforms_.clear();
     for (size_t k = 0; k < marked_.size(); ++k) { // reading a slot may wake it, which never marks more
@@ -303,6 +354,7 @@ void PhysicsWorld::ReadShapes() {
         entry.moving = body && body->isActiveAndEnabled() && !body->IsPendingDestroy() &&
                        !body->isKinematic && !body->sleeping_;
         if (entry.moving) Wake(slot);
+        SyncKinds(static_cast<size_t>(slot));
     }
     if (!awakeSorted_) { // the pairs are found in slot order, as bodies push each other in that order
         std::sort(awake_.begin(), awake_.end());
@@ -319,7 +371,7 @@ void PhysicsWorld::ReadShapes() {
         Slot& entry = slots_[static_cast<size_t>(slot)];
         const bool active = entry.changed || entry.moving;
         entry.changed = false;
-        active_[static_cast<size_t>(slot)] = active ? 1 : 0;
+        active_[static_cast<size_t>(slot)] = active ? (entry.moving ? kActiveMoving : kActive) : 0;
         if (active) {
             entry.stillSteps = 0;
             activeList_.push_back(slot);
@@ -377,13 +429,22 @@ void PhysicsWorld::ReadSlot(int slot) {
     }
     entry.marked = false;
     entry.changed = true;
+    SyncKinds(s);
     Wake(slot);
 }
 
+void PhysicsWorld::SyncKinds(size_t slot) {
+    const Slot& entry = slots_[slot];
+    kinds_[slot] =
+        static_cast<std::uint8_t>((entry.trigger ? kKindTrigger : 0) | (entry.listens ? kKindListens : 0) |
+                                  (entry.moving ? kKindMoving : 0));
+}
+
 void PhysicsWorld::Wake(int slot) {
+    if (!resting_[static_cast<size_t>(slot)]) return;
+    resting_[static_cast<size_t>(slot)] =
+        0; // its entries in the still grid are skipped until the next rebuild
     Slot& entry = slots_[static_cast<size_t>(slot)];
-    if (!entry.resting) return;
-    entry.resting = false; // its entries in the still grid are skipped until the next rebuild
     ++stillStale_;
     entry.stillSteps = 0;
     if (!awake_.empty() && awake_.back() > slot) awakeSorted_ = false;
@@ -398,8 +459,8 @@ void PhysicsWorld::RebuildStill() {
     stillList_.clear();
     for (size_t s = 0; s < slots_.size(); ++s) {
         Slot& entry = slots_[s];
-        const bool rest = !active_[s] && (entry.resting || entry.stillSteps >= kRestSteps);
-        entry.resting = rest;
+        const bool rest = !active_[s] && (resting_[s] || entry.stillSteps >= kRestSteps);
+        resting_[s] = rest ? 1 : 0;
         if (rest) {
             entry.awakeAt = -1;
             stillList_.push_back(static_cast<int>(s));
@@ -428,38 +489,55 @@ PhysicsWorld::Candidate PhysicsWorld::MakeCandidate(Kind kind, int i, int j) con
 }
 
 void PhysicsWorld::ConsiderPair(int i, int j) {
+    // Most pairs are left out by the flags alone, without a visit to the slots.
+    const std::uint8_t either = kinds_[static_cast<size_t>(i)] | kinds_[static_cast<size_t>(j)];
+    if (!(either & (kKindTrigger | kKindMoving))) return; // two solids without a moving body
     const Slot& a = slots_[static_cast<size_t>(i)];
     const Slot& b = slots_[static_cast<size_t>(j)];
-    if (a.object == b.object) return;
-    if (a.trigger || b.trigger) {
+    if (either & kKindTrigger) {
         // Nobody on either object hears trigger calls, or a filter leaves the other out: the pair is
         // neither tested nor sent.
-        if (!a.listens && !b.listens) return;
+        if (!(either & kKindListens) || a.object == b.object) return;
         if ((a.filtered || b.filtered) && !PassFilters(*a.collider, *b.collider)) return;
         if (!ShapeMath::Overlaps(shapes_[static_cast<size_t>(i)], shapes_[static_cast<size_t>(j)])) return;
         candidates_.push_back(MakeCandidate(Kind::Trigger, i, j));
         return;
     }
-    if (!a.moving && !b.moving) return;
+    if (a.object == b.object) return;
     AddSolidPair(i, j);
 }
 
 void PhysicsWorld::FindPairs() {
     candidates_.clear();
+    grid_.PlaceInCellOrder(true);
     grid_.Build(bounds_, active_, awake_);
-    grid_.ForEachPair([this](int i, int j) { ConsiderPair(i, j); });
-    auto nearStill = [this](int i) {
-        stillGrid_.ForEachNear(bounds_[static_cast<size_t>(i)], [this, i](int j) {
-            if (slots_[static_cast<size_t>(j)].resting) ConsiderPair(i, j);
+    // A pair with a moving body pushes, so such pairs go in the order of a grid placed in slot order (sorted
+    // by their place in it); the others change nothing that another pair reads and go at once.
+    ordered_.clear();
+    grid_.ForEachPair([this](int i, int j, const SpatialGrid::PairOrder& order) {
+        if (active_[static_cast<size_t>(i)] == kActiveMoving ||
+            active_[static_cast<size_t>(j)] == kActiveMoving)
+            ordered_.push_back({order, i, j});
+        else
+            ConsiderPair(i, j);
+    });
+    std::sort(ordered_.begin(), ordered_.end(),
+              [](const OrderedPair& x, const OrderedPair& y) { return x.order < y.order; });
+    for (const OrderedPair& pair : ordered_)
+        ConsiderPair(pair.i, pair.j);
+    grid_.ForEachLargePair([this](int i, int j) { ConsiderPair(i, j); });
+    auto nearStill = [this](int i, const Bounds& bounds) {
+        stillGrid_.ForEachNear(bounds, [this, i](int j) {
+            if (resting_[static_cast<size_t>(j)]) ConsiderPair(i, j);
         });
     };
     // Colliders of moving bodies first, in slot order: they push and are pushed, so their order matters.
     // The others neither push nor are pushed (a resting collider never moves), so they look up the still
     // grid in the order of their cells, which walks its memory in order.
     for (const int i : activeList_)
-        if (slots_[static_cast<size_t>(i)].moving) nearStill(i);
-    grid_.ForEachActiveByCell([this, &nearStill](int i) {
-        if (!slots_[static_cast<size_t>(i)].moving) nearStill(i);
+        if (active_[static_cast<size_t>(i)] == kActiveMoving) nearStill(i, bounds_[static_cast<size_t>(i)]);
+    grid_.ForEachActiveByCell([this, &nearStill](int i, const Bounds& bounds) {
+        if (active_[static_cast<size_t>(i)] != kActiveMoving) nearStill(i, bounds);
     });
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
         return x.key != y.key ? x.key < y.key : x.kind < y.kind;
@@ -567,6 +645,7 @@ void PhysicsWorld::MergeContacts() {
     }
     std::swap(contacts_, nextContacts_);
     nextContacts_.clear();
+    contactIndexReady_ = false;
 }
 
 bool PhysicsWorld::Unchanged(const Contact& contact) const {
@@ -590,7 +669,23 @@ bool PhysicsWorld::Hears(int slot, Kind kind) const {
 
 void PhysicsWorld::Dispatch() {
     // Calls may destroy or deactivate objects; a contact ended meanwhile gets no further enter or stay.
+    // The slots of a contact a few calls ahead, then the components that will hear it, are fetched early:
+    // they lie scattered in memory, and a call waits on them.
+    auto ahead = [this](size_t k, auto&& fetch) {
+        if (k >= calls_.size() || calls_[k].phase == Phase::Exit) return;
+        const Contact& c = contacts_[static_cast<size_t>(calls_[k].index)];
+        for (const int slot : {c.slotA, c.slotB})
+            if (slot >= 0 && static_cast<size_t>(slot) < slots_.size()) fetch(static_cast<size_t>(slot));
+    };
     for (size_t k = 0; k < calls_.size(); ++k) {
+        ahead(k + 8, [this](size_t slot) {
+            __builtin_prefetch(&slots_[slot]);
+            __builtin_prefetch(&receivers_[slot]);
+        });
+        ahead(k + 4, [this](size_t slot) {
+            const Receivers& list = receivers_[slot];
+            if (list.count > 0) __builtin_prefetch(list.components[0]);
+        });
         const Call call = calls_[k];
         Contact& contact = call.phase == Phase::Exit ? exited_[static_cast<size_t>(call.index)]
                                                      : contacts_[static_cast<size_t>(call.index)];

@@ -18,6 +18,7 @@
 #include "engine/physics/Shape.h"
 #include "engine/physics/SpatialGrid.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +62,24 @@ public:
             f(slots_[s].collider, slots_[s].trigger, shapes_[s]);
     }
 
+    // The same for the colliders whose bounds (grown by the contact offset) overlap `query`, still in slot
+    // order: the still grid gives the resting ones, the others are tested one by one.
+    template <class F> void ForEachCurrentShapeNear(const Bounds& query, F&& f) {
+        ReadMarked();
+        near_.clear();
+        if (!stillDirty_)
+            stillGrid_.ForEachNear(query, [this](int j) {
+                if (resting_[static_cast<size_t>(j)]) near_.push_back(j);
+            });
+        for (const int s : awake_)
+            if (ShapeMath::BoundsOverlap(query, bounds_[static_cast<size_t>(s)])) near_.push_back(s);
+        std::sort(near_.begin(), near_.end());
+        for (const int s : near_) {
+            const size_t k = static_cast<size_t>(s);
+            f(slots_[k].collider, slots_[k].trigger, shapes_[k]);
+        }
+    }
+
     size_t ColliderCount() const { return slots_.size(); }
     Collider* ColliderAt(size_t index) const { return slots_[index].collider; }
     size_t ContactCount() const;
@@ -85,7 +104,6 @@ private:
         bool readHooks = false; // the object's components changed: its hooks are read with the rest
         bool readLocal = false; // the collider's own values or body changed: they are read with the rest
         bool changed = false;   // read again since the last step: makes new pairs at the next one
-        bool resting = false;   // in the grid of still colliders
     };
 
     // A pair found in this step. i and j index the colliders; i is the one with the lower instance id.
@@ -116,6 +134,7 @@ private:
     void ReadMarked();
     void ReadSlot(int slot);
     void Wake(int slot);
+    void SyncKinds(size_t slot);
     void FindPairs();
     void AddSolidPair(int i, int j);
     void MergeContacts();
@@ -128,13 +147,21 @@ private:
     void Send(Component& receiver, Collider& them, const Contact& contact, Phase phase, bool toA,
               const char* hookName);
     bool HooksAsRead() const;
+    // Calls f(contact) for the contacts whose key holds the instance id, in their order (dead ones too).
+    template <class F> void ForEachContactOf(int id, F&& f);
     bool Hears(int slot, Kind kind) const;
 
     // A collider stays in the world only while it is active and enabled, so these are never dangling.
     std::vector<Slot> slots_;
     std::vector<PhysicsShape> shapes_; // by slot, as last read (moved by the step's pushes)
     std::vector<Bounds> bounds_;       // by slot, grown by the contact offset
-    std::vector<std::uint8_t> active_; // by slot: makes new pairs in this step (never set for a resting one)
+    // By slot: makes new pairs in this step (never set for a resting one); kActiveMoving for a moving body.
+    static constexpr std::uint8_t kActive = 1, kActiveMoving = 3;
+    std::vector<std::uint8_t> active_;
+    std::vector<std::uint8_t> resting_; // by slot: in the grid of still colliders
+    // By slot: the slot's trigger, listens and moving flags, which decide most pairs without the slot.
+    static constexpr std::uint8_t kKindTrigger = 1, kKindListens = 2, kKindMoving = 4;
+    std::vector<std::uint8_t> kinds_;
     struct Local {
         LocalShape shape;
         const Transform* transform;
@@ -155,6 +182,7 @@ private:
     std::vector<int> bodied_;     // the slots whose collider has a body
     std::vector<int> activeList_; // the slots active in this step, in slot order
     std::vector<int> stillList_;
+    std::vector<int> near_; // the slots a query near a place visits
     bool awakeSorted_ = true;
     std::vector<Ref<Rigidbody>> bodies_;
 
@@ -170,8 +198,21 @@ private:
     size_t stillCount_ = 0, stillStale_ = 0, stillReady_ = 0;
     unsigned steps_ = 0;
     std::vector<Candidate> candidates_;
+    struct OrderedPair {
+        SpatialGrid::PairOrder order;
+        int i, j;
+    };
+    std::vector<OrderedPair> ordered_; // the grid's pairs with a moving body, in the order they push
     std::vector<Contact> contacts_, nextContacts_, exited_;
     std::vector<Call> calls_;
+    struct ContactOf {
+        int id;
+        std::uint32_t contact; // into contacts_
+        bool operator<(const ContactOf& o) const { return id != o.id ? id < o.id : contact < o.contact; }
+    };
+    static constexpr size_t kScannedContacts = 64;
+    std::vector<ContactOf> contactIndex_; // by instance id, for removals; holds while contactIndexReady_
+    bool contactIndexReady_ = false;
     bool stepping_ = false;
 };
 

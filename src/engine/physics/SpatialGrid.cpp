@@ -9,7 +9,6 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     bounds_ = &bounds;
     active_ = &active;
     const size_t n = members.size();
-    entries_.clear();
     for (int l : large_) // only the entries set by the last build are cleared
         if (static_cast<size_t>(l) < isLarge_.size()) isLarge_[static_cast<size_t>(l)] = 0;
     large_.clear();
@@ -37,6 +36,11 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
         inverseCell_ = 1.0f / cellSize_;
     }
 
+    // The cells of each collider, then a counting sort of its entries by bucket, placed straight from the
+    // cells (no list of entries in between: it would be written and read once more at every build).
+    spans_.clear();
+    size_t entries = 0;
+    std::int32_t xMin = 0, xMax = -1, zMin = 0, zMax = -1;
     for (int member : members) {
         const size_t i = static_cast<size_t>(member);
         if (active[i]) activeList_.push_back(member);
@@ -49,33 +53,32 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
             continue;
         }
         const std::int32_t x0 = Cell(x0f), x1 = Cell(x1f), z0 = Cell(z0f), z1 = Cell(z1f);
-        if (static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells) {
+        const std::int64_t covered = static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1);
+        if (covered > kMaxCells) {
             isLarge_[i] = 1;
             large_.push_back(member);
             continue;
         }
-        for (std::int32_t x = x0; x <= x1; ++x)
-            for (std::int32_t z = z0; z <= z1; ++z)
-                entries_.push_back({b, x, z, member, 0});
+        if (spans_.empty()) {
+            xMin = x0;
+            xMax = x1;
+            zMin = z0;
+            zMax = z1;
+        }
+        xMin = std::min(xMin, x0);
+        xMax = std::max(xMax, x1);
+        zMin = std::min(zMin, z0);
+        zMax = std::max(zMax, z1);
+        spans_.push_back({member, x0, x1, z0, z1});
+        entries += static_cast<size_t>(covered);
     }
 
     // Rows of cells when they are not much more than the entries (a café floor, a bench's square); a hash
     // for colliders scattered far apart.
-    std::int32_t xMin = 0, xMax = -1, zMin = 0, zMax = -1;
-    for (const Entry& e : entries_) {
-        if (xMax < xMin) {
-            xMin = xMax = e.x;
-            zMin = zMax = e.z;
-        }
-        xMin = std::min(xMin, e.x);
-        xMax = std::max(xMax, e.x);
-        zMin = std::min(zMin, e.z);
-        zMax = std::max(zMax, e.z);
-    }
-    const std::int64_t cells = entries_.empty() ? 0
-                                                : (static_cast<std::int64_t>(xMax) - xMin + 1) *
-                                                      (static_cast<std::int64_t>(zMax) - zMin + 1);
-    dense_ = !entries_.empty() && cells <= static_cast<std::int64_t>(entries_.size()) * 8 + 64;
+    const std::int64_t cells = entries == 0 ? 0
+                                            : (static_cast<std::int64_t>(xMax) - xMin + 1) *
+                                                  (static_cast<std::int64_t>(zMax) - zMin + 1);
+    dense_ = entries > 0 && cells <= static_cast<std::int64_t>(entries) * 8 + 64;
 
     // Counting sort of the entries by bucket; a hashed bucket holds every entry of one or more cells.
     size_t buckets = 16;
@@ -86,23 +89,57 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
         height_ = zMax - zMin + 1;
         buckets = static_cast<size_t>(cells);
     } else {
-        while (buckets < entries_.size() * 2)
+        while (buckets < entries * 2)
             buckets *= 2;
         mask_ = static_cast<std::uint32_t>(buckets - 1);
     }
     bucketStart_.assign(buckets + 1, 0);
-    for (Entry& e : entries_) {
-        e.bucket = static_cast<std::uint32_t>(BucketOf(e.x, e.z));
-        ++bucketStart_[e.bucket + 1];
-    }
+    for (const Span& span : spans_)
+        for (std::int32_t x = span.x0; x <= span.x1; ++x)
+            for (std::int32_t z = span.z0; z <= span.z1; ++z)
+                ++bucketStart_[static_cast<size_t>(BucketOf(x, z)) + 1];
     for (size_t b = 0; b < buckets; ++b)
         bucketStart_[b + 1] += bucketStart_[b];
     cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-    sorted_.resize(entries_.size());
-    activeEntries_.clear();
-    for (const Entry& e : entries_) {
-        if (active[static_cast<size_t>(e.index)]) activeEntries_.push_back(cursor_[e.bucket]);
-        sorted_[cursor_[e.bucket]++] = e;
+
+    // The order of placing: the members' order, or (in cell order) that of the last build's entries, read
+    // before they are overwritten, then the members that were not in it.
+    placeOrder_.clear();
+    if (inCellOrder_) {
+        if (spanOf_.size() < bounds.size()) {
+            spanOf_.resize(bounds.size(), 0);
+            placed_.resize(bounds.size(), 0);
+        }
+        const std::uint32_t build = builds_ * 2, done = build + 1; // stamps of this build alone
+        for (size_t k = 0; k < spans_.size(); ++k) {
+            const size_t i = static_cast<size_t>(spans_[k].member);
+            spanOf_[i] = static_cast<std::uint32_t>(k);
+            placed_[i] = build; // a member, not placed yet
+        }
+        for (const Entry& e : sorted_) {
+            const size_t i = static_cast<size_t>(e.index);
+            if (i >= placed_.size() || placed_[i] != build) continue;
+            placed_[i] = done;
+            placeOrder_.push_back(spanOf_[i]);
+        }
+        for (size_t k = 0; k < spans_.size(); ++k)
+            if (placed_[static_cast<size_t>(spans_[k].member)] == build)
+                placeOrder_.push_back(static_cast<std::uint32_t>(k));
+    } else {
+        for (size_t k = 0; k < spans_.size(); ++k)
+            placeOrder_.push_back(static_cast<std::uint32_t>(k));
+    }
+
+    sorted_.resize(entries);
+    for (const std::uint32_t k : placeOrder_) {
+        const Span& span = spans_[k];
+        const size_t i = static_cast<size_t>(span.member);
+        const Bounds& b = bounds[i];
+        for (std::int32_t x = span.x0; x <= span.x1; ++x)
+            for (std::int32_t z = span.z0; z <= span.z1; ++z) {
+                const auto bucket = static_cast<std::uint32_t>(BucketOf(x, z));
+                sorted_[cursor_[bucket]++] = {b, x, z, span.member, bucket};
+            }
     }
 }
 

@@ -27,14 +27,33 @@ public:
     void Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
                const std::vector<int>& members);
 
-    // Calls f(i, j) once for every pair in the grid whose bounds overlap and of which at least one is active.
+    // Where a pair stands in the order of a grid whose entries are placed in the order of `members`: pairs
+    // sorted by it come as they would from such a grid, whatever order the entries were placed in. `first`
+    // is the active collider (the lower of two active ones), (x, z) the cell where the pair is found.
+    struct PairOrder {
+        std::int32_t first, x, z, second;
+        bool operator<(const PairOrder& o) const {
+            if (first != o.first) return first < o.first;
+            if (x != o.x) return x < o.x;
+            if (z != o.z) return z < o.z;
+            return second < o.second;
+        }
+    };
+    // Calls f(i, j, order) once for every pair in the grid's cells whose bounds overlap and of which at least
+    // one is active, with i < j, walking the entries in the order of their buckets.
     template <class F> void ForEachPair(F&& f) const;
+    // Calls f(i, j) for the pairs with a collider kept aside (a large one), after those of ForEachPair.
+    template <class F> void ForEachLargePair(F&& f) const;
+    // Entries are placed in the order of the cells of the last build (then new members in slot order), so
+    // that placing them writes memory nearly in order when the colliders are scattered over the slots. The
+    // order of ForEachPair's calls then follows the cells: sort them by PairOrder where order matters.
+    void PlaceInCellOrder(bool inCellOrder) { inCellOrder_ = inCellOrder; }
     // Calls f(j) once for every collider j in the grid whose bounds overlap `query`. Colliders removed from
     // the end of `bounds` since the build are skipped.
     template <class F> void ForEachNear(const Bounds& query, F&& f) const;
 
-    // Calls f(i) once for every active collider in the grid, in the order of the cells (the cell of its
-    // lowest corner), so that lookups made from it in another grid walk that grid's memory in order.
+    // Calls f(i, bounds) once for every active collider in the grid, in the order of the cells (the cell of
+    // its lowest corner), so that lookups made from it in another grid walk that grid's memory in order.
     template <class F> void ForEachActiveByCell(F&& f) const;
 
     float CellSize() const { return cellSize_; }
@@ -47,9 +66,10 @@ private:
         std::uint32_t bucket;
     };
     static constexpr float kCoordinateLimit = 1e8f; // keeps cell coordinates inside the integer range
-    std::int32_t Cell(float v) const {
-        return static_cast<std::int32_t>(
-            std::floor(Mathf::Clamp(v, -kCoordinateLimit, kCoordinateLimit) * inverseCell_));
+    std::int32_t Cell(float v) const {              // floor without a call: the walks run it per entry
+        const float x = Mathf::Clamp(v, -kCoordinateLimit, kCoordinateLimit) * inverseCell_;
+        const auto truncated = static_cast<std::int32_t>(x);
+        return truncated - (x < static_cast<float>(truncated) ? 1 : 0);
     }
     static std::uint32_t HashOf(std::int32_t x, std::int32_t z, std::uint32_t mask) {
         return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & mask;
@@ -70,27 +90,37 @@ private:
     unsigned builds_ = 0;
     size_t sizedFor_ = 0;
     std::vector<float> footprints_;
-    std::vector<Entry> entries_, sorted_;
+    struct Span { // the cells a collider covers
+        std::int32_t member, x0, x1, z0, z1;
+    };
+    std::vector<Span> spans_;
+    bool inCellOrder_ = false;
+    std::vector<std::uint32_t> placeOrder_;      // into spans_, the order of placing
+    std::vector<std::uint32_t> spanOf_, placed_; // by collider: its span and the build that placed it
+    std::vector<Entry> sorted_;
     std::vector<std::uint32_t> bucketStart_, cursor_; // bucket b holds sorted_[start[b], start[b + 1])
-    std::vector<std::uint32_t> activeEntries_;        // where the active colliders' entries are in sorted_
     std::vector<std::int32_t> large_, activeList_, members_;
     std::vector<std::uint8_t> isLarge_;
 };
 
 template <class F> void SpatialGrid::ForEachPair(F&& f) const {
-    const auto& bounds = *bounds_;
     const auto& active = *active_;
     // Each active entry against the others of its bucket, so that a pile of still colliders in one cell
     // costs nothing until something active comes near it. Two active entries meet once, from the first.
-    for (const std::uint32_t p : activeEntries_) {
+    // The entries are walked in their order in memory.
+    const std::uint32_t count = static_cast<std::uint32_t>(sorted_.size());
+    for (std::uint32_t p = 0; p < count; ++p) {
         const Entry& e1 = sorted_[p];
+        const int i = e1.index;
+        if (!active[static_cast<size_t>(i)]) continue;
         const std::uint32_t begin = bucketStart_[e1.bucket], end = bucketStart_[e1.bucket + 1];
         for (std::uint32_t q = begin; q < end; ++q) {
             if (q == p) continue;
             const Entry& e2 = sorted_[q];
             if (e1.x != e2.x || e1.z != e2.z) continue; // another cell with the same hash
-            const int i = e1.index, j = e2.index;
-            if (active[static_cast<size_t>(j)] && q < p) continue;
+            const int j = e2.index;
+            const bool bothActive = active[static_cast<size_t>(j)] != 0;
+            if (bothActive && q < p) continue;
             const Bounds& a = e1.bounds;
             const Bounds& c = e2.bounds;
             if (!ShapeMath::BoundsOverlap(a, c)) continue;
@@ -98,12 +128,17 @@ template <class F> void SpatialGrid::ForEachPair(F&& f) const {
             if (Cell(std::fmax(a.center.x - a.extents.x, c.center.x - c.extents.x)) != e1.x ||
                 Cell(std::fmax(a.center.z - a.extents.z, c.center.z - c.extents.z)) != e1.z)
                 continue;
-            if (q < p)
-                f(j, i);
-            else
-                f(i, j);
+            const int low = i < j ? i : j, high = i < j ? j : i;
+            const PairOrder order =
+                bothActive ? PairOrder{low, e1.x, e1.z, high} : PairOrder{i, e1.x, e1.z, j};
+            f(low, high, order);
         }
     }
+}
+
+template <class F> void SpatialGrid::ForEachLargePair(F&& f) const {
+    const auto& bounds = *bounds_;
+    const auto& active = *active_;
     for (int l : large_) {
         auto consider = [&](int j) {
             if (j == l || (isLarge_[static_cast<size_t>(j)] && j < l)) return; // large pairs once
@@ -162,11 +197,11 @@ template <class F> void SpatialGrid::ForEachNear(const Bounds& query, F&& f) con
 template <class F> void SpatialGrid::ForEachActiveByCell(F&& f) const {
     const auto& active = *active_;
     for (int l : large_)
-        if (active[static_cast<size_t>(l)]) f(l);
+        if (active[static_cast<size_t>(l)]) f(l, (*bounds_)[static_cast<size_t>(l)]);
     for (const Entry& e : sorted_)
         if (active[static_cast<size_t>(e.index)] && e.x == Cell(e.bounds.center.x - e.bounds.extents.x) &&
             e.z == Cell(e.bounds.center.z - e.bounds.extents.z))
-            f(e.index);
+            f(e.index, e.bounds);
 }
 
 } // namespace Engine

@@ -15,8 +15,7 @@ MessagePackWriter::MessagePackWriter() {
 int MessagePackWriter::Append(void* self, const char* data, size_t length) {
     auto* writer = static_cast<MessagePackWriter*>(self);
     try {
-        writer->buffer_.insert(writer->buffer_.end(), reinterpret_cast<const uint8_t*>(data),
-                               reinterpret_cast<const uint8_t*>(data) + length);
+        writer->Put(reinterpret_cast<const uint8_t*>(data), length);
     } catch (const std::bad_alloc&) {
         return -1;
     }
@@ -72,7 +71,18 @@ void MessagePackWriter::WriteExtensionHeader(int8_t type, uint32_t length) {
 }
 
 void MessagePackWriter::WriteRaw(std::span<const uint8_t> bytes) {
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    Put(bytes.data(), bytes.size());
+}
+
+// Most writes are a header or a number of a few bytes: those go in byte by byte, which the compiler keeps
+// inline, rather than through the general range insertion.
+void MessagePackWriter::Put(const uint8_t* data, size_t length) {
+    if (length <= kShortWrite && buffer_.capacity() - buffer_.size() >= length) {
+        for (size_t i = 0; i < length; ++i)
+            buffer_.push_back(data[i]);
+        return;
+    }
+    buffer_.insert(buffer_.end(), data, data + length);
 }
 
 std::vector<uint8_t> MessagePackWriter::TakeBytes() {

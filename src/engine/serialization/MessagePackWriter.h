@@ -36,6 +36,8 @@ public:
 
 private:
     static int Append(void* self, const char* data, size_t length);
+    void Put(const uint8_t* data, size_t length);
+    static constexpr size_t kShortWrite = 9; // the longest number: a marker and 8 bytes
     void Check(int result);
 
     std::vector<uint8_t> buffer_;

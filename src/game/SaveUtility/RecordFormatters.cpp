@@ -30,10 +30,20 @@ void WriteText(MessagePackWriter& writer, const std::optional<std::string>& text
 
 void ConcurrentByteMapFormatter::Serialize(MessagePackWriter& writer, const ConcurrentByteMap& value,
                                            const MessagePackSerializerOptions& options) const {
-    // One snapshot, so that the header's count and the entries agree while other threads change the map.
-    const ConcurrentByteMap::Entries entries = value.Snapshot();
-    Engine::Collections::WriteMap<std::string, ConcurrentByteMap::Bytes>(writer, entries, entries.size(),
-                                                                         options);
+    // One snapshot, so that the header's count and the entries agree while other threads change the map; its
+    // bytes are shared, not copied.
+    const ConcurrentByteMap::SharedEntries shared = value.Share();
+    std::vector<std::pair<const std::string*, const ConcurrentByteMap::Bytes*>> entries;
+    entries.reserve(shared.size());
+    for (const auto& [key, stored] : shared)
+        if (const ConcurrentByteMap::Bytes* bytes = stored->Get()) entries.emplace_back(&key, bytes);
+    const auto& keys = GetFormatterWithVerify<std::string>(options);
+    const auto& values = GetFormatterWithVerify<ConcurrentByteMap::Bytes>(options);
+    writer.WriteMapHeader(Engine::Collections::CheckedCount(entries.size()));
+    for (const auto& [key, bytes] : entries) {
+        keys.Serialize(writer, *key, options);
+        values.Serialize(writer, *bytes, options);
+    }
 }
 
 ConcurrentByteMap ConcurrentByteMapFormatter::Deserialize(MessagePackReader& reader,

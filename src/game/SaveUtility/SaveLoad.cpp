@@ -268,6 +268,25 @@ struct SaveLoadJobs {
         return out;
     }
 
+    // The asynchronous save's worker part: the encoding (when the caller left it to the worker), then Write.
+    static SaveLoad::Outcome EncodeAndWrite(const std::shared_ptr<KeyState>& keyState,
+                                            const std::shared_ptr<ConcurrentByteMap>& cache,
+                                            const std::string& fileName, const fs::path& mainPath,
+                                            const SaveLoad::Encoder& encode, uint64_t ticket,
+                                            bool forceSave) {
+        SaveLoad::Bytes bytes;
+        try {
+            bytes = encode();
+        } catch (const std::exception& error) {
+            SaveLoad::Outcome out;
+            Add(out.lines, LogLevel::Info, "Saving started for " + fileName);
+            Add(out.lines, LogLevel::Critical,
+                "Failed to serialize data for " + fileName + ": " + error.what());
+            return out;
+        }
+        return Write(keyState, cache, fileName, mainPath, bytes, ticket, forceSave, true);
+    }
+
     // Restores a missing main file from its backup, then reads the main file. Anything but a file at the
     // main path is unreadable: `found` with no bytes, so that the backup is read.
     static SaveLoad::ReadStage ReadMain(const fs::path& mainPath) {
@@ -452,15 +471,15 @@ bool SaveLoad::SaveBytesSync(const std::string& fileName, Bytes bytes, bool forc
     return outcome.result;
 }
 
-Engine::Task<bool> SaveLoad::SaveBytesAsync(std::string fileName, Bytes bytes, bool forceSave) {
+Engine::Task<bool> SaveLoad::SaveOnWorkerAsync(std::string fileName, Encoder encode, bool forceSave) {
     const fs::path mainPath = GetSecureFilePath(fileName);
     std::shared_ptr<KeyState> keyState = KeyStateFor(fileName);
     const uint64_t ticket = keyState->nextTicket++;
     Outcome outcome;
     try {
         outcome =
-            co_await Engine::Async::RunOnThreadPool(&SaveLoadJobs::Write, keyState, Cache(), fileName,
-                                                    mainPath, std::move(bytes), ticket, forceSave, true);
+            co_await Engine::Async::RunOnThreadPool(&SaveLoadJobs::EncodeAndWrite, keyState, Cache(),
+                                                    fileName, mainPath, std::move(encode), ticket, forceSave);
     } catch (const std::exception& error) {
         Log("Save FAILED for " + fileName + ": " + error.what() + ".", LogLevel::Critical);
         co_return false;
@@ -515,7 +534,21 @@ Engine::Task<bool> SaveLoad::TrySaveEncodedAsync(const std::string& fileName, co
     if (!fileName.empty() && Refused(fileName)) return Engine::FromResult(false);
     std::optional<Bytes> bytes = PrepareSave(fileName, encode, true);
     if (!bytes) return Engine::FromResult(false);
-    return SaveBytesAsync(fileName, std::move(*bytes), forceSave);
+    // Encoded already: the worker only hands the bytes over.
+    auto encoded = std::make_shared<Bytes>(std::move(*bytes));
+    return SaveOnWorkerAsync(
+        fileName, [encoded] { return std::move(*encoded); }, forceSave);
+}
+
+Engine::Task<bool> SaveLoad::TrySaveEncodedOnWorkerAsync(const std::string& fileName, Encoder encode,
+                                                         bool forceSave) {
+    if (fileName.empty()) {
+        Log("Invalid filename", LogLevel::Critical);
+        return Engine::FromResult(false);
+    }
+    if (Refused(fileName)) return Engine::FromResult(false);
+    DataFolderPath();
+    return SaveOnWorkerAsync(fileName, std::move(encode), forceSave);
 }
 
 Engine::Task<bool> SaveLoad::LoadEncodedAsync(std::string fileName, Decoder decode) {

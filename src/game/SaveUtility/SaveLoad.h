@@ -126,6 +126,11 @@ public:
                                    bool forceSave = false);
     static Engine::Task<bool> TrySaveEncodedAsync(const std::string& fileName, const Encoder& encode,
                                                   bool forceSave = false);
+    // The asynchronous save whose `encode` runs on the worker thread as well, before the file work, so that
+    // the frame loop pays nothing for a large value. `encode` owns, or shares unchanging, all that it reads.
+    // The save's place in the key's order is taken when this is called.
+    static Engine::Task<bool> TrySaveEncodedOnWorkerAsync(const std::string& fileName, Encoder encode,
+                                                          bool forceSave = false);
     static Engine::Task<bool> LoadEncodedAsync(std::string fileName, Decoder decode);
     static bool LoadEncodedSync(const std::string& fileName, const Decoder& decode);
 
@@ -162,7 +167,7 @@ private:
     static bool Refused(const std::string& fileName);
 
     static bool SaveBytesSync(const std::string& fileName, Bytes bytes, bool forceSave);
-    static Engine::Task<bool> SaveBytesAsync(std::string fileName, Bytes bytes, bool forceSave);
+    static Engine::Task<bool> SaveOnWorkerAsync(std::string fileName, Encoder encode, bool forceSave);
     static Engine::Task<ReadStage> ReadMainAsync(std::string fileName);
     static ReadStage ReadMainSync(const std::string& fileName);
     static Engine::Task<std::optional<Bytes>> TryLoadBackup(std::string fileName);
@@ -194,8 +199,7 @@ Engine::Task<bool> SaveLoad::TrySaveDataAsync(const std::string& fileName, const
 }
 
 // The decoder of a record: it holds a value when it decodes (nil as no value) and the caller accepts it.
-template <class T>
-SaveLoad::Decoder SaveLoad::DecoderOf(std::optional<T>& value, const Acceptor<T>& accept) {
+template <class T> SaveLoad::Decoder SaveLoad::DecoderOf(std::optional<T>& value, const Acceptor<T>& accept) {
     return [&value, accept](const Bytes& bytes) {
         if (!RecordBytes::DecodeInto(bytes, value)) return false;
         if (value && accept && !accept(*value)) {

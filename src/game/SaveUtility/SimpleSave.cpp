@@ -1,5 +1,6 @@
 #include "SaveUtility/SimpleSave.h"
 
+#include "SaveUtility/RecordBytes.h"
 #include "SaveUtility/SaveData.h"
 #include "SaveUtility/SaveLoad.h"
 #include "SaveUtility/SaveManager.h"
@@ -37,7 +38,6 @@ public:
     std::atomic<int> _dirtyFlag{0};
     std::atomic<int> _dataLoadedFlag{0};
     std::atomic<uint64_t> changes{0};
-    std::optional<size_t> cachedSerializedSize; // the size of _cachedSerializedData: all its log line needs
     bool autoCompression = true;
     bool loading = false;
     Engine::Ref<SimpleSave> owner; // the log lines' context
@@ -55,10 +55,14 @@ public:
 
     // Values to produce when first needed (SetDataLater), by key.
     std::vector<std::pair<std::string, SimpleSave::Producer>> pending;
+    // Values produced for a save and left to its worker to encode, until they are made; then a failure is
+    // logged here, on the frame loop.
+    std::vector<std::pair<std::string, std::shared_ptr<const StoredBytes>>> encodedElsewhere;
 
     // Stores the pending value of `key` (every pending value when null); one that fails keeps the bytes the
-    // key had.
-    void ProducePending(const std::string* key) {
+    // key had. `now`: encoded here and now; otherwise only the copy is taken here and the bytes are made by
+    // whoever reads them first (the periodic save's worker).
+    void ProducePending(const std::string* key, bool now = true) {
         for (size_t i = 0; i < pending.size();) {
             if (key && pending[i].first != *key) {
                 ++i;
@@ -67,12 +71,26 @@ public:
             auto [name, produce] = std::move(pending[i]);
             pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
             try {
-                _saveData.Storage.Set(name, produce(Options()));
+                StoredBytes::Encoder encode = produce(Options());
+                if (now)
+                    _saveData.Storage.Set(name, encode());
+                else
+                    encodedElsewhere.emplace_back(name,
+                                                  _saveData.Storage.SetEncoded(name, std::move(encode)));
                 Changed();
             } catch (const std::exception&) {
                 LogCritical("Serialization failed for key: " + name);
             }
         }
+    }
+    // Logs the failures of values encoded elsewhere that are made by now (a failed one kept its earlier
+    // bytes).
+    void ReportEncodedElsewhere() {
+        std::erase_if(encodedElsewhere, [this](const auto& entry) {
+            if (!entry.second->Made()) return false;
+            if (entry.second->TakeFailure()) LogCritical("Serialization failed for key: " + entry.first);
+            return true;
+        });
     }
     // True when a pending value was dropped.
     bool DropPending(const std::string* key) {
@@ -80,7 +98,6 @@ public:
     }
 
     void Changed() {
-        cachedSerializedSize.reset();
         ++changes;
         _dirtyFlag.exchange(1);
     }
@@ -145,15 +162,25 @@ public:
             Engine::Log::Info("Save skipped: No changes");
             co_return false;
         }
-        self->ProducePending(nullptr);
+        // The frame loop only takes copies: of pending values, and of the map, whose bytes are shared. Their
+        // encoding, the compression and the file work run on the worker.
+        self->ProducePending(nullptr, false);
         try {
-            self->cachedSerializedSize.reset();
             const uint64_t covered = self->changes.load();
-            Bytes bytes = Engine::MessagePackSerializer::Serialize(self->_saveData, self->Options());
-            self->cachedSerializedSize = bytes.size();
-            const bool result = co_await SaveLoad::TrySaveDataAsync(std::string(SaveKey), bytes, false);
+            auto size = std::make_shared<size_t>(0);
+            SaveLoad::Encoder encode = [entries = self->_saveData.Storage.Share(), options = self->Options(),
+                                        size] {
+                SaveData data;
+                data.Storage = ConcurrentByteMap(entries);
+                const Bytes store = Engine::MessagePackSerializer::Serialize(data, options);
+                *size = store.size();
+                return RecordBytes::Encode(store);
+            };
+            const bool result = co_await SaveLoad::TrySaveEncodedOnWorkerAsync(std::string(SaveKey),
+                                                                               std::move(encode), false);
+            self->ReportEncodedElsewhere();
             Engine::Log::Info("Save result: " + std::string(result ? "True" : "False") +
-                              " | Size: " + std::to_string(self->cachedSerializedSize.value_or(0)));
+                              " | Size: " + std::to_string(*size));
             if (result && self->changes.load() == covered) self->_dirtyFlag.exchange(0);
             co_return result;
         } catch (const std::exception& error) {
@@ -242,10 +269,12 @@ Engine::MessagePackSerializerOptions SimpleSave::SerializerOptions() {
     return store_->Options();
 }
 
-std::optional<std::vector<uint8_t>> SimpleSave::StoredBytes(const std::string& key) {
+std::optional<std::vector<uint8_t>> SimpleSave::BytesOf(const std::string& key) {
     store_->EnsureLoaded();
     store_->ProducePending(&key);
-    return store_->_saveData.Storage.Get(key);
+    std::optional<std::vector<uint8_t>> bytes = store_->_saveData.Storage.Get(key);
+    if (!store_->encodedElsewhere.empty()) store_->ReportEncodedElsewhere();
+    return bytes;
 }
 
 void SimpleSave::StoreBytes(const std::string& key, std::vector<uint8_t> bytes) {

@@ -11,6 +11,7 @@
 // A scene component of the start-up scene that survives scene loads; `Instance()` is the live store.
 // Lines of the store go to the game's logger at Critical level, prefixed "[SimpleSave] ".
 #include "SaveUtility/ISaveable.h"
+#include "SaveUtility/StoredBytes.h"
 #include "engine/core/Component.h"
 #include "engine/serialization/MessagePackSerializer.h"
 
@@ -43,7 +44,8 @@ public:
     // A value produced when it is first needed rather than now: `produce` runs before `key` is next read and
     // before the store is next saved (or when the store goes), and its result is stored then. Marks the store
     // dirty now. A later SetData, DeleteKey or ClearAll drops it. For a value that changes far more often
-    // than it is read or saved (the loose bills).
+    // than it is read or saved (the loose bills). The periodic save encodes the produced copy on its worker
+    // thread, with the rest of the file, so T must be safe to copy and encode there.
     template <class T> void SetDataLater(const std::string& key, std::function<T()> produce);
     bool HasPendingData(const std::string& key) const;
     bool HasKey(const std::string& key);
@@ -72,9 +74,10 @@ private:
     Engine::Task<void> InitialLoad();
     Engine::Task<void> RegisterWhenSchedulerExists();
     Engine::MessagePackSerializerOptions SerializerOptions();
-    std::optional<std::vector<uint8_t>> StoredBytes(const std::string& key);
+    std::optional<std::vector<uint8_t>> BytesOf(const std::string& key);
     void StoreBytes(const std::string& key, std::vector<uint8_t> bytes);
-    using Producer = std::function<std::vector<uint8_t>(const Engine::MessagePackSerializerOptions&)>;
+    // Takes the value as it is now (on the frame loop) and returns what encodes that copy (on any thread).
+    using Producer = std::function<StoredBytes::Encoder(const Engine::MessagePackSerializerOptions&)>;
     void StoreLater(const std::string& key, Producer produce);
     void LogCritical(std::string_view message);
 
@@ -83,7 +86,7 @@ private:
 };
 
 template <class T> T SimpleSave::GetData(const std::string& key, T defaultValue) {
-    std::optional<std::vector<uint8_t>> bytes = StoredBytes(key);
+    std::optional<std::vector<uint8_t>> bytes = BytesOf(key);
     if (!bytes) return defaultValue;
     try {
         return Engine::MessagePackSerializer::Deserialize<T>(*bytes, SerializerOptions());
@@ -114,7 +117,9 @@ template <class T> void SimpleSave::SetDataLater(const std::string& key, std::fu
         return;
     }
     StoreLater(key, [produce = std::move(produce)](const Engine::MessagePackSerializerOptions& options) {
-        return Engine::MessagePackSerializer::Serialize(produce(), options);
+        return StoredBytes::Encoder([value = produce(), options] {
+            return Engine::MessagePackSerializer::Serialize(value, options);
+        });
     });
 }
 
