@@ -188,6 +188,59 @@ TEST_F(MoneyTest, OnlyABillThatNothingMovesRests) {
     EXPECT_TRUE(stacked->isBlasting);
 }
 
+// A bill resting on a slot wakes when anything in the chain above it changes, however high up, and when it
+// is taken off the slot; its neighbour on a still slot of the same stack keeps resting.
+TEST_F(MoneyTest, AStackedBillWakesWhenAnythingAboveItMoves) {
+    struct Case {
+        const char* what;
+        int moved; // 0 nothing, 1 the bill itself, 2 its slot, 3 the stack, 4 the room under the stack
+    };
+    const Case cases[] = {
+        {"nothing moves", 0},   {"the bill is taken off its slot", 1},    {"its slot moves", 2},
+        {"the stack moves", 3}, {"the room carrying the stack moves", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreatePlayer({50, 0, 0});
+        Engine::GameObject* room = CreateObject("Room", {0, 0, 0});
+        Engine::GameObject* stack = CreateObject("Stack", {8, 0, -3});
+        stack->transform()->SetParent(room->transform(), true);
+        Engine::GameObject* slots[2] = {CreateObject("Slot A", {8, 0, -3}),
+                                        CreateObject("Slot B", {8, 0.1f, -3})};
+        Money* bills[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            slots[k]->transform()->SetParent(stack->transform(), true);
+            bills[k] = SpawnBill(slots[k]->transform()->position(), 1);
+            bills[k]->transform()->SetParent(slots[k]->transform(), true);
+        }
+        Frames(3);
+        ASSERT_TRUE(bills[0]->IsResting());
+        ASSERT_TRUE(bills[1]->IsResting());
+        switch (c.moved) {
+        case 1:
+            bills[0]->transform()->SetParent(nullptr, true);
+            break;
+        case 2:
+            slots[0]->transform()->SetPosition({9, 0, -3});
+            break;
+        case 3:
+            stack->transform()->SetPosition({9, 0, -3});
+            break;
+        case 4:
+            room->transform()->SetPosition({1, 0, 0});
+            break;
+        default:
+            break;
+        }
+        Frame();
+        EXPECT_EQ(bills[0]->IsResting(), c.moved == 0);
+        // The other bill moved with the stack or the room, but stays put when only its neighbour did.
+        EXPECT_EQ(bills[1]->IsResting(), c.moved < 3);
+        Engine::Object::Destroy(room);
+        Frame();
+    }
+}
+
 TEST_F(MoneyTest, TheSavedListHoldsEachBillAsItWasAtTheLastChangeOfTheList) {
     CreatePlayer({50, 0, 0});
     Money* first = SpawnBill({0, 0, 0}, 10);

@@ -192,4 +192,25 @@ TEST_F(NavMeshCrowdTest, AgentsPushingThroughACorridorNeverLeaveTheMesh) {
     EXPECT_TRUE(idler->isOnNavMesh());
 }
 
+// A crowd of twenty standing on top of each other (more than one word of the pair passes' flags) is pushed
+// apart within a second, each pair by the rule of their priorities, without leaving the mesh.
+TEST_F(NavMeshCrowdTest, APileOfAgentsIsPushedApart) {
+    Floor({0, 0, 0}, {12, 12});
+    std::vector<NavMeshAgent*> pile;
+    for (int i = 0; i < 20; ++i) {
+        const float t = static_cast<float>(i);
+        pile.push_back(Agent({0.01f * std::cos(t), 0, 0.01f * std::sin(t)}, (i * 13) % 4 * 10));
+    }
+    RunSeconds(1);
+    int offMesh = 0, overlapping = 0;
+    for (size_t i = 0; i < pile.size(); ++i) {
+        offMesh += OnMesh(PositionOf(pile[i])) ? 0 : 1;
+        for (size_t j = i + 1; j < pile.size(); ++j)
+            if (Flat(PositionOf(pile[i]), PositionOf(pile[j])) < 0.9f * (pile[i]->radius + pile[j]->radius))
+                ++overlapping;
+    }
+    EXPECT_EQ(offMesh, 0);
+    EXPECT_EQ(overlapping, 0);
+}
+
 } // namespace

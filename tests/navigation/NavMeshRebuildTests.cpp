@@ -54,6 +54,63 @@ TEST_F(NavMeshRebuildTest, OnlyChangesOfFootprintOrOfCrossingTheWalkingBandRebui
     }
 }
 
+// The mesh notices a footprint that changes with no change to the obstacle's own transform: carried by a
+// parent (or by the parent's parent), or its box fields edited in place. A parent that moves without
+// carrying the footprint anywhere new (the obstacle under it moved back) rebuilds nothing.
+TEST_F(NavMeshRebuildTest, AFootprintCarriedByAParentOrEditedInPlaceRebuilds) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine::NavMeshObstacle*, Engine::Transform* parent, Engine::Transform* top)>
+            change;
+        bool rebuilds;
+    };
+    const Case cases[] = {
+        {"its parent moves",
+         [](Engine::NavMeshObstacle*, Engine::Transform* parent, Engine::Transform*) {
+             parent->SetPosition({2, 0, 0});
+         },
+         true},
+        {"its parent's parent turns",
+         [](Engine::NavMeshObstacle*, Engine::Transform*, Engine::Transform* top) {
+             top->SetEulerAngles({0, 45, 0});
+         },
+         true},
+        {"its size is edited",
+         [](Engine::NavMeshObstacle* o, Engine::Transform*, Engine::Transform*) { o->size.x = 6; }, true},
+        {"its centre is edited",
+         [](Engine::NavMeshObstacle* o, Engine::Transform*, Engine::Transform*) {
+             o->center = {0, 0, 2};
+         },
+         true},
+        {"its parent moves and it moves back",
+         [](Engine::NavMeshObstacle* o, Engine::Transform* parent, Engine::Transform*) {
+             const Vector3 at = o->transform()->position();
+             parent->SetPosition({2, 0, 0});
+             o->transform()->SetPosition(at);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        FreshEngine();
+        Floor({0, 0, 0}, {10, 10});
+        Engine::NavMeshObstacle* wall = Box({0, 1, 0}, {4, 0.5f, 0.4f});
+        Engine::GameObject* top = Engine::GameObject::Create("Room");
+        Engine::GameObject* parent = Engine::GameObject::Create("Furniture");
+        parent->transform()->SetParent(top->transform(), true);
+        wall->transform()->SetParent(parent->transform(), true);
+        Frame();
+        Engine::NavMesh::Grid();
+        const unsigned before = Engine::NavMesh::Version();
+        Frame(); // a frame without a change keeps the mesh
+        Engine::NavMesh::Grid();
+        ASSERT_EQ(Engine::NavMesh::Version(), before) << c.what;
+        c.change(wall, parent->transform(), top->transform());
+        Frame();
+        Engine::NavMesh::Grid();
+        EXPECT_EQ(Engine::NavMesh::Version() != before, c.rebuilds) << c.what;
+    }
+}
+
 TEST_F(NavMeshRebuildTest, AWallRisingFrameByFrameStillBlocksWithoutARebuild) {
     Floor({0, 0, 0}, {10, 10});
     Engine::NavMeshObstacle* wall = Box({0, 1, 0}, {0.4f, 2, 10}); // splits the floor in two

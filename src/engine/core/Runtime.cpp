@@ -104,7 +104,15 @@ void Runtime::RunStarts() {
 void Runtime::RunUpdates(int which) {
     std::vector<Component*>& list = updateLists_[which];
     const size_t count = list.size(); // components enabled during the pass wait for the next one
+    // The components lie all over memory: the pass asks for the ones a few places ahead while it calls this
+    // one, so that their first reads do not wait.
+    constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            if (const Component* next = list[i + kAhead]) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(&next->started_);
+            }
         Component* c = list[i];
         if (!c || !c->started_) continue;
         switch (which) {
@@ -302,27 +310,36 @@ void Runtime::ProcessDestroyQueue() {
         }
     std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return d.target.IsNull(); });
 
-    bool any = false;
     // OnDestroy may destroy more; bounded so that a destroy loop cannot hang the frame.
+    destroyedObjects_.clear();
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
         auto batch = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (auto& ref : batch) {
             Object* o = ref.Get();
             if (!o) continue;
-            any = true;
             if (auto* go = dynamic_cast<GameObject*>(o))
-                DestroyNow(go);
+                DestroyNow(go, &destroyedObjects_);
             else if (auto* c = dynamic_cast<Component*>(o))
                 DestroyComponentNow(c);
         }
     }
-    if (any) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
+    if (destroyedObjects_.empty()) return; // components alone (a bill's body): the object list stays
+    // The objects destroyed here leave the list, found by their addresses: the list's objects are not
+    // visited. One at such an address that is alive is a new object in a place freed meanwhile (by a
+    // DestroyImmediate in an OnDestroy), and stays.
+    std::sort(destroyedObjects_.begin(), destroyedObjects_.end());
+    std::erase_if(objects_, [this](const std::unique_ptr<GameObject>& g) {
+        return std::binary_search(destroyedObjects_.begin(), destroyedObjects_.end(), g.get()) &&
+               g->IsDestroyed();
+    });
+    destroyedObjects_.clear();
 }
 
-void Runtime::DestroyNow(GameObject* root) {
+void Runtime::DestroyNow(GameObject* root, std::vector<GameObject*>* destroyed) {
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
+    if (destroyed) destroyed->insert(destroyed->end(), subtree.begin(), subtree.end());
     for (GameObject* go : subtree) {
         go->pendingDestroy_ = true;
         for (size_t i = 0; i < go->components_.size(); ++i) {

@@ -132,7 +132,8 @@ private:
     void RunRoutines();
     bool StepRoutine(RoutineEntry& entry);
     void ProcessDestroyQueue();
-    void DestroyNow(GameObject* go);
+    // With `destroyed`, the objects destroyed (the whole subtree) are added to it.
+    void DestroyNow(GameObject* go, std::vector<GameObject*>* destroyed = nullptr);
     void DestroyComponentNow(Component* c);
     void SetComponentActive(Component* c, bool active);
     void AddToUpdateLists(Component* c);
@@ -149,6 +150,7 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<PendingDestroy> delayedDestroy_;
+    std::vector<GameObject*> destroyedObjects_; // by the destroy pass, kept for its capacity
     std::vector<InvokeEntry> invokes_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     unsigned nextRoutineId_ = 0;

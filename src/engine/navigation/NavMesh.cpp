@@ -234,7 +234,7 @@ void NavMesh::Refresh() {
     for (auto& ref : s.obstacles) {
         NavMeshObstacle* obstacle = ref.Get();
         if (!obstacle) continue;
-        const NavObstacleShape shape = obstacle->Shape();
+        const NavObstacleShape shape = obstacle->CurrentShape();
         const bool carve = obstacle->carve, builtCarve = obstacle->builtCarve_;
         if (shape == obstacle->builtShape_ && carve == builtCarve) continue;
         if (!carve || !builtCarve) s.softDirty = true; // the steering shapes move or change

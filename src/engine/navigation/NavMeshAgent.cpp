@@ -44,8 +44,8 @@ void NavMeshAgent::OnDisable() {
 // ---- position ----
 
 void NavMeshAgent::WritePosition(Vector3 p) {
-    if (!(transform()->position() == p)) transform()->SetPosition(p);
-    lastPosition_ = transform()->position();
+    if (!(position_.Read(*transform()) == p)) transform()->SetPosition(p);
+    lastPosition_ = position_.Read(*transform());
 }
 
 bool NavMeshAgent::Place(Vector3 position) {
@@ -63,7 +63,7 @@ bool NavMeshAgent::Place(Vector3 position) {
 bool NavMeshAgent::Sync() {
     if (!isActiveAndEnabled()) return false;
     NavMeshGrid& grid = NavMesh::Grid();
-    const Vector3 pos = transform()->position();
+    const Vector3 pos = position_.Read(*transform());
     const bool moved = !(pos == lastPosition_);
     const bool rebuilt = meshVersion_ != NavMesh::Version();
     if (!moved && !rebuilt) return onMesh_;
@@ -115,7 +115,9 @@ bool NavMeshAgent::Warp(Vector3 position) {
     return true;
 }
 
-Vector3 NavMeshAgent::destination() const { return hasPath_ ? destination_ : transform()->position(); }
+Vector3 NavMeshAgent::destination() const {
+    return hasPath_ ? destination_ : transform()->position();
+}
 
 // ---- path ----
 
@@ -186,7 +188,7 @@ void NavMeshAgent::ResetPath() {
 float NavMeshAgent::remainingDistance() const {
     if (!hasPath_ || path_.corners.empty()) return 0.0f;
     const size_t k = std::min(static_cast<size_t>(std::max(corner_, 0)), path_.corners.size() - 1);
-    return Vector3::Distance(transform()->position(), path_.corners[k]) + lengthAfter_[k];
+    return Vector3::Distance(position_.Read(*transform()), path_.corners[k]) + lengthAfter_[k];
 }
 
 Vector3 NavMeshAgent::steeringTarget() const {

@@ -14,6 +14,7 @@
 // farther away it is not on the mesh (isOnNavMesh() false) and stands still until the mesh or its position
 // changes.
 #include "engine/core/Component.h"
+#include "engine/core/WorldPositionCache.h"
 #include "engine/math/Vector.h"
 #include "engine/navigation/NavMeshPath.h"
 
@@ -94,6 +95,9 @@ private:
     bool offPath_ = false;     // pushed or steered off the straight line to its corner
     unsigned meshVersion_ = 0; // mesh version the position and path were checked against
     Vector3 lastPosition_;     // where the agent last put (or found) its transform
+    // The transform's world position, read through the chain only after a change (most frames, the agent's
+    // own write).
+    mutable WorldPositionCache position_;
     double nextRepathTime_ = 0.0;
 };
 

@@ -5,7 +5,10 @@
 #include "engine/navigation/NavMeshAgent.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Engine {
 
@@ -63,12 +66,13 @@ Vector3 TryStep(const NavMeshGrid& grid, const std::vector<NavObstacleShape>& so
 // Adds the side-step and braking that an agent at `self` needs to let something at `other` (moving at
 // otherWish) pass. The side is chosen from `middle`, the centre of what is passed (for a box, its centre
 // rather than its nearest point, so that the choice holds while the agent slides along it).
+// `otherSpeed` is otherWish.Magnitude(), which the caller knows.
 void GiveWay(Vector2 self, Vector2 selfWish, float selfSpeed, Vector2 dir, Vector2 right, Vector2 other,
-             Vector2 otherWish, const Vector2* middle, float combinedRadius, Vector2& lateral,
-             float& forward) {
+             Vector2 otherWish, float otherSpeed, const Vector2* middle, float combinedRadius,
+             Vector2& lateral, float& forward) {
     const Vector2 d = other - self;
     const float wanted = combinedRadius + kMargin;
-    const float reach = wanted + (selfSpeed + otherWish.Magnitude()) * kHorizon;
+    const float reach = wanted + (selfSpeed + otherSpeed) * kHorizon;
     const float dd = d.SqrMagnitude();
     if (dd > reach * reach) return;
     const Vector2 relative = selfWish - otherWish;
@@ -116,13 +120,38 @@ struct NavMeshCrowd::Work {
 
 namespace {
 
-// What the pair loops read of each agent, packed together so that a pass over the others stays in cache.
-struct Near {
-    float x, z, radius, wishSpeed;
-    int priority;
+// What the pair loops read of each agent, in columns so that a pass over the others is a few vector
+// operations; kept for their capacity, like the work list.
+struct Columns {
+    std::vector<float> x, z, radius, wishSpeed;
+    std::vector<int> priority;
+    std::vector<std::uint8_t> flag; // a pass's answer per agent, padded to whole words
+    void Resize(size_t n) {
+        x.resize(n);
+        z.resize(n);
+        radius.resize(n);
+        wishSpeed.resize(n);
+        priority.resize(n);
+        flag.assign((n + 7) / 8 * 8, 0);
+    }
 };
-std::vector<Near> packed; // kept for its capacity, like the work list
+Columns columns;
 std::vector<int> candidates;
+
+static_assert(std::endian::native == std::endian::little, "ForEachFlagged reads the flags a word at a time");
+
+// Calls f(j) for every j in [from, n) whose flag is set, in order; f returns false to stop.
+template <class F> void ForEachFlagged(const std::vector<std::uint8_t>& flag, size_t from, size_t n, F&& f) {
+    for (size_t base = from / 8 * 8; base < n; base += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, flag.data() + base, sizeof word);
+        while (word) {
+            const size_t j = base + static_cast<size_t>(std::countr_zero(word)) / 8;
+            word &= word - 1;
+            if (j >= from && j < n && !f(j)) return;
+        }
+    }
+}
 
 // Line of sight from the agent's frame-start position, remembering the answer for a repeat of the same cast.
 bool ClearFrom(const NavMeshGrid& grid, Vector3 from, Vector3 to, Vector3& castTo, bool& castValid,
@@ -174,18 +203,23 @@ void NavMeshCrowd::Wish(Work& w, NavMeshGrid& grid, float dt, double now) {
 }
 
 void NavMeshCrowd::Avoid(std::vector<Work>& work, const std::vector<NavObstacleShape>& soft) {
-    // GiveWay ignores an agent farther than the two radii, the margin and a second of both speeds; with
-    // the largest radius and speed of the crowd that bounds, per axis, which agents need a closer look.
-    float maxRadius = 0.0f, maxSpeed = 0.0f;
     const size_t n = work.size();
-    packed.resize(n);
-    candidates.resize(n + 1);
-    for (size_t j = 0; j < work.size(); ++j) {
+    columns.Resize(n);
+    candidates.resize(n);
+    for (size_t j = 0; j < n; ++j) {
         const Work& w = work[j];
-        packed[j] = {w.position.x, w.position.z, w.radius, w.wishSpeed, w.priority};
-        maxRadius = std::max(maxRadius, w.radius);
-        maxSpeed = std::max(maxSpeed, w.wishSpeed);
+        columns.x[j] = w.position.x;
+        columns.z[j] = w.position.z;
+        columns.radius[j] = w.radius;
+        columns.wishSpeed[j] = w.wishSpeed;
+        columns.priority[j] = w.priority;
     }
+    const float* xs = columns.x.data();
+    const float* zs = columns.z.data();
+    const float* radii = columns.radius.data();
+    const float* speeds = columns.wishSpeed.data();
+    const int* priorities = columns.priority.data();
+    std::uint8_t* flag = columns.flag.data();
     for (size_t i = 0; i < work.size(); ++i) {
         Work& wi = work[i];
         if (!wi.moving) continue;
@@ -193,32 +227,33 @@ void NavMeshCrowd::Avoid(std::vector<Work>& work, const std::vector<NavObstacleS
         const Vector2 dir = wi.wish / wi.speed;
         const Vector2 right{dir.y, -dir.x};
         const Vector2 self = Flat(wi.position);
-        // Widened a little so that rounding never drops an agent GiveWay would consider.
-        const float reach =
-            (wi.radius + maxRadius + kMargin + (wi.speed + maxSpeed) * kHorizon) * 1.01f + 1e-3f;
-        // The candidates first, in a pass without branches, then GiveWay over them in the same order.
-        const Near* all = packed.data();
-        int* picked = candidates.data();
-        size_t count = 0;
+        // GiveWay ignores an agent farther than the two radii, the margin and a second of both speeds, so
+        // only those within that on each axis are candidates; widened a little so that rounding never
+        // drops one GiveWay would consider. The candidates first, in a pass without branches, then GiveWay
+        // over them in the same order.
+        const float own = wi.radius + kMargin + wi.speed * kHorizon;
         for (size_t j = 0; j < n; ++j) {
-            picked[count] = static_cast<int>(j);
-            const int near = static_cast<int>(all[j].priority <= priority) &
-                             static_cast<int>(std::fabs(all[j].x - self.x) <= reach) &
-                             static_cast<int>(std::fabs(all[j].z - self.y) <= reach) &
-                             static_cast<int>(j != i);
-            count += static_cast<size_t>(near);
+            const float reach = (own + radii[j] + speeds[j] * kHorizon) * 1.01f + 1e-3f;
+            flag[j] = static_cast<std::uint8_t>(static_cast<int>(priorities[j] <= priority) &
+                                                static_cast<int>(std::fabs(xs[j] - self.x) <= reach) &
+                                                static_cast<int>(std::fabs(zs[j] - self.y) <= reach));
         }
+        flag[i] = 0;
+        size_t count = 0;
+        ForEachFlagged(columns.flag, 0, n, [&](size_t j) {
+            candidates[count++] = static_cast<int>(j);
+            return true;
+        });
         Vector2 lateral;
         float forward = 1.0f;
         for (size_t c = 0; c < count; ++c) {
-            const auto j = static_cast<size_t>(picked[c]);
-            const Near& o = all[j];
-            GiveWay(self, wi.wish, wi.speed, dir, right, {o.x, o.z}, work[j].wish, nullptr,
-                    wi.radius + o.radius, lateral, forward);
+            const auto j = static_cast<size_t>(candidates[c]);
+            GiveWay(self, wi.wish, wi.speed, dir, right, {xs[j], zs[j]}, work[j].wish, speeds[j], nullptr,
+                    wi.radius + radii[j], lateral, forward);
         }
         for (const auto& o : soft) {
             if (!SoftObstacleApplies(o, wi.position.y) || o.area.Contains(Flat(wi.position))) continue;
-            GiveWay(self, wi.wish, wi.speed, dir, right, o.area.ClosestPoint(self), {}, &o.area.center,
+            GiveWay(self, wi.wish, wi.speed, dir, right, o.area.ClosestPoint(self), {}, 0.0f, &o.area.center,
                     wi.radius, lateral, forward);
         }
         if (lateral.SqrMagnitude() == 0.0f && forward >= 1.0f) continue;
@@ -273,41 +308,68 @@ void NavMeshCrowd::Advance(Work& w, const NavMeshGrid& grid, const std::vector<N
 // Pushes overlapping agents apart: the less important one moves, equals share the push.
 void NavMeshCrowd::Separate(std::vector<Work>& work, const NavMeshGrid& grid,
                             const std::vector<NavObstacleShape>& soft) {
-    // The pair test reads the packed copy, which follows every push.
-    packed.resize(work.size());
-    for (size_t j = 0; j < work.size(); ++j) {
+    // The pair test reads the columns, which follow every push.
+    const size_t n = work.size();
+    columns.Resize(n);
+    float* xs = columns.x.data();
+    float* zs = columns.z.data();
+    const float* radii = columns.radius.data();
+    std::uint8_t* flag = columns.flag.data();
+    for (size_t j = 0; j < n; ++j) {
         const Work& w = work[j];
-        packed[j] = {w.final.x, w.final.z, w.radius, w.wishSpeed, w.priority};
+        xs[j] = w.final.x;
+        zs[j] = w.final.z;
+        columns.radius[j] = w.radius;
     }
-    for (size_t i = 0; i < work.size(); ++i)
-        for (size_t j = i + 1; j < work.size(); ++j) {
-            const float combined = packed[i].radius + packed[j].radius;
-            const Vector2 d{packed[j].x - packed[i].x, packed[j].z - packed[i].z};
-            const float dd = d.SqrMagnitude();
-            if (dd >= combined * combined) continue;
-            Work& a = work[i];
-            Work& b = work[j];
-            const float dist = std::sqrt(dd);
-            const Vector2 n = dist > 1e-5f ? d / dist : Vector2{1.0f, 0.0f};
-            const float overlap = combined - dist;
-            const int pa = a.priority, pb = b.priority;
-            const float shareA = pa < pb ? 0.0f : (pa > pb ? 1.0f : 0.5f);
-            const float shareB = 1.0f - shareA;
-            if (shareA > 0) {
-                Vector3 p = TryStep(grid, soft, a.final, n * (-overlap * shareA), a.radius);
-                if (!(p == a.final)) a.agent->offPath_ = true;
-                a.final = p;
-                packed[i].x = p.x;
-                packed[i].z = p.z;
+    for (size_t i = 0; i < n; ++i) {
+        // The overlaps with the later agents, found in a pass without branches; after a push moves agent
+        // i, the rest of the row is looked at again from where it moved to.
+        size_t from = i + 1;
+        while (from < n) {
+            const float xi = xs[i], zi = zs[i], ri = radii[i];
+            for (size_t j = from; j < n; ++j) {
+                const float combined = ri + radii[j];
+                const float dx = xs[j] - xi, dz = zs[j] - zi;
+                flag[j] = static_cast<std::uint8_t>(!(dx * dx + dz * dz >= combined * combined));
             }
-            if (shareB > 0) {
-                Vector3 p = TryStep(grid, soft, b.final, n * (overlap * shareB), b.radius);
-                if (!(p == b.final)) b.agent->offPath_ = true;
-                b.final = p;
-                packed[j].x = p.x;
-                packed[j].z = p.z;
-            }
+            size_t next = n;
+            ForEachFlagged(columns.flag, from, n, [&](size_t j) {
+                Work& a = work[i];
+                Work& b = work[j];
+                const float combined = radii[i] + radii[j];
+                const Vector2 d{xs[j] - xs[i], zs[j] - zs[i]};
+                const float dd = d.SqrMagnitude();
+                const float dist = std::sqrt(dd);
+                const Vector2 nrm = dist > 1e-5f ? d / dist : Vector2{1.0f, 0.0f};
+                const float overlap = combined - dist;
+                const int pa = a.priority, pb = b.priority;
+                const float shareA = pa < pb ? 0.0f : (pa > pb ? 1.0f : 0.5f);
+                const float shareB = 1.0f - shareA;
+                bool movedA = false;
+                if (shareA > 0) {
+                    Vector3 p = TryStep(grid, soft, a.final, nrm * (-overlap * shareA), a.radius);
+                    if (!(p == a.final)) {
+                        a.agent->offPath_ = true;
+                        movedA = true;
+                    }
+                    a.final = p;
+                    xs[i] = p.x;
+                    zs[i] = p.z;
+                }
+                if (shareB > 0) {
+                    Vector3 p = TryStep(grid, soft, b.final, nrm * (overlap * shareB), b.radius);
+                    if (!(p == b.final)) b.agent->offPath_ = true;
+                    b.final = p;
+                    xs[j] = p.x;
+                    zs[j] = p.z;
+                }
+                if (!movedA) return true;
+                next = j + 1;
+                return false;
+            });
+            from = next;
         }
+    }
 }
 
 void NavMeshCrowd::Commit(Work& w, float dt) {

@@ -428,14 +428,11 @@ bool NavMeshGrid::Nearest(Vector3 point, float maxDistance, int region, NavMeshH
 
 // ---- line of sight ----
 
-float NavMeshGrid::SegmentBlockedAt(Vector3 a, Vector3 b) const {
-    if (Empty()) return 0.0f;
-    const double ax = (a.x - originX_) / cellSize_, az = (a.z - originZ_) / cellSize_;
-    const double bx = (b.x - originX_) / cellSize_, bz = (b.z - originZ_) / cellSize_;
-    int ix = static_cast<int>(std::floor(ax)), iz = static_cast<int>(std::floor(az));
-    const int ex = static_cast<int>(std::floor(bx)), ez = static_cast<int>(std::floor(bz));
-    if (!IsWalkableCell(ix, iz)) return 0.0f;
-    if (ix == ex && iz == ez) return -1.0f; // a step inside one cell: nothing to walk through
+namespace {
+// The cell walk of SegmentBlockedAt. `Open(x, z)` tells whether a cell may be walked through; the walk only
+// ever asks about cells within two of the box of its first and last cell.
+template <class Open>
+float WalkCells(double ax, double az, double bx, double bz, int ix, int iz, int ex, int ez, Open&& open) {
     const double dx = bx - ax, dz = bz - az;
     const int stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0), stepZ = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
     const double inf = std::numeric_limits<double>::infinity();
@@ -448,8 +445,7 @@ float NavMeshGrid::SegmentBlockedAt(Vector3 a, Vector3 b) const {
         if (t > 1.0) break;
         if (std::fabs(tx - tz) < 1e-9) {
             // Through a shared corner: both cells beside it must be walkable.
-            if (!IsWalkableCell(ix + stepX, iz) || !IsWalkableCell(ix, iz + stepZ))
-                return static_cast<float>(t);
+            if (!open(ix + stepX, iz) || !open(ix, iz + stepZ)) return static_cast<float>(t);
             ix += stepX;
             iz += stepZ;
             tx += deltaX;
@@ -461,9 +457,32 @@ float NavMeshGrid::SegmentBlockedAt(Vector3 a, Vector3 b) const {
             iz += stepZ;
             tz += deltaZ;
         }
-        if (!IsWalkableCell(ix, iz)) return static_cast<float>(t);
+        if (!open(ix, iz)) return static_cast<float>(t);
     }
     return -1.0f;
+}
+} // namespace
+
+float NavMeshGrid::SegmentBlockedAt(Vector3 a, Vector3 b) const {
+    if (Empty()) return 0.0f;
+    const double ax = (a.x - originX_) / cellSize_, az = (a.z - originZ_) / cellSize_;
+    const double bx = (b.x - originX_) / cellSize_, bz = (b.z - originZ_) / cellSize_;
+    const int ix = static_cast<int>(std::floor(ax)), iz = static_cast<int>(std::floor(az));
+    const int ex = static_cast<int>(std::floor(bx)), ez = static_cast<int>(std::floor(bz));
+    if (!IsWalkableCell(ix, iz)) return 0.0f;
+    if (ix == ex && iz == ez) return -1.0f; // a step inside one cell: nothing to walk through
+    // A walk that stays well inside the grid reads the cells without checking each against its edges.
+    // Within two cells of the box of the first and last cell: a rounding of the last crossing may take
+    // the walk one cell past the last, and a corner looks at the cells beside it.
+    constexpr int kSlack = 2;
+    if (std::min(ix, ex) - kSlack >= 0 && std::min(iz, ez) - kSlack >= 0 &&
+        std::max(ix, ex) + kSlack < width_ && std::max(iz, ez) + kSlack < depth_) {
+        const std::uint8_t* cells = walkable_.data();
+        const int width = width_;
+        return WalkCells(ax, az, bx, bz, ix, iz, ex, ez,
+                         [cells, width](int x, int z) { return cells[z * width + x] != 0; });
+    }
+    return WalkCells(ax, az, bx, bz, ix, iz, ex, ez, [this](int x, int z) { return IsWalkableCell(x, z); });
 }
 
 bool NavMeshGrid::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit) const {

@@ -36,4 +36,15 @@ NavObstacleShape NavMeshObstacle::Shape() const {
     return s;
 }
 
+const NavObstacleShape& NavMeshObstacle::CurrentShape() {
+    const std::uint64_t version = transform()->chainVersion();
+    if (version != shapeVersion_ || !(center == shapeCenter_) || !(size == shapeSize_)) {
+        shape_ = Shape();
+        shapeVersion_ = version;
+        shapeCenter_ = center;
+        shapeSize_ = size;
+    }
+    return shape_;
+}
+
 } // namespace Engine

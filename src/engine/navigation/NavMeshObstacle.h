@@ -7,6 +7,8 @@
 #include "engine/math/Vector.h"
 #include "engine/navigation/NavMeshGrid.h"
 
+#include <cstdint>
+
 namespace Engine {
 
 class NavMeshObstacle : public Component {
@@ -25,8 +27,15 @@ public:
 
 private:
     friend class NavMesh;
+    // Shape(), worked out again only when the transform chain, the centre or the size changed since the
+    // last call (the mesh looks at every obstacle once a frame, and nearly all stand still).
+    const NavObstacleShape& CurrentShape();
+
     NavObstacleShape builtShape_;
     bool builtCarve_ = true;
+    NavObstacleShape shape_;
+    std::uint64_t shapeVersion_ = 0; // the transform's chain version when shape_ was taken; 0: never
+    Vector3 shapeCenter_, shapeSize_;
 };
 
 } // namespace Engine

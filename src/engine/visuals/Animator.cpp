@@ -3,6 +3,8 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 
+#include <utility>
+
 namespace Engine {
 namespace {
 const auto g_animator = TypeRegistry::Component<Animator>("Animator")
@@ -25,20 +27,25 @@ const char* KindName(AnimatorParameterType t) {
 } // namespace
 
 const Animator::Parameter* Animator::Find(int id) const {
-    for (const Parameter& p : parameters_)
-        if (p.id == id) return &p;
+    if (lastFound_ < parameters_.size() && parameters_[lastFound_].id == id) return &parameters_[lastFound_];
+    for (size_t k = 0; k < parameters_.size(); ++k)
+        if (parameters_[k].id == id) {
+            lastFound_ = k;
+            return &parameters_[k];
+        }
     return nullptr;
 }
 
 Animator::Parameter* Animator::Find(int id) {
-    for (Parameter& p : parameters_)
-        if (p.id == id) return &p;
-    return nullptr;
+    return const_cast<Parameter*>(std::as_const(*this).Find(id));
 }
 
 Animator::Parameter* Animator::WriteNamed(std::string_view name, AnimatorParameterType type) {
     Parameter* p = Write(StringToHash(name), type);
-    if (p && p->name.empty()) p->name = name; // once, on the first write by name
+    if (p) {
+        std::string& stored = names_[static_cast<size_t>(p - parameters_.data())];
+        if (stored.empty()) stored = name; // once, on the first write by name
+    }
     return p;
 }
 
@@ -49,6 +56,7 @@ Animator::Parameter* Animator::Write(int id, AnimatorParameterType type) {
         return nullptr;
     }
     Parameter& p = parameters_.emplace_back();
+    names_.emplace_back();
     p.id = id;
     p.type = type;
     return &p;
@@ -65,7 +73,8 @@ const Animator::Parameter* Animator::Read(int id, AnimatorParameterType type) co
 void Animator::ReportMismatch(const Parameter& p, AnimatorParameterType used) const {
     if (p.mismatchReported) return;
     p.mismatchReported = true;
-    std::string label = p.name.empty() ? "#" + std::to_string(p.id) : "\"" + p.name + "\"";
+    const std::string& name = names_[static_cast<size_t>(&p - parameters_.data())];
+    std::string label = name.empty() ? "#" + std::to_string(p.id) : "\"" + name + "\"";
     Log::Warning("Animator: parameter " + label + " is of type " + KindName(p.type) + "; a " +
                      KindName(used) + " access is ignored",
                  this);

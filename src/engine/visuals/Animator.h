@@ -15,7 +15,7 @@
 
 namespace Engine {
 
-enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+enum class AnimatorParameterType : std::uint8_t { Float, Int, Bool, Trigger };
 
 class Animator : public Component {
 public:
@@ -92,14 +92,14 @@ public:
     int parameterCount() const { return static_cast<int>(parameters_.size()); }
 
 private:
+    // Kept small, with the names apart, so that the search on every write stays within a cache line or two.
     struct Parameter {
         int id = 0;
         AnimatorParameterType type = AnimatorParameterType::Float;
-        float f = 0;
-        int i = 0;
         bool b = false;
         mutable bool mismatchReported = false;
-        std::string name; // empty when only ever addressed by hash
+        float f = 0;
+        int i = 0;
     };
 
     const Parameter* Find(int id) const;
@@ -115,6 +115,8 @@ private:
     }
 
     std::vector<Parameter> parameters_;
+    std::vector<std::string> names_; // by the parameters' places; empty when only ever addressed by hash
+    mutable size_t lastFound_ = 0;   // the place of the last parameter found: most writes repeat one
 };
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorldPositionCache.h"
 #include "engine/math/Vector.h"
 
 class Follow3DObject : public Engine::Component {
@@ -18,4 +19,8 @@ public:
     void SetFollowTarget(Engine::Transform* target);
 
     void LateUpdate() override;
+
+private:
+    // Most targets and widgets stand still from frame to frame.
+    Engine::WorldPositionCache targetPosition_, selfPosition_;
 };

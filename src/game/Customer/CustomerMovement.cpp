@@ -117,8 +117,7 @@ void CustomerMovement::Update() {
     if (!owner) return;
     if (owner->CustomerState == Customer::CustomerStates::InQueue && a && a->enabled() &&
         a->remainingDistance() < kQueueFacingDistance && a->velocity().Magnitude() < kQueueFacingSpeed) {
-        if (CustomerQueue* queue = owner->TargetCustomerQueue.Get())
-            owner->transform()->SetRotation(Engine::Quaternion::Euler(queue->CustomerFacingRotations));
+        if (CustomerQueue* queue = owner->TargetCustomerQueue.Get()) FaceTheLine(*owner->transform(), *queue);
     }
 
     if (isLeaving) {
@@ -129,6 +128,18 @@ void CustomerMovement::Update() {
             OnCustomerReachedExitPoint.Raise();
         }
     }
+}
+
+void CustomerMovement::FaceTheLine(Engine::Transform& t, const CustomerQueue& queue) {
+    const Engine::Vector3 angles = queue.CustomerFacingRotations;
+    if (!(angles == facingAngles_)) {
+        facingAngles_ = angles;
+        facing_ = Engine::Quaternion::Euler(angles);
+    }
+    // A customer standing in line already turned (a root object, whose rotation is what SetRotation
+    // stored) is not written again, so that nothing watching it sees a change every frame.
+    if (!t.parent() && t.localRotation == facing_.Normalized()) return;
+    t.SetRotation(facing_);
 }
 
 namespace {

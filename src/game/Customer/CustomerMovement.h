@@ -11,6 +11,7 @@
 namespace Ostrel {
 
 class Customer;
+class CustomerQueue;
 class ICustomerTarget;
 
 class CustomerMovement : public Engine::Component {
@@ -47,10 +48,14 @@ public:
 
 private:
     void HandleCustomerTargetSet(ICustomerTarget* target);
+    // Turns the customer the way the line looks (the turn is worked out again only when the line's changes).
+    void FaceTheLine(Engine::Transform& t, const CustomerQueue& queue);
 
     Engine::Ref<Engine::NavMeshAgent> agent_;
     Engine::Ref<Customer> customer;
     bool isLeaving = false;
+    Engine::Vector3 facingAngles_;
+    Engine::Quaternion facing_ = Engine::Quaternion::Euler(Engine::Vector3{});
     Engine::SubscriptionId targetSetSubscription_ = 0;
 };
 

@@ -27,9 +27,9 @@ void RestingBills::Add(Money* bill) {
     bill->restIndex_ = static_cast<int>(cell.size());
     bill->restVersion_ = bill->transform()->chainVersion();
     cell.push_back(bill);
-    if (bill->transform()->parent()) {
+    if (const Engine::Transform* slot = bill->transform()->parent()) {
         bill->stackedIndex_ = static_cast<int>(stacked_.size());
-        stacked_.push_back(bill);
+        stacked_.push_back({bill, bill->transform(), slot, slot->parent(), bill->restVersion_});
     }
     reach_ = std::max(reach_, bill->playerDistanceThreshold);
     ++count_;
@@ -52,7 +52,7 @@ void RestingBills::Remove(Money* bill) {
     if (bill->stackedIndex_ >= 0) {
         const size_t index = static_cast<size_t>(bill->stackedIndex_);
         stacked_[index] = stacked_.back();
-        stacked_[index]->stackedIndex_ = static_cast<int>(index);
+        stacked_[index].bill->stackedIndex_ = static_cast<int>(index);
         stacked_.pop_back();
         bill->stackedIndex_ = -1;
     }
@@ -63,12 +63,28 @@ namespace {
 bool WithinReach(const Money& bill, Engine::Vector3 point) {
     return !(Engine::Vector3::Distance(bill.transform()->position(), point) > bill.playerDistanceThreshold);
 }
+
 } // namespace
 
 void RestingBills::WakeMovedStacked(const Engine::Vector3* point, std::vector<Money*>* out) {
     moved_.clear();
-    for (Money* bill : stacked_)
-        if (bill->transform()->chainVersion() != bill->restVersion_) moved_.push_back(bill);
+    // The bill's chainVersion(), read from the transforms kept at filing, each only while those below it are
+    // unchanged: then the bill is still under the same slot and the slot under the same stack, so both are
+    // alive. The chain above a stack is walked once for a run of its bills (nothing moves while the bills
+    // are looked at).
+    const Engine::Transform* stack = nullptr;
+    std::uint64_t stackVersion = 0;
+    for (const Stacked& s : stacked_) {
+        bool moved = s.own->version() > s.version || s.slot->version() > s.version;
+        if (!moved && s.stack) {
+            if (s.stack != stack) {
+                stack = s.stack;
+                stackVersion = stack->chainVersion();
+            }
+            moved = stackVersion > s.version;
+        }
+        if (moved) moved_.push_back(s.bill);
+    }
     for (Money* bill : moved_) {
         bill->Wake();
         if (point && out && WithinReach(*bill, *point)) out->push_back(bill);

@@ -11,6 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Engine {
+class Transform;
+}
+
 namespace Ostrel {
 
 class Money;
@@ -40,7 +44,16 @@ private:
     static std::int64_t CellOf(float coordinate);
 
     std::unordered_map<std::int64_t, std::vector<Money*>> cells_;
-    std::vector<Money*> stacked_; // the resting bills under a parent
+    // A resting bill under a parent, with the transforms its check reads: the check compares their versions
+    // without a visit to the bill (a bill, slot or stack that changes parent gets a new version itself).
+    struct Stacked {
+        Money* bill;
+        const Engine::Transform* own;
+        const Engine::Transform* slot;  // the bill's parent
+        const Engine::Transform* stack; // the slot's parent, or null
+        std::uint64_t version;          // the bill's chain version when it was filed
+    };
+    std::vector<Stacked> stacked_;
     std::vector<Money*> moved_;
     float reach_ = 0; // the largest reach of the bills filed since the grid was last empty
     size_t count_ = 0;
