@@ -13,7 +13,8 @@ void LoadContext::Fail(const std::string& what) const {
 }
 
 void ReadFloats(const ContentValue& j, float* out, size_t count, const LoadContext& ctx, const char* what) {
-    if (!j.is_array() || j.size() != count) ctx.Fail(std::string("expected ") + what + ", found " + JsonKind(j));
+    if (!j.is_array() || j.size() != count)
+        ctx.Fail(std::string("expected ") + what + ", found " + JsonKind(j));
     for (size_t i = 0; i < count; ++i) {
         if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what + " of numbers");
         out[i] = j[i].get<float>();
@@ -62,7 +63,8 @@ Object* ResolveReference(const ContentValue& j, const LoadContext& ctx,
                          const std::function<Object*(GameObject*)>& pick,
                          const std::function<Object*(Component*)>& accept, const std::string& typeName) {
     if (j.is_null()) return nullptr;
-    if (!j.is_string()) ctx.Fail("expected a reference (an object id or \"asset:address\"), found " + JsonKind(j));
+    if (!j.is_string())
+        ctx.Fail("expected a reference (an object id or \"asset:address\"), found " + JsonKind(j));
     std::string text = j.get<std::string>();
     if (text.empty()) return nullptr;
     if (text.rfind("asset:", 0) == 0) {
