@@ -1,5 +1,6 @@
 // WorldPositionCache reads a transform's world position again after any change in its chain: its own move,
-// a parent's move or turn, a new parent, or a read of another transform.
+// a parent's move or turn, a new parent, or a read of another transform. A write of the values a transform
+// already has is no change: its version, which the cache and the physics watch, stays.
 #include "support/EngineFixture.h"
 
 #include "engine/core/GameObject.h"
@@ -54,6 +55,23 @@ TEST_F(WorldPositionCacheTest, FollowsEveryChangeInTheChain) {
         EXPECT_EQ(cache.Read(self), self.position()) << c.what;
         EXPECT_EQ(cache.Read(other), other.position()) << c.what << ", then another transform";
     }
+}
+
+// (A root's values are stored as written; under a parent the round trip through its pose may differ in the
+// last bit, and that is a change.)
+TEST_F(WorldPositionCacheTest, AWriteOfTheSameValuesIsNoChange) {
+    Transform& t = *GameObject::Create("Root")->transform();
+    t.SetPosition({4, 0, 1});
+    t.SetRotation(Quaternion::Euler({0, 45, 0}));
+    const std::uint64_t version = t.version();
+    t.SetPosition(t.position());
+    t.SetRotation(t.rotation());
+    EXPECT_EQ(t.version(), version);
+    t.SetPosition(t.position() + Vector3{0, 1, 0});
+    EXPECT_GT(t.version(), version) << "moved";
+    const std::uint64_t moved = t.version();
+    t.SetRotation(Quaternion::Euler({0, 90, 0}));
+    EXPECT_GT(t.version(), moved) << "turned";
 }
 
 } // namespace

@@ -42,9 +42,12 @@ Vector3 Transform::position() const {
     return posed ? posed->TransformPoint(localPosition) : localPosition;
 }
 
+// An equal write is no change: what watches the transform or caches its world values has nothing to redo.
 void Transform::SetPosition(Vector3 world) {
     const Transform* posed = posedParent();
-    localPosition = posed ? posed->InverseTransformPoint(world) : world;
+    const Vector3 local = posed ? posed->InverseTransformPoint(world) : world;
+    if (local == localPosition) return;
+    localPosition = local;
     MarkChanged();
 }
 
@@ -55,7 +58,9 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* posed = posedParent();
-    localRotation = posed ? (posed->rotation().Inverse() * world).Normalized() : world.Normalized();
+    const Quaternion local = posed ? (posed->rotation().Inverse() * world).Normalized() : world.Normalized();
+    if (local == localRotation) return;
+    localRotation = local;
     MarkChanged();
 }
 

@@ -136,9 +136,6 @@ void CustomerMovement::FaceTheLine(Engine::Transform& t, const CustomerQueue& qu
         facingAngles_ = angles;
         facing_ = Engine::Quaternion::Euler(angles);
     }
-    // A customer standing in line already turned (a root object, whose rotation is what SetRotation
-    // stored) is not written again, so that nothing watching it sees a change every frame.
-    if (!t.parent() && t.localRotation == facing_.Normalized()) return;
     t.SetRotation(facing_);
 }
 
