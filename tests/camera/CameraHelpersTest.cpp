@@ -52,6 +52,23 @@ TEST_F(CameraHelpersTest, ALabelStaysUprightWithItsFrontToTheCamera) {
     const Engine::Vector3 away = Engine::Vector3{-10, 0, 10}.Normalized();
     ExpectNear(forward, away);
     ExpectNear(label->transform()->up(), {0, 1, 0});
+
+    // A frame in which nothing moved leaves the label as it is, not even marked as changed.
+    const std::uint64_t version = label->transform()->version();
+    Frame(kFrame);
+    EXPECT_EQ(label->transform()->version(), version);
+
+    // It turns again when the camera moves, and when something above the label moves it.
+    cameraTransform()->SetPosition({-10, 20, -10});
+    Frame(kFrame);
+    ExpectNear(label->transform()->forward(), Engine::Vector3{10, 0, 10}.Normalized());
+    Engine::GameObject* cart = Create("Cart", {0, 0, 0});
+    label->transform()->SetParent(cart->transform());
+    Frame(kFrame);
+    cart->transform()->SetPosition({-10, 0, 0});
+    Frame(kFrame);
+    ExpectNear(label->transform()->forward(), Engine::Vector3{0, 0, 1});
+    ExpectNear(label->transform()->up(), {0, 1, 0});
 }
 
 TEST_F(CameraHelpersTest, AWidgetSitsOverItsObjectWithTwiceTheOffset) {

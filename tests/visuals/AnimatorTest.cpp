@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <set>
+#include <string>
 
 using namespace Engine;
 
@@ -112,6 +113,31 @@ TEST_F(AnimatorTest, AccessOfTheWrongKindIsIgnoredAndReportedOnce) {
     EXPECT_FALSE(animator->GetBool(42));
     ASSERT_EQ(logLines.size(), 2u);
     EXPECT_EQ(logLines[1].text, "Animator: parameter #42 is of type Int; a Bool access is ignored");
+}
+
+TEST_F(AnimatorTest, ManyParametersStayApartWithTheirNames) {
+    // More than the animator keeps in itself: the later ones live elsewhere and must read back alike.
+    const int count = 20;
+    for (int k = 0; k < count; ++k)
+        animator->SetInteger("Param" + std::to_string(k), k * 7);
+    animator->SetFloat("MoveSpeed", 2.5f);
+    for (int k = count - 1; k >= 0; --k) {
+        EXPECT_EQ(animator->GetInteger("Param" + std::to_string(k)), k * 7) << k;
+        EXPECT_EQ(animator->GetInteger(Animator::StringToHash("Param" + std::to_string(k))), k * 7) << k;
+    }
+    EXPECT_EQ(animator->GetFloat("MoveSpeed"), 2.5f);
+    EXPECT_EQ(animator->parameterCount(), count + 1);
+    EXPECT_TRUE(logLines.empty());
+
+    // A late parameter first written by hash takes its name from its first write by name.
+    animator->SetBool(Animator::StringToHash("Late"), true);
+    animator->SetBool("Late", false);
+    animator->SetFloat("Late", 1.0f);
+    animator->SetFloat("Param15", 1.0f);
+    ASSERT_EQ(logLines.size(), 2u);
+    EXPECT_EQ(logLines[0].text, "Animator: parameter \"Late\" is of type Bool; a Float access is ignored");
+    EXPECT_EQ(logLines[1].text, "Animator: parameter \"Param15\" is of type Int; a Float access is ignored");
+    EXPECT_FALSE(animator->GetBool("Late"));
 }
 
 } // namespace

@@ -146,6 +146,52 @@ TEST_F(CameraTest, ProjectionFollowsTheScreenSize) {
     ExpectNear(cam->WorldToScreenPoint({halfW, 0, 4}), {1000, 250, 4}, kTol, "right edge");
 }
 
+// Projections in a row must follow every change in between: the camera's own pose, its parent's (a rig),
+// and its lens settings, each compared with a camera made afresh with the same world pose and lens.
+TEST_F(CameraTest, RepeatedProjectionsFollowChangesOfPoseParentAndLens) {
+    GameObject* rig = GameObject::Create("Rig");
+    Camera* cam = Make("Main Camera", "MainCamera");
+    cam->transform()->SetParent(rig->transform(), false);
+    cam->transform()->localPosition = {0, 10, -10};
+    cam->transform()->localRotation = Quaternion::Euler(45, 0, 0);
+    cam->transform()->MarkChanged();
+    const Vector3 point{1, 0, 2};
+    const auto fresh = [&] {
+        Camera* other = Make("Reference");
+        other->transform()->SetPosition(cam->transform()->position());
+        other->transform()->SetRotation(cam->transform()->rotation());
+        other->orthographic = cam->orthographic;
+        other->fieldOfView = cam->fieldOfView;
+        other->orthographicSize = cam->orthographicSize;
+        const Vector3 s = other->WorldToScreenPoint(point);
+        Object::Destroy(other->gameObject());
+        return s;
+    };
+    const Vector3 first = cam->WorldToScreenPoint(point);
+    ExpectNear(first, fresh(), kTol, "at the start");
+
+    rig->transform()->SetPosition({5, 0, 0});
+    const Vector3 moved = cam->WorldToScreenPoint(point);
+    EXPECT_GT(first.x - moved.x, 100.0f) << "the rig moved right, so the point moves left";
+    ExpectNear(moved, fresh(), kTol, "after the rig moved");
+
+    rig->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+    ExpectNear(cam->WorldToScreenPoint(point), fresh(), kTol, "after the rig turned");
+
+    cam->transform()->localPosition = {0, 20, -10};
+    cam->transform()->MarkChanged();
+    ExpectNear(cam->WorldToScreenPoint(point), fresh(), kTol, "after a local edit");
+
+    cam->fieldOfView = 30;
+    ExpectNear(cam->WorldToScreenPoint(point), fresh(), kTol, "after a narrower view");
+    cam->orthographic = true;
+    ExpectNear(cam->WorldToScreenPoint(point), fresh(), kTol, "orthographic");
+    cam->orthographicSize = 2;
+    ExpectNear(cam->WorldToScreenPoint(point), fresh(), kTol, "after a smaller size");
+    Screen::SetResolution(800, 800);
+    ExpectNear(cam->WorldToScreenPoint(point), fresh(), kTol, "after a new resolution");
+}
+
 using ScreenTest = TestSupport::EngineFixture;
 
 TEST_F(ScreenTest, DefaultIsAPortraitPhoneWithTheWholeScreenSafe) {

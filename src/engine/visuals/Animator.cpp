@@ -3,8 +3,6 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 
-#include <utility>
-
 namespace Engine {
 namespace {
 const auto g_animator = TypeRegistry::Component<Animator>("Animator")
@@ -26,55 +24,61 @@ const char* KindName(AnimatorParameterType t) {
 }
 } // namespace
 
-const Animator::Parameter* Animator::Find(int id) const {
-    if (lastFound_ < parameters_.size() && parameters_[lastFound_].id == id) return &parameters_[lastFound_];
-    for (size_t k = 0; k < parameters_.size(); ++k)
-        if (parameters_[k].id == id) {
+size_t Animator::Find(int id) const {
+    if (lastFound_ < count_ && At(lastFound_).id == id) return lastFound_;
+    for (size_t k = 0; k < count_; ++k)
+        if (At(k).id == id) {
             lastFound_ = k;
-            return &parameters_[k];
+            return k;
         }
-    return nullptr;
-}
-
-Animator::Parameter* Animator::Find(int id) {
-    return const_cast<Parameter*>(std::as_const(*this).Find(id));
+    return kNone;
 }
 
 Animator::Parameter* Animator::WriteNamed(std::string_view name, AnimatorParameterType type) {
-    Parameter* p = Write(StringToHash(name), type);
-    if (p) {
-        std::string& stored = names_[static_cast<size_t>(p - parameters_.data())];
-        if (stored.empty()) stored = name; // once, on the first write by name
+    const size_t k = Place(StringToHash(name), type);
+    if (k == kNone) return nullptr;
+    Parameter& p = At(k);
+    if (!p.named) { // once, on the first write by name
+        if (names_.size() <= k) names_.resize(k + 1);
+        names_[k] = name;
+        p.named = true;
     }
-    return p;
-}
-
-Animator::Parameter* Animator::Write(int id, AnimatorParameterType type) {
-    if (Parameter* p = Find(id)) {
-        if (p->type == type) return p;
-        ReportMismatch(*p, type);
-        return nullptr;
-    }
-    Parameter& p = parameters_.emplace_back();
-    names_.emplace_back();
-    p.id = id;
-    p.type = type;
     return &p;
 }
 
+Animator::Parameter* Animator::Write(int id, AnimatorParameterType type) {
+    const size_t k = Place(id, type);
+    return k == kNone ? nullptr : &At(k);
+}
+
+size_t Animator::Place(int id, AnimatorParameterType type) {
+    if (const size_t k = Find(id); k != kNone) {
+        if (At(k).type == type) return k;
+        ReportMismatch(k, type);
+        return kNone;
+    }
+    const size_t k = count_++;
+    if (k >= kInline) more_.emplace_back();
+    Parameter& p = At(k);
+    p.id = id;
+    p.type = type;
+    return k;
+}
+
 const Animator::Parameter* Animator::Read(int id, AnimatorParameterType type) const {
-    const Parameter* p = Find(id);
-    if (!p) return nullptr;
-    if (p->type == type) return p;
-    ReportMismatch(*p, type);
+    const size_t k = Find(id);
+    if (k == kNone) return nullptr;
+    const Parameter& p = At(k);
+    if (p.type == type) return &p;
+    ReportMismatch(k, type);
     return nullptr;
 }
 
-void Animator::ReportMismatch(const Parameter& p, AnimatorParameterType used) const {
+void Animator::ReportMismatch(size_t k, AnimatorParameterType used) const {
+    const Parameter& p = At(k);
     if (p.mismatchReported) return;
     p.mismatchReported = true;
-    const std::string& name = names_[static_cast<size_t>(&p - parameters_.data())];
-    std::string label = name.empty() ? "#" + std::to_string(p.id) : "\"" + name + "\"";
+    std::string label = p.named && !names_[k].empty() ? "\"" + names_[k] + "\"" : "#" + std::to_string(p.id);
     Log::Warning("Animator: parameter " + label + " is of type " + KindName(p.type) + "; a " +
                      KindName(used) + " access is ignored",
                  this);

@@ -87,9 +87,9 @@ public:
     }
 
     // Whether the parameter has been written (of any kind).
-    bool HasParameter(std::string_view name) const { return Find(StringToHash(name)) != nullptr; }
-    bool HasParameter(int id) const { return Find(id) != nullptr; }
-    int parameterCount() const { return static_cast<int>(parameters_.size()); }
+    bool HasParameter(std::string_view name) const { return Find(StringToHash(name)) != kNone; }
+    bool HasParameter(int id) const { return Find(id) != kNone; }
+    int parameterCount() const { return static_cast<int>(count_); }
 
 private:
     // Kept small, with the names apart, so that the search on every write stays within a cache line or two.
@@ -98,25 +98,35 @@ private:
         AnimatorParameterType type = AnimatorParameterType::Float;
         bool b = false;
         mutable bool mismatchReported = false;
+        bool named = false; // its name is kept (written by name once)
         float f = 0;
         int i = 0;
     };
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // The first parameters live in the animator itself: a character's few are written every frame, and a
+    // separate block would be one more cache miss per write.
+    static constexpr size_t kInline = 8;
 
-    const Parameter* Find(int id) const;
-    Parameter* Find(int id);
+    Parameter& At(size_t k) { return k < kInline ? inline_[k] : more_[k - kInline]; }
+    const Parameter& At(size_t k) const { return k < kInline ? inline_[k] : more_[k - kInline]; }
+    // The parameter's place, or kNone.
+    size_t Find(int id) const;
     // The parameter to write, created on first use; null when it exists with another kind.
     Parameter* WriteNamed(std::string_view name, AnimatorParameterType type);
     Parameter* Write(int id, AnimatorParameterType type);
+    size_t Place(int id, AnimatorParameterType type);
     // The parameter to read; null when it was never written or has another kind.
     const Parameter* Read(int id, AnimatorParameterType type) const;
-    void ReportMismatch(const Parameter& p, AnimatorParameterType used) const;
+    void ReportMismatch(size_t k, AnimatorParameterType used) const;
     static void SetTriggerState(Parameter* p, bool set) {
         if (p) p->b = set;
     }
 
-    std::vector<Parameter> parameters_;
-    std::vector<std::string> names_; // by the parameters' places; empty when only ever addressed by hash
-    mutable size_t lastFound_ = 0;   // the place of the last parameter found: most writes repeat one
+    size_t count_ = 0;
+    mutable size_t lastFound_ = 0; // the place of the last parameter found: most writes repeat one
+    Parameter inline_[kInline];
+    std::vector<Parameter> more_;    // those after the first kInline
+    std::vector<std::string> names_; // by the parameters' places; filled once a parameter is written by name
 };
 
 } // namespace Engine

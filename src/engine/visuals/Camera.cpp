@@ -49,7 +49,24 @@ float Camera::aspect() const {
     return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
 }
 
+const Camera::View& Camera::CurrentView() const {
+    const Transform* t = transform();
+    const std::uint64_t version = t->chainVersion();
+    // Versions are stamps from one counter, so a new transform at a freed one's address never matches.
+    if (t != view_.of || version != view_.version) {
+        view_.of = t;
+        view_.version = version;
+        view_.position = t->position();
+        view_.inverseRotation = t->rotation().Inverse();
+    }
+    return view_;
+}
+
 Vector2 Camera::HalfExtents() const {
+    const int width = Screen::width(), height = Screen::height();
+    if (lens_.known && lens_.orthographic == orthographic && lens_.fieldOfView == fieldOfView &&
+        lens_.orthographicSize == orthographicSize && lens_.width == width && lens_.height == height)
+        return lens_.half;
     float halfHeight;
     if (orthographic) {
         halfHeight = std::max(std::fabs(orthographicSize), kMinSize);
@@ -57,12 +74,14 @@ Vector2 Camera::HalfExtents() const {
         float fov = std::clamp(fieldOfView, kMinFieldOfView, kMaxFieldOfView);
         halfHeight = std::tan(fov * 0.5f * Mathf::Deg2Rad);
     }
-    return {halfHeight * aspect(), halfHeight};
+    const Vector2 half{halfHeight * aspect(), halfHeight};
+    lens_ = Lens{true, orthographic, fieldOfView, orthographicSize, width, height, half};
+    return half;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Transform* t = transform();
-    Vector3 local = t->rotation().Inverse() * (world - t->position());
+    const View& view = CurrentView();
+    Vector3 local = view.inverseRotation * (world - view.position);
     Vector2 half = HalfExtents();
     float x = local.x / half.x, y = local.y / half.y;
     if (!orthographic) {

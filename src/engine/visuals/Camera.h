@@ -9,6 +9,7 @@
 #include "engine/math/Vector.h"
 #include "engine/visuals/Ray.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,26 @@ private:
     // Half the view's width and height at distance 1 (perspective) or in world units (orthographic).
     Vector2 HalfExtents() const;
     void Leave();
+
+    // Many widgets and billboards project points each frame while the camera moves at most once: its world
+    // pose is read again only after a change in its transform chain, and the lens only after a change of its
+    // settings or of the screen.
+    struct View {
+        const Transform* of = nullptr;
+        std::uint64_t version = 0;
+        Vector3 position;
+        Quaternion inverseRotation;
+    };
+    struct Lens {
+        bool known = false;
+        bool orthographic = false;
+        float fieldOfView = 0, orthographicSize = 0;
+        int width = 0, height = 0;
+        Vector2 half;
+    };
+    const View& CurrentView() const;
+    mutable View view_;
+    mutable Lens lens_;
 };
 
 } // namespace Engine

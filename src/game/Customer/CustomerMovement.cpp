@@ -110,8 +110,8 @@ Engine::Vector3 CustomerMovement::GetDestination() const {
 
 void CustomerMovement::Update() {
     Engine::NavMeshAgent* a = agent_.Get();
-    if (OnCustomerMovementUpdate.HasSubscribers())
-        OnCustomerMovementUpdate.Raise(a ? a->velocity().Magnitude() : 0.0f);
+    // Raise walks its subscribers once and returns at once without any.
+    OnCustomerMovementUpdate.Raise(a ? a->velocity().Magnitude() : 0.0f);
 
     Customer* owner = customer.Get();
     if (!owner) return;

@@ -5,9 +5,9 @@
 #include "Utils/Logger.h"
 #include "Zone/ICameraFocusQueue.h"
 
+#include "Analytics/GameAnalytics.h"
 #include "engine/async/Async.h"
 #include "engine/content/TypeRegistry.h"
-#include "Analytics/GameAnalytics.h"
 
 #include <string>
 
@@ -21,7 +21,7 @@ namespace {
 Engine::Task<void> SendProgressionEvent(std::string cafeName, std::string upgradeName) {
     co_await Engine::Async::SwitchToThreadPool();
     Ostrel::Analytics::GameAnalytics::AddProgressionEvent(Engine::GAProgressionStatus::Complete, cafeName,
-                                           "payment_completed", upgradeName);
+                                                          "payment_completed", upgradeName);
 }
 } // namespace
 
@@ -39,9 +39,9 @@ int UpgradePaymentHandlerBase::UpgradableLevel() const {
     return upgradable ? upgradable->CurrentLevel() : 0;
 }
 
-bool UpgradePaymentHandlerBase::HasReachedMaxLevel() const {
+bool UpgradePaymentHandlerBase::HasReachedMaxLevel(int level) const {
     const int costCount = costConfig ? static_cast<int>(costConfig->Costs.size()) : 0;
-    return UpgradableLevel() >= costCount - 1;
+    return level >= costCount - 1;
 }
 
 std::optional<CurrencySystem::Cost> UpgradePaymentHandlerBase::GetUpgradeCost() const {
@@ -93,20 +93,21 @@ void UpgradePaymentHandlerBase::Initialize() {
 
 void UpgradePaymentHandlerBase::Update() {
     if (!attachedUpgradable || sinking_) return;
-    if (HasReachedMaxLevel()) {
+    const int level = UpgradableLevel();
+    if (HasReachedMaxLevel(level)) {
         sinking_ = true;
         DestroyPaymentHandler(kSinkSeconds);
         return;
     }
-    CheckConditions();
+    CheckConditions(level);
 }
 
-void UpgradePaymentHandlerBase::CheckConditions() {
+void UpgradePaymentHandlerBase::CheckConditions(int level) {
     if (!CanBeShown()) {
         if (IsEnabled()) TogglePaymentHandler(false);
         return;
     }
-    const int nextLevel = UpgradableLevel() + 1;
+    const int nextLevel = level + 1;
     for (const PaymentHandlerCondition& condition : upgradeConditions) {
         if (condition.TargetLevel != nextLevel) continue;
         if (!condition.MeetsCondition()) {

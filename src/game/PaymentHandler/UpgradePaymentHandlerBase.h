@@ -24,10 +24,10 @@ public:
 
     static constexpr float kSinkSeconds = 5;
 
-    bool HasReachedMaxLevel() const;
+    bool HasReachedMaxLevel() const { return HasReachedMaxLevel(UpgradableLevel()); }
     // Costs[CurrentLevel + 1], or none.
     std::optional<CurrencySystem::Cost> GetUpgradeCost() const;
-    void CheckConditions();
+    void CheckConditions() { CheckConditions(UpgradableLevel()); }
 
     void Initialize() override;
     void HandlePaymentCompletedFirstTime() override;
@@ -36,6 +36,10 @@ public:
     void Update() override;
 
 protected:
+    // With the upgradable's level read once: an employee's level is a read of the key-value store, and the
+    // handlers check every frame.
+    bool HasReachedMaxLevel(int level) const;
+    void CheckConditions(int level);
     // The subclass takes its upgradable here, then the base creation runs.
     virtual void TakeUpgradable() = 0;
     // Raises the upgradable's level.
