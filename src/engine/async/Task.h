@@ -1,7 +1,7 @@
 #pragma once
-// Task<T>: a C++20 coroutine that runs on the frame loop. A task starts at once when called and runs until its
-// first wait; the caller may co_await it, keep it, or Forget() it. The rules every coroutine keeps (binding to
-// its component, no capturing lambdas, how failures travel) are in engine/async/README.md.
+// Task<T>: a C++20 coroutine that runs on the frame loop. A task starts at once when called and runs until
+// its first wait; the caller may co_await it, keep it, or Forget() it. The rules every coroutine keeps
+// (binding to its component, no capturing lambdas, how failures travel) are in engine/async/README.md.
 #include "engine/async/TaskScheduler.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -47,9 +47,7 @@ struct TaskStateBase {
     }
 };
 
-template <class T> struct TaskState : TaskStateBase {
-    std::optional<T> value;
-};
+template <class T> struct TaskState : TaskStateBase { std::optional<T> value; };
 template <> struct TaskState<void> : TaskStateBase {};
 
 template <class T> class PromiseBase {
@@ -62,6 +60,7 @@ public:
         using F = std::remove_cvref_t<First>;
         if constexpr (std::is_base_of_v<Component, F>) {
             binding.owner = static_cast<const Component&>(first).Token();
+            binding.token = binding.owner.lock().get();
             binding.bound = true;
         }
     }
@@ -157,7 +156,11 @@ private:
 };
 
 // A completed task.
-inline Task<void> CompletedTask() { co_return; }
-template <class T> Task<T> FromResult(T value) { co_return value; }
+inline Task<void> CompletedTask() {
+    co_return;
+}
+template <class T> Task<T> FromResult(T value) {
+    co_return value;
+}
 
 } // namespace Engine

@@ -34,19 +34,24 @@ void DrainPosted() {
     for (int round = 0; round < 1000 && !S().posted.empty(); ++round) {
         auto batch = std::move(S().posted);
         S().posted.clear();
-        for (auto& p : batch) TaskScheduler::ResumeOrDrop(p.handle, p.binding);
+        for (auto& p : batch)
+            TaskScheduler::ResumeOrDrop(p.handle, p.binding);
     }
 }
 
 const SystemRegistration g_tasks(FramePhase::Tasks, 0, &TaskScheduler::Tick, &TaskScheduler::Clear);
 } // namespace
 
-void TaskScheduler::Register(TaskWaiter* waiter) { S().waiters.push_back(waiter); }
+void TaskScheduler::Register(TaskWaiter* waiter) {
+    S().waiters.push_back(waiter);
+}
 
 void TaskScheduler::ResumeOrDrop(std::coroutine_handle<> h, const TaskBinding& binding) {
     if (!h) return;
-    if (binding.Alive()) h.resume();
-    else h.destroy();
+    if (binding.AliveOnGameThread())
+        h.resume();
+    else
+        h.destroy();
 }
 
 void TaskScheduler::Post(std::coroutine_handle<> h, const TaskBinding& binding) {
@@ -64,14 +69,15 @@ void TaskScheduler::PostFromAnyThread(std::coroutine_handle<> h, const TaskBindi
 
 void TaskScheduler::Tick() {
     MainThread::Drain();
-    for (auto& p : TakeIncoming()) S().posted.push_back(p);
+    for (auto& p : TakeIncoming())
+        S().posted.push_back(p);
     DrainPosted();
     auto& waiters = S().waiters;
     const size_t count = waiters.size(); // waits registered during this pass start next frame
     for (size_t i = 0; i < count; ++i) {
         TaskWaiter* w = waiters[i];
         if (!w) continue;
-        if (!w->binding.Alive()) {
+        if (!w->binding.AliveOnGameThread()) {
             waiters[i] = nullptr;
             w->handle.destroy();
             continue;
@@ -97,7 +103,8 @@ void TaskScheduler::Clear() {
     s.clearing = true;
     WorkerPool::WaitIdle();
     MainThread::Clear();
-    for (auto& p : TakeIncoming()) s.posted.push_back(p);
+    for (auto& p : TakeIncoming())
+        s.posted.push_back(p);
     for (int round = 0; round < 1000 && (!s.waiters.empty() || !s.posted.empty()); ++round) {
         auto waiters = std::move(s.waiters);
         s.waiters.clear();
@@ -105,7 +112,8 @@ void TaskScheduler::Clear() {
             if (w) w->handle.destroy();
         auto posted = std::move(s.posted);
         s.posted.clear();
-        for (auto& p : posted) p.handle.destroy();
+        for (auto& p : posted)
+            p.handle.destroy();
     }
     s.clearing = false;
 }
@@ -117,6 +125,8 @@ size_t TaskScheduler::WaitingCount() {
     return n;
 }
 
-bool TaskScheduler::IsClearing() { return S().clearing; }
+bool TaskScheduler::IsClearing() {
+    return S().clearing;
+}
 
 } // namespace Engine

@@ -13,12 +13,16 @@ namespace Engine {
 // The life a task is bound to: the component that started it, or nothing (a detached task).
 struct TaskBinding {
     std::weak_ptr<LifeToken> owner;
+    const LifeToken* token = nullptr; // the owner's, valid while `owner` has not expired
     bool bound = false;
     bool Alive() const {
         if (!bound) return true;
         auto t = owner.lock();
         return t && t->object != nullptr;
     }
+    // The same, asked on the game's thread, where objects die: a token that has not expired stays valid
+    // meanwhile, so no reference is taken (the scheduler asks for every waiting task each frame).
+    bool AliveOnGameThread() const { return !bound || (!owner.expired() && token->object != nullptr); }
 };
 
 struct TaskWaiter {
