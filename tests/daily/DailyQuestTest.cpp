@@ -221,10 +221,13 @@ TEST(TimeToMidnightTest, ShowsHoursAndMinutesLeftUntilTheNextLocalMidnight) {
     const Case cases[] = {{10, 0, 0, "14h 0m"}, {18, 45, 0, "5h 15m"}, {18, 0, 0, "6h 0m"},
                           {9, 59, 0, "14h 1m"}, {23, 59, 0, "0h 1m"},  {23, 59, 59, "0h 1m"},
                           {0, 0, 0, "24h 0m"},  {9, 0, 30, "15h 0m"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(Ostrel::FormatTimeToMidnight(Engine::DateTime{2026, 5, 1, c.hour, c.minute, c.second, 0}),
-                  c.shown)
-            << c.hour << ":" << c.minute << ":" << c.second;
+    // The kept text, asked in this order, changes exactly where the made-afresh one does.
+    Ostrel::TimeToMidnightText kept;
+    for (const Case& c : cases) {
+        const Engine::DateTime now{2026, 5, 1, c.hour, c.minute, c.second, 0};
+        EXPECT_EQ(Ostrel::FormatTimeToMidnight(now), c.shown) << c.hour << ":" << c.minute << ":" << c.second;
+        EXPECT_EQ(kept.At(now), c.shown) << c.hour << ":" << c.minute << ":" << c.second;
+    }
 }
 
 } // namespace

@@ -23,6 +23,11 @@ public:
     }
 };
 class Marker : public Component {};
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+};
+class TaggedMarker : public Component, public Tagged {};
 
 std::vector<std::string> Names() {
     std::vector<std::string> names;
@@ -50,6 +55,30 @@ TEST_F(DestroyPassTest, OnlyTheDestroyedObjectsLeaveTheList) {
     Object::Destroy(b); // with its child
     Frame();
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "C"}));
+}
+
+// Look-ups are remembered: a destroyed component must never be the answer once it is gone, by its class or
+// by an interface, and the next live one of that kind takes its place.
+TEST_F(DestroyPassTest, ALookUpNeverAnswersADestroyedComponent) {
+    GameObject* a = GameObject::Create("A");
+    TaggedMarker* first = a->AddComponent<TaggedMarker>();
+    TaggedMarker* second = a->AddComponent<TaggedMarker>();
+    Frame();
+    ASSERT_EQ(a->GetComponent<TaggedMarker>(), first);
+    ASSERT_EQ(a->GetComponent<Tagged>(), static_cast<Tagged*>(first));
+
+    Object::Destroy(first);
+    EXPECT_EQ(a->GetComponent<TaggedMarker>(), first) << "still there until the end of the frame";
+    Frame();
+    EXPECT_EQ(a->GetComponent<TaggedMarker>(), second);
+    EXPECT_EQ(a->GetComponent<Tagged>(), static_cast<Tagged*>(second));
+    Object::Destroy(second);
+    Frame();
+    EXPECT_EQ(a->GetComponent<TaggedMarker>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Marker>(), nullptr);
+    Marker* marker = a->AddComponent<Marker>();
+    EXPECT_EQ(a->GetComponent<Marker>(), marker) << "a component added after a miss is found";
 }
 
 TEST_F(DestroyPassTest, AnObjectMadeWhileTheDestroyedOnesGoStaysListed) {

@@ -33,13 +33,13 @@ void GameObject::SetActive(bool active) {
     Runtime::Get().RefreshActivation(this);
 }
 
-void GameObject::Remember(const std::type_info* type, const Component* component, void* typed) const {
+void GameObject::Remember(const std::type_info* type, void* typed) const {
     for (Lookup& l : lookups_)
         if (l.type == type) {
-            l = {type, component, typed};
+            l = {type, typed};
             return;
         }
-    lookups_.push_back({type, component, typed});
+    lookups_.push_back({type, typed});
 }
 
 void GameObject::RefreshHooks() {

@@ -44,22 +44,19 @@ public:
     }
 
     // The first live component of type T (a class or an interface). Answers are remembered per type until
-    // a component is added or removed, so repeated look-ups cost no casts.
+    // a component is added, destroyed or removed, so repeated look-ups cost no casts.
     template <class T> T* GetComponent() const {
         const std::type_info* type = &typeid(T);
         for (const Lookup& l : lookups_)
-            if (l.type == type && (!l.component || !l.component->IsDestroyed()))
-                return static_cast<T*>(l.typed);
+            if (l.type == type) return static_cast<T*>(l.typed);
         T* found = nullptr;
-        const Component* owner = nullptr;
         for (auto& c : components_)
             if (!c->IsDestroyed())
                 if (auto* t = dynamic_cast<T*>(c.get())) {
                     found = t;
-                    owner = c.get();
                     break;
                 }
-        Remember(type, owner, found);
+        Remember(type, found);
         return found;
     }
     template <class T> bool TryGetComponent(T*& out) const { return (out = GetComponent<T>()) != nullptr; }
@@ -111,12 +108,12 @@ private:
     friend class Runtime;
     friend class Transform;
     Component* Attach(std::unique_ptr<Component> component, std::uint32_t hooks);
+    // Forgotten whenever a component comes, goes or is destroyed, so a hit needs no check of its life.
     struct Lookup {
         const std::type_info* type;
-        const Component* component; // null when there is none of that type
-        void* typed;
+        void* typed; // null when there is none of that type
     };
-    void Remember(const std::type_info* type, const Component* component, void* typed) const;
+    void Remember(const std::type_info* type, void* typed) const;
     void ForgetLookups() const { lookups_.clear(); }
     void RefreshHooks();
     mutable std::vector<Lookup> lookups_;

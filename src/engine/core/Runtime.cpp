@@ -361,6 +361,7 @@ void Runtime::DestroyNow(GameObject* root, std::vector<GameObject*>* destroyed) 
             c->MarkDestroyed();
         }
         go->MarkDestroyed();
+        go->ForgetLookups();
     }
 }
 

@@ -34,8 +34,8 @@ size_t Animator::Find(int id) const {
     return kNone;
 }
 
-Animator::Parameter* Animator::WriteNamed(std::string_view name, AnimatorParameterType type) {
-    const size_t k = Place(StringToHash(name), type);
+Animator::Parameter* Animator::WriteNamed(int id, std::string_view name, AnimatorParameterType type) {
+    const size_t k = Place(id, type);
     if (k == kNone) return nullptr;
     Parameter& p = At(k);
     if (!p.named) { // once, on the first write by name

@@ -112,7 +112,11 @@ private:
     // The parameter's place, or kNone.
     size_t Find(int id) const;
     // The parameter to write, created on first use; null when it exists with another kind.
-    Parameter* WriteNamed(std::string_view name, AnimatorParameterType type);
+    // Hashed here, in the caller, where a constant name folds to its number.
+    Parameter* WriteNamed(std::string_view name, AnimatorParameterType type) {
+        return WriteNamed(StringToHash(name), name, type);
+    }
+    Parameter* WriteNamed(int id, std::string_view name, AnimatorParameterType type);
     Parameter* Write(int id, AnimatorParameterType type);
     size_t Place(int id, AnimatorParameterType type);
     // The parameter to read; null when it was never written or has another kind.

@@ -57,8 +57,7 @@ void DailyBonusUI::Start() {
 }
 
 void DailyBonusUI::Update() {
-    if (Engine::TextLabel* text = nextRewardInText.Get())
-        text->text = Ostrel::FormatTimeToMidnight(Engine::Time::Now());
+    if (Engine::TextLabel* text = nextRewardInText.Get()) text->text = countdown_.At(Engine::Time::Now());
 }
 
 void DailyBonusUI::HandleActiveDailyBonusListUpdate(const std::vector<DailyBonusSO*>& list) {

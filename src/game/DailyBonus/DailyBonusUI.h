@@ -4,6 +4,7 @@
 // bonus is unclaimed and the core tutorials are done. Claim pays today's bonus; the doubled claim pays it
 // twice once a rewarded video was watched.
 #include "DailyBonus/DailyBonusItemUI.h"
+#include "DailyQuest/TimeToMidnight.h"
 #include "UI/UIElement.h"
 
 #include "engine/async/Task.h"
@@ -65,6 +66,7 @@ private:
     Engine::Ref<DailyBonusItemUI> todayDailyBonusItemUI_;
     std::vector<Engine::Ref<Engine::GameObject>> cells_;
     unsigned decision_ = 0; // the latest report's decision; an older one still waiting gives way
+    Ostrel::TimeToMidnightText countdown_;
 };
 
 } // namespace DailyBonus

@@ -63,7 +63,7 @@ std::vector<DailyQuestBase*> DailyQuestManager::GetDailyQuestsOrderedByName() co
 
 void DailyQuestManager::Update() {
     // A short text: it stays in the string's own buffer, so this allocates nothing.
-    remainingTime_ = FormatTimeToMidnight(Engine::Time::Now());
+    remainingTime_ = countdown_.At(Engine::Time::Now());
 }
 
 void DailyQuestManager::StopCounting() {

@@ -4,6 +4,7 @@
 // found). It also keeps the countdown to midnight that the panel shows.
 #include "DailyQuest/DailyQuestBase.h"
 #include "DailyQuest/DailyQuestPool.h"
+#include "DailyQuest/TimeToMidnight.h"
 #include "Managers/ManagerBase.h"
 #include "Utils/SceneInstance.h"
 
@@ -46,6 +47,7 @@ private:
 
     std::vector<DailyQuestBase*> dailyQuests_;
     std::string remainingTime_;
+    TimeToMidnightText countdown_;
     Engine::SubscriptionId dateSubscription_ = 0;
     bool isDuplicate_ = false;
     static inline SceneInstance<DailyQuestManager, DuplicateRule::DestroyGameObject> instance_;

@@ -9,4 +9,14 @@ namespace Ostrel {
 
 std::string FormatTimeToMidnight(const Engine::DateTime& now);
 
+// The same text for panels that show it every frame: made again only when the minutes it shows change.
+class TimeToMidnightText {
+public:
+    const std::string& At(const Engine::DateTime& now);
+
+private:
+    int minutesLeft_ = -1;
+    std::string text_;
+};
+
 } // namespace Ostrel

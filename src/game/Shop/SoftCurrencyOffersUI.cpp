@@ -38,7 +38,7 @@ void SoftCurrencyOffersUI::OnDestroy() {
 }
 
 void SoftCurrencyOffersUI::Update() {
-    remainingTime_ = FormatTimeToMidnight(Engine::Time::Now());
+    remainingTime_ = countdown_.At(Engine::Time::Now());
     if (Engine::TextLabel* text = remainingTimeText.Get()) text->text = remainingTime_;
 }
 

@@ -2,6 +2,7 @@
 // SoftCurrencyOffersUI: the shop's daily row of three soft-currency offers. A new day clears the offers'
 // flags and draws three at random, shown by ascending reward; a later launch of the same day shows the
 // offers flagged earlier. Each change of the hard balance refreshes the cells.
+#include "DailyQuest/TimeToMidnight.h"
 #include "Shop/HardToSoftCurrencyItemUI.h"
 #include "Shop/SoftCurrencyOffersSO.h"
 
@@ -52,6 +53,7 @@ private:
     std::vector<HardToSoftCurrencyShopItemSO*> selectedOffers_;
     std::vector<Engine::Ref<HardToSoftCurrencyItemUI>> itemsUI_;
     std::string remainingTime_;
+    TimeToMidnightText countdown_;
     Engine::SubscriptionId dateSubscription_ = 0, hardSubscription_ = 0;
 };
 
