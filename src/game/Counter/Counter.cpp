@@ -35,7 +35,7 @@ void Counter::OnDisable() {
 }
 
 Engine::Vector3 Counter::CashierSeatPosition() const {
-    if (Engine::Transform* seat = cashierSeatTransform.Get()) return seat->position();
+    if (Engine::Transform* seat = cashierSeatTransform.Get()) return seatPosition_.Read(*seat);
     return transform()->position();
 }
 
@@ -76,7 +76,8 @@ void Counter::Update() {
     Customer* customer = line ? line->GetFirstCustomerInQueue() : nullptr;
     if (!customer) return;
     // While the camera follows a customer the checkout is frozen: the timer neither grows nor resets.
-    if (CameraManager* cameras = CameraManager::Instance(); cameras && cameras->IsCustomerFollowCameraActive())
+    if (CameraManager* cameras = CameraManager::Instance();
+        cameras && cameras->IsCustomerFollowCameraActive())
         return;
     bool atDestination = false;
     if (CustomerMovement* movement = customer->CustomerMovement(); movement && movement->agent()) {

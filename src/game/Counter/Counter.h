@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorldPositionCache.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -68,6 +69,8 @@ private:
 
     Engine::Ref<ICashier> currentCashier_;
     Engine::Ref<ICustomerTarget> customerTarget_;
+    // The seat stands still; its cashier and the player staying at the counter ask for it every frame.
+    mutable Engine::WorldPositionCache seatPosition_;
 };
 
 } // namespace Ostrel
