@@ -67,8 +67,7 @@ void NavMeshGrid::Clear() {
     width_ = depth_ = walkableCount_ = 0;
     steps_.clear();
     around_.clear();
-    for (auto& run : runs_)
-        run.clear();
+    runs_.clear();
     nodes_.clear();
     walkable_.clear();
     height_.clear();
@@ -254,17 +253,17 @@ void NavMeshGrid::FindSteps() {
     // cell's run is known. Columns are filled a row at a time, which reads the arrays in order.
     const auto& turning = TurningTable();
     auto fill = [&](int d, size_t i, size_t next) {
+        const auto dir = static_cast<size_t>(d);
         int v = 0;
         if (around_[i] & (1u << d)) {
-            if (turning[static_cast<size_t>(d)][around_[next]])
+            if (turning[dir][around_[next]])
                 v = 1;
             else
-                v = runs_[d][next] > 0 ? runs_[d][next] + 1 : runs_[d][next] - 1;
+                v = runs_[next][dir] > 0 ? runs_[next][dir] + 1 : runs_[next][dir] - 1;
         }
-        runs_[d][i] = v;
+        runs_[i][dir] = v;
     };
-    for (auto& run : runs_)
-        run.assign(count, 0);
+    runs_.assign(count, {});
     const auto width = static_cast<size_t>(width_);
     for (int z = 0; z < depth_; ++z) {
         const auto row = static_cast<size_t>(Index(0, z));
@@ -467,8 +466,7 @@ float NavMeshGrid::SegmentBlockedAt(Vector3 a, Vector3 b) const {
     if (Empty()) return 0.0f;
     const double ax = (a.x - originX_) / cellSize_, az = (a.z - originZ_) / cellSize_;
     const double bx = (b.x - originX_) / cellSize_, bz = (b.z - originZ_) / cellSize_;
-    const int ix = static_cast<int>(std::floor(ax)), iz = static_cast<int>(std::floor(az));
-    const int ex = static_cast<int>(std::floor(bx)), ez = static_cast<int>(std::floor(bz));
+    const int ix = FloorToInt(ax), iz = FloorToInt(az), ex = FloorToInt(bx), ez = FloorToInt(bz);
     if (!IsWalkableCell(ix, iz)) return 0.0f;
     if (ix == ex && iz == ez) return -1.0f; // a step inside one cell: nothing to walk through
     // A walk that stays well inside the grid reads the cells without checking each against its edges.
@@ -529,12 +527,11 @@ NavMeshPathStatus NavMeshGrid::CalculatePath(Vector3 from, Vector3 to, float sna
     return path.status = status;
 }
 
-bool NavMeshGrid::JumpStraight(int x, int z, int dx, int dz, int goal, int& jx, int& jz) const {
+bool NavMeshGrid::JumpStraight(int x, int z, int dx, int dz, int gx, int gz, int& jx, int& jz) const {
     const int d = dx > 0 ? 0 : (dx < 0 ? 1 : (dz > 0 ? 2 : 3));
-    const int v = runs_[d][static_cast<size_t>(Index(x, z))];
+    const int v = runs_[static_cast<size_t>(Index(x, z))][static_cast<size_t>(d)];
     const int steps = v > 0 ? v : -v;
-    // The goal on the run, before where it stops.
-    const int gx = goal % width_, gz = goal / width_;
+    // The goal (gx, gz) on the run, before where it stops.
     const int k = dx != 0 ? (gz == z ? (gx - x) * dx : -1) : (gx == x ? (gz - z) * dz : -1);
     if (k >= 1 && k <= steps) {
         jx = gx;
@@ -548,7 +545,8 @@ bool NavMeshGrid::JumpStraight(int x, int z, int dx, int dz, int goal, int& jx, 
 }
 
 bool NavMeshGrid::Jump(int x, int z, int dx, int dz, int goal, int& jx, int& jz) const {
-    if (dx == 0 || dz == 0) return JumpStraight(x, z, dx, dz, goal, jx, jz);
+    const int gx = goal % width_, gz = goal / width_;
+    if (dx == 0 || dz == 0) return JumpStraight(x, z, dx, dz, gx, gz, jx, jz);
     const unsigned diagonalBit = 1u << (dx > 0 ? (dz > 0 ? 4 : 5) : (dz > 0 ? 6 : 7));
     for (;;) {
         if (!(steps_[static_cast<size_t>(Index(x, z))] & diagonalBit)) return false;
@@ -557,7 +555,7 @@ bool NavMeshGrid::Jump(int x, int z, int dx, int dz, int goal, int& jx, int& jz)
         if (Index(x, z) == goal) break;
         // A straight run from here that finds something makes this cell a turning point.
         int sx, sz;
-        if (JumpStraight(x, z, dx, 0, goal, sx, sz) || JumpStraight(x, z, 0, dz, goal, sx, sz)) break;
+        if (JumpStraight(x, z, dx, 0, gx, gz, sx, sz) || JumpStraight(x, z, 0, dz, gx, gz, sx, sz)) break;
     }
     jx = x;
     jz = z;
