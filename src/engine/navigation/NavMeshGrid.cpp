@@ -67,6 +67,7 @@ void NavMeshGrid::Clear() {
     width_ = depth_ = walkableCount_ = 0;
     steps_.clear();
     around_.clear();
+    blockedBefore_.clear();
     runs_.clear();
     nodes_.clear();
     walkable_.clear();
@@ -206,6 +207,18 @@ void NavMeshGrid::Build(const std::vector<NavSurfaceShape>& surfaces,
     }
 
     walkableCount_ = static_cast<int>(std::count(walkable_.begin(), walkable_.end(), std::uint8_t{1}));
+    const auto rowLength = static_cast<size_t>(width_) + 1;
+    blockedBefore_.assign(rowLength * (static_cast<size_t>(depth_) + 1), 0);
+    for (int z = 0; z < depth_; ++z) {
+        const std::uint8_t* cells = walkable_.data() + Index(0, z);
+        const int* below = blockedBefore_.data() + static_cast<size_t>(z) * rowLength;
+        int* row = blockedBefore_.data() + static_cast<size_t>(z + 1) * rowLength;
+        int inRow = 0;
+        for (int x = 0; x < width_; ++x) {
+            inRow += cells[x] ? 0 : 1;
+            row[x + 1] = below[x + 1] + inRow;
+        }
+    }
     FindSteps();
     LabelRegions();
 
@@ -462,13 +475,26 @@ float WalkCells(double ax, double az, double bx, double bz, int ix, int iz, int 
 }
 } // namespace
 
+bool NavMeshGrid::BoxClear(Vector2 lo, Vector2 hi) const {
+    constexpr double kHair = 1e-3;
+    const int x0 = FloorToInt(lo.x - kHair), z0 = FloorToInt(lo.y - kHair);
+    const int x1 = FloorToInt(hi.x + kHair), z1 = FloorToInt(hi.y + kHair);
+    if (x0 < 0 || z0 < 0 || x1 >= width_ || z1 >= depth_ || x0 > x1 || z0 > z1) return false;
+    const auto rowLength = static_cast<size_t>(width_) + 1;
+    const int* low = blockedBefore_.data() + static_cast<size_t>(z0) * rowLength;
+    const int* high = blockedBefore_.data() + static_cast<size_t>(z1 + 1) * rowLength;
+    return high[x1 + 1] - high[x0] - low[x1 + 1] + low[x0] == 0;
+}
+
 float NavMeshGrid::SegmentBlockedAt(Vector3 a, Vector3 b) const {
     if (Empty()) return 0.0f;
-    const double ax = (a.x - originX_) / cellSize_, az = (a.z - originZ_) / cellSize_;
-    const double bx = (b.x - originX_) / cellSize_, bz = (b.z - originZ_) / cellSize_;
+    const Vector2 fa = InCells(a), fb = InCells(b);
+    const double ax = fa.x, az = fa.y, bx = fb.x, bz = fb.y;
     const int ix = FloorToInt(ax), iz = FloorToInt(az), ex = FloorToInt(bx), ez = FloorToInt(bz);
     if (!IsWalkableCell(ix, iz)) return 0.0f;
     if (ix == ex && iz == ez) return -1.0f; // a step inside one cell: nothing to walk through
+    if (BoxClear({std::min(fa.x, fb.x), std::min(fa.y, fb.y)}, {std::max(fa.x, fb.x), std::max(fa.y, fb.y)}))
+        return -1.0f;
     // A walk that stays well inside the grid reads the cells without checking each against its edges.
     // Within two cells of the box of the first and last cell: a rounding of the last crossing may take
     // the walk one cell past the last, and a corner looks at the cells beside it.
@@ -682,10 +708,19 @@ void NavMeshGrid::PullString(Vector3 start, Vector3 end, std::vector<Vector3>& c
     size_t anchor = 0;
     const size_t last = points_.size() - 1;
     while (anchor < last) {
-        // The farthest point still in sight of the anchor becomes the next corner.
+        // The farthest point still in sight of the anchor becomes the next corner. While the box around the
+        // anchor and the points so far holds no blocked cell, every one of them is in sight without a walk.
         size_t next = anchor + 1;
+        Vector2 lo = InCells(points_[anchor]), hi = lo;
+        bool boxClear = true;
         for (size_t j = anchor + 2; j <= last; ++j) {
-            if (!SegmentClear(points_[anchor], points_[j])) break;
+            if (boxClear) {
+                const Vector2 p = InCells(points_[j]);
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+                boxClear = BoxClear(lo, hi);
+            }
+            if (!boxClear && !SegmentClear(points_[anchor], points_[j])) break;
             next = j;
         }
         corners.push_back(points_[next]);

@@ -102,6 +102,13 @@ private:
     Vector3 CellCenter(int index) const;
     // Parameter in [0, 1] where the segment first enters a blocked cell, -1 when it stays clear.
     float SegmentBlockedAt(Vector3 a, Vector3 b) const;
+    // A point in cell units (x, z measured in cells from the grid's origin), as the line-of-sight walk takes
+    // it.
+    Vector2 InCells(Vector3 p) const { return {(p.x - originX_) / cellSize_, (p.z - originZ_) / cellSize_}; }
+    // True when every segment between two points of the box [lo, hi] (in cell units) is clear: no cell
+    // within a hair of the box is blocked, and the walk of such a segment visits only cells within about
+    // 1e-6 cells of it (rounding, and its 1e-9 tolerance at a corner over at most a few thousand cells).
+    bool BoxClear(Vector2 lo, Vector2 hi) const;
     // Nearest walkable point (of the given region, or any when region < 0) within maxDistance.
     bool Nearest(Vector3 point, float maxDistance, int region, NavMeshHit& hit) const;
     void LabelRegions();
@@ -124,6 +131,9 @@ private:
     std::vector<std::uint8_t> walkable_;
     std::vector<float> height_;
     std::vector<int> region_;
+    // Blocked cells in [0, x) x [0, z) at (x, z) of a (width + 1) x (depth + 1) table: any box's count in
+    // four reads.
+    std::vector<int> blockedBefore_;
     std::vector<int> surfaceOf_; // build scratch: covering surface per cell, -1 none
 
     // Per cell, one bit for each of the eight neighbours that a step may go to (diagonals only when both
