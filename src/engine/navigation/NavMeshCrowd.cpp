@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/PrefetchAhead.h"
 
 #include <algorithm>
 #include <bit>
@@ -392,8 +393,14 @@ void NavMeshCrowd::Move(const std::vector<Ref<NavMeshAgent>>& agents, NavMeshGri
     static std::vector<Work> work; // kept for its capacity
     work.clear();
     const double now = Time::GameTimeAsDouble();
-    for (const auto& ref : agents) {
-        NavMeshAgent* a = ref.Get();
+    const size_t count = agents.size();
+    for (size_t k = 0; k < count; ++k) {
+        PrefetchAhead(agents, k, [](const NavMeshAgent& a) {
+            __builtin_prefetch(a.transform());
+            __builtin_prefetch(a.path_.corners.data());
+            __builtin_prefetch(a.lengthAfter_.data());
+        });
+        NavMeshAgent* a = agents[k].Get();
         if (!a || !a->isActiveAndEnabled()) continue;
         if (!a->Sync()) continue;
         Work w{};
