@@ -211,12 +211,12 @@ void NavMeshGrid::Build(const std::vector<NavSurfaceShape>& surfaces,
     blockedBefore_.assign(rowLength * (static_cast<size_t>(depth_) + 1), 0);
     for (int z = 0; z < depth_; ++z) {
         const std::uint8_t* cells = walkable_.data() + Index(0, z);
-        const int* below = blockedBefore_.data() + static_cast<size_t>(z) * rowLength;
-        int* row = blockedBefore_.data() + static_cast<size_t>(z + 1) * rowLength;
-        int inRow = 0;
+        const std::uint16_t* below = blockedBefore_.data() + static_cast<size_t>(z) * rowLength;
+        std::uint16_t* row = blockedBefore_.data() + static_cast<size_t>(z + 1) * rowLength;
+        std::uint16_t inRow = 0;
         for (int x = 0; x < width_; ++x) {
-            inRow += cells[x] ? 0 : 1;
-            row[x + 1] = below[x + 1] + inRow;
+            inRow = static_cast<std::uint16_t>(inRow + (cells[x] ? 0 : 1));
+            row[x + 1] = static_cast<std::uint16_t>(below[x + 1] + inRow);
         }
     }
     FindSteps();
@@ -480,10 +480,12 @@ bool NavMeshGrid::BoxClear(Vector2 lo, Vector2 hi) const {
     const int x0 = FloorToInt(lo.x - kHair), z0 = FloorToInt(lo.y - kHair);
     const int x1 = FloorToInt(hi.x + kHair), z1 = FloorToInt(hi.y + kHair);
     if (x0 < 0 || z0 < 0 || x1 >= width_ || z1 >= depth_ || x0 > x1 || z0 > z1) return false;
+    // The counts are kept modulo 2^16: a box of fewer cells than that holds none exactly when its count is 0.
+    if (static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) >= 0x10000) return false;
     const auto rowLength = static_cast<size_t>(width_) + 1;
-    const int* low = blockedBefore_.data() + static_cast<size_t>(z0) * rowLength;
-    const int* high = blockedBefore_.data() + static_cast<size_t>(z1 + 1) * rowLength;
-    return high[x1 + 1] - high[x0] - low[x1 + 1] + low[x0] == 0;
+    const std::uint16_t* low = blockedBefore_.data() + static_cast<size_t>(z0) * rowLength;
+    const std::uint16_t* high = blockedBefore_.data() + static_cast<size_t>(z1 + 1) * rowLength;
+    return static_cast<std::uint16_t>(high[x1 + 1] - high[x0] - low[x1 + 1] + low[x0]) == 0;
 }
 
 float NavMeshGrid::SegmentBlockedAt(Vector3 a, Vector3 b) const {

@@ -131,9 +131,9 @@ private:
     std::vector<std::uint8_t> walkable_;
     std::vector<float> height_;
     std::vector<int> region_;
-    // Blocked cells in [0, x) x [0, z) at (x, z) of a (width + 1) x (depth + 1) table: any box's count in
-    // four reads.
-    std::vector<int> blockedBefore_;
+    // Blocked cells in [0, x) x [0, z), modulo 2^16, at (x, z) of a (width + 1) x (depth + 1) table: any
+    // box's count in four reads.
+    std::vector<std::uint16_t> blockedBefore_;
     std::vector<int> surfaceOf_; // build scratch: covering surface per cell, -1 none
 
     // Per cell, one bit for each of the eight neighbours that a step may go to (diagonals only when both
