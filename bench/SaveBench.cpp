@@ -3,7 +3,8 @@
 // their backups), and one save of the key-value store holding 1000 keys (changed and unchanged).
 // Files go to a fresh folder under the system's temporary folder, so the written cases measure that disk.
 // The periodic save of the store holding N loose bills (as the money manager keeps them, produced when saved)
-// measures only what the frame loop does before the save goes to a worker: that is the frame's share.
+// measures only what the frame loop does before the save goes to a worker: that is the frame's share. So does
+// the group save of a payment with what it bought, with the same bills.
 #include "SaveUtility/MessagePackInitializer.h"
 #include "SaveUtility/MoneySaveDataList.h"
 #include "SaveUtility/RoomData.h"
@@ -199,5 +200,50 @@ void BM_StorePeriodicSaveWithBills(benchmark::State& state) {
     Engine::Log::SetSink({});
 }
 BENCHMARK(BM_StorePeriodicSaveWithBills)->Arg(100)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+// A payment saved with what it bought (SaveManager::SaveTogether): the store with N loose bills and a room,
+// both changed. Measures the frame that takes the group (the frame loop's share); the commit's worker part
+// and the frames after it are not timed.
+void BM_GroupSaveWithBills(benchmark::State& state) {
+    SaveWorld world;
+    Engine::Log::SetSink([](const Engine::LogLine&) {});
+    SimpleSave* store = Engine::GameObject::Create("SimpleSave")->AddComponent<SimpleSave>();
+    while (!store->IsDataLoaded())
+        world.Frame();
+    BenchRoom* room = world.Rooms(1).front();
+    for (int i = 0; i < 40; ++i)
+        store->SetData<int>("key_" + std::to_string(i), i * 7);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    std::vector<Ostrel::MoneySaveData> bills;
+    for (int i = 0; i < state.range(0); ++i)
+        bills.push_back({{next() * 20, next(), next() * 20}, {next(), next(), next(), next()}, 5 + i % 3});
+    int value = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bills[static_cast<size_t>(value) % bills.size()].Value = ++value;
+        store->SetDataLater<Ostrel::MoneySaveDataList>("moneySaveDatas",
+                                                       [&bills] { return Ostrel::MoneySaveDataList{bills}; });
+        store->SetData<int>("soft_currency", value);
+        room->Set(value);
+        state.ResumeTiming();
+        world.manager->SaveTogether();
+        while (store->HasPendingData("moneySaveDatas"))
+            world.Frame();
+        state.PauseTiming();
+        while (world.manager->IsGroupPending()) {
+            Engine::WorkerPool::WaitIdle();
+            world.Frame();
+        }
+        if (store->IsDirty() || room->IsDirty()) state.SkipWithError("the group save failed");
+        state.ResumeTiming();
+    }
+    state.counters["bills"] = static_cast<double>(state.range(0));
+    Engine::Log::SetSink({});
+}
+BENCHMARK(BM_GroupSaveWithBills)->Arg(100)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
