@@ -2,6 +2,7 @@
 // launch reads while the file is still being read.
 #include "persistence/PersistenceFixture.h"
 
+#include "SaveUtility/CopyOnWrite.h"
 #include "SaveUtility/MoneySaveDataList.h"
 #include "SaveUtility/RecordBytes.h"
 #include "SaveUtility/SaveData.h"
@@ -263,6 +264,40 @@ TEST_F(SimpleSaveTest, GroupAndPeriodicSavesWriteTheStoresOwnEncoding) {
     Relaunch();
     EXPECT_EQ(store->GetData<MoneySaveDataList>("moneySaveDatas", {}), saved);
     EXPECT_EQ(store->GetData<int>("key_5", 0), 500);
+}
+
+// An owner that shares its value (CopyOnWrite) hands the save a share, not a copy: the save's worker makes
+// the value from it. A change the owner makes while the save still holds it goes to a copy, so the save
+// writes the value as it was, and the owner keeps its change.
+TEST_F(SimpleSaveTest, ASharedPendingValueIsMadeOnTheWorkerFromTheOwnersShare) {
+    LaunchAndLoad();
+    Ostrel::SaveUtility::CopyOnWrite<std::vector<MoneySaveData>> bills;
+    bills.Write() = {MoneySaveData{{1, 0, 2}, {0, 0.5f, 0, 0.8f}, 5},
+                     MoneySaveData{{3, 0, -4}, {0, 0.1f, 0, 0.9f}, 7}};
+    const MoneySaveDataList saved{bills.Read()};
+    int shares = 0;
+    store->SetDataLaterShared<MoneySaveDataList>(
+        "moneySaveDatas", [&]() -> std::function<MoneySaveDataList()> {
+            ++shares;
+            return [list = bills.Share()] { return MoneySaveDataList{*list}; };
+        });
+
+    auto slowDisk = std::make_unique<BlockedWorkers>();
+    settleFileWork = false;
+    Engine::Task<bool> save = store->TrySaveAsync();
+    EXPECT_EQ(shares, 1);
+    const MoneySaveData* before = bills.Read().data();
+    bills.Write()[0].Value = 50; // the save still holds its share
+    EXPECT_NE(bills.Read().data(), before) << "changed in place while a save read it";
+    slowDisk.reset();
+    settleFileWork = true;
+    EXPECT_TRUE(Await(std::move(save)));
+    const MoneySaveData* after = bills.Read().data();
+    bills.Write()[1].Value = 70; // the save has let its share go
+    EXPECT_EQ(bills.Read().data(), after) << "copied with no save holding a share";
+
+    Relaunch();
+    EXPECT_EQ(store->GetData<MoneySaveDataList>("moneySaveDatas", {}), saved);
 }
 
 struct Unencodable {
