@@ -102,13 +102,18 @@ private:
         }
     }
 
-    std::string String() {
-        ++at_; // '"'
-        const char* start = at_;
+    // Steps over characters that stand for themselves in a text; gives up at the end of the file.
+    void SkipPlainText() {
         while (at_ != end_ && *at_ != '"' && *at_ != '\\' && static_cast<unsigned char>(*at_) >= 0x20 &&
                static_cast<unsigned char>(*at_) < 0x80)
             ++at_;
         if (at_ == end_) throw GiveUp{};
+    }
+
+    std::string String() {
+        ++at_; // '"'
+        const char* start = at_;
+        SkipPlainText();
         std::string text(start, at_);
         for (;;) {
             const unsigned char c = static_cast<unsigned char>(*at_);
@@ -147,10 +152,7 @@ private:
                 throw GiveUp{}; // \u and anything invalid
             }
             start = at_;
-            while (at_ != end_ && *at_ != '"' && *at_ != '\\' && static_cast<unsigned char>(*at_) >= 0x20 &&
-                   static_cast<unsigned char>(*at_) < 0x80)
-                ++at_;
-            if (at_ == end_) throw GiveUp{};
+            SkipPlainText();
             text.append(start, at_);
         }
     }
