@@ -44,8 +44,8 @@ public:
     // A value produced when it is first needed rather than now: `produce` runs before `key` is next read and
     // before the store is next saved (or when the store goes), and its result is stored then. Marks the store
     // dirty now. A later SetData, DeleteKey or ClearAll drops it. For a value that changes far more often
-    // than it is read or saved (the loose bills). The periodic save encodes the produced copy on its worker
-    // thread, with the rest of the file, so T must be safe to copy and encode there.
+    // than it is read or saved (the loose bills). The periodic and group saves encode the produced copy on
+    // their worker thread, with the rest of the file, so T must be safe to copy and encode there.
     template <class T> void SetDataLater(const std::string& key, std::function<T()> produce);
     // The same for an owner that can share its value: `share` runs when SetDataLater's `produce` would, and
     // returns what makes the value on any thread, owning or sharing unchanging all that it reads (a
