@@ -534,6 +534,19 @@ TEST_F(SaveLoadTest, AGroupEntryIsEncodedByTheCommitOnTheWorker) {
     EXPECT_FALSE(fs::exists(Folder() / "group-save.journal"));
 }
 
+// The latest save of a key in a group wins even when it brings the key back to the bytes of its file: the
+// commit then leaves the file as it is.
+TEST_F(SaveLoadTest, AGroupKeyChangedBackToItsFileIsNotWritten) {
+    ASSERT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+    SaveLoad::Group group;
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{5, -1}));
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+
+    EXPECT_TRUE(Await(group.CommitAsync()));
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 01 FF");
+    EXPECT_FALSE(fs::exists(BackupFile(key)));
+}
+
 // A save of a key made after the key joined a group, which lands before the group's commit, is newer: the
 // commit leaves it and writes the group's other files.
 TEST_F(SaveLoadTest, AGroupNeverOverwritesALaterSaveOfItsKeys) {
