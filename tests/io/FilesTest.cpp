@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sys/resource.h>
 #include <thread>
 
@@ -48,6 +50,18 @@ TEST_F(FilesTest, LargeFileReadsWhole) {
         big[i] = static_cast<std::uint8_t>(i * 31);
     ASSERT_TRUE(Files::WriteAllBytesAtomic(folder / "big", big));
     EXPECT_EQ(Files::ReadAllBytes(folder / "big").bytes, big);
+}
+
+// The system's files report no size and hand out their text a part at a time: they are read to the end.
+TEST_F(FilesTest, AFileThatReportsNoSizeReadsWhole) {
+    const std::filesystem::path cpuinfo = "/proc/cpuinfo";
+    std::ifstream in(cpuinfo, std::ios::binary);
+    const std::vector<std::uint8_t> expected{std::istreambuf_iterator<char>(in),
+                                             std::istreambuf_iterator<char>()};
+    ASSERT_GT(expected.size(), 4096u) << "a text of more than one part is needed";
+    auto read = Files::ReadAllBytes(cpuinfo);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.bytes, expected);
 }
 
 TEST_F(FilesTest, ExistsIsTrueOnlyForFiles) {

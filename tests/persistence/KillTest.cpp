@@ -4,7 +4,8 @@
 //
 // The saving run is this test binary started again with GAMECAFE_SAVER_DIR set: it then runs the saver
 // below instead of the tests (a launch of the start-up scene's scheduler and store, and a café scene of
-// stations, all changing every frame).
+// stations, all changing every frame). With GAMECAFE_GROUP_SAVER_DIR set instead, the run saves every change
+// together, and each launch must find the store and every station at one value.
 #include "persistence/PersistenceFixture.h"
 #include "persistence/SaverProcess.h"
 
@@ -39,6 +40,9 @@ using Clock = std::chrono::steady_clock;
 using KillTests::Say;
 
 constexpr const char* kSaverEnv = "GAMECAFE_SAVER_DIR";
+// The same run, but every change is saved together (SaveManager::SaveTogether), so only groups reach the
+// disk.
+constexpr const char* kGroupSaverEnv = "GAMECAFE_GROUP_SAVER_DIR";
 constexpr int kStations = 20;
 constexpr int kSaveIntervalMs = 1000;
 
@@ -60,7 +64,7 @@ protected:
 };
 
 // The saving run: loads, reports what it loaded, then changes everything every frame until it is killed.
-[[noreturn]] void RunSaver(const fs::path& folder) {
+[[noreturn]] void RunSaver(const fs::path& folder, bool together) {
     Engine::Runtime::Get().Reset();
     const auto start = Clock::now();
     Engine::Time::SetRealClock(
@@ -121,6 +125,7 @@ protected:
         store->SetData<int>("progress", progress);
         for (Station* s : stations)
             s->Set(progress);
+        if (together) SaveManager::Instance()->SaveTogether();
         Engine::Runtime::Get().RunFrame();
         if (frame % 4 == 0) Say("at " + std::to_string(progress));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -130,7 +135,8 @@ protected:
 class SaverMode : public testing::Environment {
 public:
     void SetUp() override {
-        if (const char* folder = std::getenv(kSaverEnv)) RunSaver(folder);
+        if (const char* folder = std::getenv(kSaverEnv)) RunSaver(folder, false);
+        if (const char* folder = std::getenv(kGroupSaverEnv)) RunSaver(folder, true);
     }
 };
 [[maybe_unused]] testing::Environment* const g_saverMode = testing::AddGlobalTestEnvironment(new SaverMode);
@@ -238,6 +244,46 @@ TEST(KillTest, EveryLaunchAfterAKillLoadsItsFilesAndLosesAtMostTheLastSaveInterv
         "[kill test] %d kills: the disk lagged the game by at most %d ms (save interval %d ms, a pass took "
         "up to %d ms, allowance %d ms)\n",
         kills, worstLossMs, kSaveIntervalMs, passMs, allowance());
+    fs::remove_all(root);
+}
+
+// Every change saved together: whatever moment the kill comes, the next launch finds the store and every
+// station at one value (a group is on disk whole or not at all), and groups do land.
+TEST(KillTest, AKilledGroupSaveLeavesAllOfItsFilesOrNone) {
+    Ostrel::SaveUtility::MessagePackInitializer::Initialize();
+    const int kills = std::getenv("GAMECAFE_KILLS") ? std::atoi(std::getenv("GAMECAFE_KILLS")) : 10;
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfterMs(0, 1500);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const fs::path root = fs::temp_directory_path() / ("gamecafe-group-kill-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    Loaded loaded;
+    for (int run = 0; run <= kills; ++run) {
+        SCOPED_TRACE("launch " + std::to_string(run));
+        KillTests::SaverProcess saver(kGroupSaverEnv, root);
+        std::optional<std::string> line;
+        while ((line = saver.ReadLine(20)) && line->rfind("loaded ", 0) != 0)
+            ADD_FAILURE() << *line;
+        ASSERT_TRUE(line.has_value()) << "the launch did not report its load";
+        std::istringstream(line->substr(7)) >> loaded.store >> loaded.lowest >> loaded.highest;
+        EXPECT_EQ(loaded.store, loaded.lowest) << "the store and the stations come from different saves";
+        EXPECT_EQ(loaded.lowest, loaded.highest) << "the stations come from different saves";
+        if (run == kills) break;
+        line = saver.ReadLine(20);
+        ASSERT_TRUE(line && line->rfind("pass ", 0) == 0) << line.value_or("no line");
+        const auto killAt = Clock::now() + std::chrono::milliseconds(killAfterMs(random));
+        while (Clock::now() < killAt)
+            if (std::optional<std::string> next = saver.ReadLine(
+                    std::max(0.0, std::chrono::duration<double>(killAt - Clock::now()).count()));
+                next && next->rfind("at ", 0) != 0)
+                ADD_FAILURE() << *next;
+        saver.Kill();
+        while (std::optional<std::string> late = saver.ReadLine(0.5))
+            if (late->rfind("at ", 0) != 0) ADD_FAILURE() << *late;
+        ExpectWholeMainFiles(root / "data");
+    }
+    EXPECT_GT(loaded.store, 0) << "no group reached the disk";
     fs::remove_all(root);
 }
 

@@ -2,16 +2,20 @@
 // order of saves of one key.
 #include "persistence/PersistenceFixture.h"
 
+#include "SaveUtility/RecordBytes.h"
 #include "engine/core/Failures.h"
 #include "engine/serialization/MessagePackWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <sys/stat.h>
+#include <thread>
 
 namespace PersistenceTests {
 namespace {
 
 using Ostrel::RoomSystem::RoomData;
+namespace RecordBytes = Ostrel::SaveUtility::RecordBytes;
 
 class SaveLoadTest : public PersistenceFixture {
 protected:
@@ -502,6 +506,80 @@ TEST_F(SaveLoadTest, AGroupThatCannotWriteItsJournalWritesNothingAndIsReported) 
     EXPECT_EQ(ReadHex(MainFile(key)), "92 01 FF");
     EXPECT_EQ(CountLines("Error writing file: "), 1);
     EXPECT_TRUE(Engine::Failures::Has(Engine::FailureKind::DataFolder));
+}
+
+// An entry that carries its own value is encoded by the commit, on the worker, not when it joins the group;
+// an entry whose bytes equal the key's file is not written again.
+TEST_F(SaveLoadTest, AGroupEntryIsEncodedByTheCommitOnTheWorker) {
+    const std::string other = "fedcba9876543210fedcba9876543210";
+    ASSERT_TRUE(SaveLoad::TrySaveDataSync(other, RoomData{1, -1}));
+    std::atomic<int> encoded{0};
+    std::thread::id encodedOn;
+    {
+        SaveLoad::Group group;
+        EXPECT_TRUE(SaveLoad::TrySaveOwnedSync(key, [&] {
+            ++encoded;
+            encodedOn = std::this_thread::get_id();
+            return RecordBytes::Encode(RoomData{2, -1});
+        }));
+        EXPECT_TRUE(SaveLoad::TrySaveOwnedSync(other, [] { return RecordBytes::Encode(RoomData{1, -1}); }));
+        EXPECT_EQ(encoded, 0);
+        EXPECT_TRUE(Await(group.CommitAsync()));
+    }
+    EXPECT_EQ(encoded, 1);
+    EXPECT_NE(encodedOn, std::this_thread::get_id());
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 02 FF");
+    EXPECT_FALSE(fs::exists(BackupFile(other))) << "the unchanged file was written again";
+    EXPECT_EQ(CountLines("Group of 1 files saved together."), 1);
+    EXPECT_FALSE(fs::exists(Folder() / "group-save.journal"));
+}
+
+// The latest save of a key in a group wins even when it brings the key back to the bytes of its file: the
+// commit then leaves the file as it is.
+TEST_F(SaveLoadTest, AGroupKeyChangedBackToItsFileIsNotWritten) {
+    ASSERT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+    SaveLoad::Group group;
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{5, -1}));
+    EXPECT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+
+    EXPECT_TRUE(Await(group.CommitAsync()));
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 01 FF");
+    EXPECT_FALSE(fs::exists(BackupFile(key)));
+}
+
+// A save of a key made after the key joined a group, which lands before the group's commit, is newer: the
+// commit leaves it and writes the group's other files.
+TEST_F(SaveLoadTest, AGroupNeverOverwritesALaterSaveOfItsKeys) {
+    const std::string other = "fedcba9876543210fedcba9876543210";
+    SaveLoad::Group group;
+    EXPECT_TRUE(SaveLoad::TrySaveOwnedSync(key, [] { return RecordBytes::Encode(RoomData{2, -1}); }));
+    EXPECT_TRUE(SaveLoad::TrySaveOwnedSync(other, [] { return RecordBytes::Encode(RoomData{5, -1}); }));
+    EXPECT_TRUE(Await(SaveLoad::TrySaveEncodedOnWorkerAsync(key, [] {
+        return RecordBytes::Encode(RoomData{3, -1});
+    })));
+
+    EXPECT_TRUE(Await(group.CommitAsync()));
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 03 FF");
+    EXPECT_EQ(ReadHex(MainFile(other)), "92 05 FF");
+}
+
+// One entry that cannot be encoded fails the whole group, at quit and in play: its files stay as they were,
+// no journal is left, and the failure is logged.
+TEST_F(SaveLoadTest, AGroupEntryThatCannotBeEncodedFailsTheCommitAndWritesNothing) {
+    const std::string other = "fedcba9876543210fedcba9876543210";
+    ASSERT_TRUE(SaveLoad::TrySaveDataSync(key, RoomData{1, -1}));
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "CommitAsync" : "CommitSync");
+        SaveLoad::Group group;
+        EXPECT_TRUE(SaveLoad::TrySaveOwnedSync(key, [] { return RecordBytes::Encode(RoomData{2, -1}); }));
+        EXPECT_TRUE(SaveLoad::TrySaveOwnedSync(
+            other, []() -> SaveLoad::Bytes { throw std::runtime_error("bad value"); }));
+        EXPECT_FALSE(async ? Await(group.CommitAsync()) : group.CommitSync());
+    }
+    EXPECT_EQ(ReadHex(MainFile(key)), "92 01 FF");
+    EXPECT_FALSE(fs::exists(MainFile(other)));
+    EXPECT_FALSE(fs::exists(Folder() / "group-save.journal"));
+    EXPECT_EQ(CountLines("Failed to serialize data for " + other + ": bad value"), 2);
 }
 
 TEST_F(SaveLoadTest, HeldSavesWriteNothingUntilReleased) {

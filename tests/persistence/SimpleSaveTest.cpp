@@ -2,6 +2,7 @@
 // launch reads while the file is still being read.
 #include "persistence/PersistenceFixture.h"
 
+#include "SaveUtility/CopyOnWrite.h"
 #include "SaveUtility/MoneySaveDataList.h"
 #include "SaveUtility/RecordBytes.h"
 #include "SaveUtility/SaveData.h"
@@ -212,6 +213,89 @@ TEST_F(SimpleSaveTest, APendingValueIsCopiedForThePeriodicSaveAndEncodedOnItsWor
     expected.Storage.Set("moneySaveDatas", Engine::MessagePackSerializer::Serialize(saved, options));
     EXPECT_EQ(ReadBytes(MainFile(key)), Ostrel::SaveUtility::RecordBytes::Encode(
                                             Engine::MessagePackSerializer::Serialize(expected, options)));
+    Relaunch();
+    EXPECT_EQ(store->GetData<MoneySaveDataList>("moneySaveDatas", {}), saved);
+}
+
+// A save together (a payment with what it bought) takes only copies on the frame loop, as the periodic save
+// does; the group's commit encodes them. The files of both saves are what encoding the store itself gives,
+// the order of its entries included (a store of many keys shows a change of order).
+TEST_F(SimpleSaveTest, GroupAndPeriodicSavesWriteTheStoresOwnEncoding) {
+    LaunchAndLoad();
+    const auto options = Engine::MessagePackSerializer::DefaultOptions().WithCompression(
+        Engine::MessagePackCompression::Lz4Block);
+    // The same keys set in the same order as in the store: the same order of entries.
+    Ostrel::SaveUtility::SaveData expected;
+    for (int i = 0; i < 40; ++i) {
+        store->SetData<int>("key_" + std::to_string(i), i * 7);
+        expected.Storage.Set("key_" + std::to_string(i),
+                             Engine::MessagePackSerializer::Serialize(i * 7, options));
+    }
+    std::vector<MoneySaveData> bills{MoneySaveData{{1, 0, 2}, {0, 0.5f, 0, 0.8f}, 5},
+                                     MoneySaveData{{3, 0, -4}, {0, 0.1f, 0, 0.9f}, 7}};
+    const MoneySaveDataList saved{bills};
+    store->SetDataLater<MoneySaveDataList>("moneySaveDatas", [&] { return MoneySaveDataList{bills}; });
+    expected.Storage.Set("moneySaveDatas", Engine::MessagePackSerializer::Serialize(saved, options));
+    auto fileOf = [&] {
+        return Ostrel::SaveUtility::RecordBytes::Encode(
+            Engine::MessagePackSerializer::Serialize(expected, options));
+    };
+
+    auto slowDisk = std::make_unique<BlockedWorkers>();
+    settleFileWork = false;
+    scheduler->SaveTogether();
+    for (int i = 0; i < 10 && store->HasPendingData("moneySaveDatas"); ++i)
+        Frame();
+    EXPECT_FALSE(store->HasPendingData("moneySaveDatas")) << "the group took its copy";
+    bills.push_back(MoneySaveData{{9, 0, 9}, {0, 0, 0, 1}, 1}); // after the copy: not in this save
+    EXPECT_FALSE(fs::exists(MainFile(key)));
+    slowDisk.reset();
+    settleFileWork = true;
+    for (int i = 0; i < 100 && scheduler->IsGroupPending(); ++i)
+        Frame();
+    ASSERT_FALSE(scheduler->IsGroupPending());
+    EXPECT_EQ(ReadBytes(MainFile(key)), fileOf()) << "the group's file";
+    EXPECT_FALSE(store->IsDirty());
+
+    store->SetData<int>("key_5", 500);
+    expected.Storage.Set("key_5", Engine::MessagePackSerializer::Serialize(500, options));
+    EXPECT_TRUE(Await(store->TrySaveAsync()));
+    EXPECT_EQ(ReadBytes(MainFile(key)), fileOf()) << "the periodic save's file";
+    Relaunch();
+    EXPECT_EQ(store->GetData<MoneySaveDataList>("moneySaveDatas", {}), saved);
+    EXPECT_EQ(store->GetData<int>("key_5", 0), 500);
+}
+
+// An owner that shares its value (CopyOnWrite) hands the save a share, not a copy: the save's worker makes
+// the value from it. A change the owner makes while the save still holds it goes to a copy, so the save
+// writes the value as it was, and the owner keeps its change.
+TEST_F(SimpleSaveTest, ASharedPendingValueIsMadeOnTheWorkerFromTheOwnersShare) {
+    LaunchAndLoad();
+    Ostrel::SaveUtility::CopyOnWrite<std::vector<MoneySaveData>> bills;
+    bills.Write() = {MoneySaveData{{1, 0, 2}, {0, 0.5f, 0, 0.8f}, 5},
+                     MoneySaveData{{3, 0, -4}, {0, 0.1f, 0, 0.9f}, 7}};
+    const MoneySaveDataList saved{bills.Read()};
+    int shares = 0;
+    store->SetDataLaterShared<MoneySaveDataList>(
+        "moneySaveDatas", [&]() -> std::function<MoneySaveDataList()> {
+            ++shares;
+            return [list = bills.Share()] { return MoneySaveDataList{*list}; };
+        });
+
+    auto slowDisk = std::make_unique<BlockedWorkers>();
+    settleFileWork = false;
+    Engine::Task<bool> save = store->TrySaveAsync();
+    EXPECT_EQ(shares, 1);
+    const MoneySaveData* before = bills.Read().data();
+    bills.Write()[0].Value = 50; // the save still holds its share
+    EXPECT_NE(bills.Read().data(), before) << "changed in place while a save read it";
+    slowDisk.reset();
+    settleFileWork = true;
+    EXPECT_TRUE(Await(std::move(save)));
+    const MoneySaveData* after = bills.Read().data();
+    bills.Write()[1].Value = 70; // the save has let its share go
+    EXPECT_EQ(bills.Read().data(), after) << "copied with no save holding a share";
+
     Relaunch();
     EXPECT_EQ(store->GetData<MoneySaveDataList>("moneySaveDatas", {}), saved);
 }

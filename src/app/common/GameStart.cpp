@@ -31,8 +31,13 @@ std::string StartGame(const Options& options) {
 
 void QuitGame() {
     Engine::Runtime::Get().Quit();
+    // The file work in flight finishes and its tasks resume, and so does the file work those tasks start
+    // (a save's next step), a few rounds deep, so that every last save is on disk before the process ends.
+    for (int round = 0; round < 8; ++round) {
+        Engine::WorkerPool::WaitIdle();
+        Engine::MainThread::Drain();
+    }
     Engine::WorkerPool::WaitIdle();
-    Engine::MainThread::Drain();
     Engine::PlayerPrefs::Save();
     // Frees what is still waiting (tasks of destroyed components, engine systems' state).
     Engine::Runtime::Get().Reset();

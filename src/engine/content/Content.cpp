@@ -1,10 +1,12 @@
 #include "engine/content/Content.h"
 
 #include "engine/content/ContentJson.h"
+#include "engine/content/ContentJsonReader.h"
 #include "engine/io/Files.h"
 
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace Engine::Content {
@@ -88,7 +90,9 @@ ContentDocument ReadDocument(const std::string& address) {
     }
     ContentDocument document;
     try {
-        document = DocumentOf(Json::parse(file.bytes.begin(), file.bytes.end()));
+        // The fast reader takes the plain files; the library reads the rest and words any error.
+        std::optional<Json> read = ContentJsonReader::Read(file.bytes);
+        document = DocumentOf(read ? std::move(*read) : Json::parse(file.bytes.begin(), file.bytes.end()));
     } catch (const Json::parse_error& e) {
         throw ContentError(key + ": not valid JSON: " + e.what());
     }

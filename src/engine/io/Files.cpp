@@ -122,20 +122,27 @@ FileBytes Files::ReadAllBytes(const fs::path& path) {
         static_cast<FileStatus&>(result) = Failure("Cannot read", path, EISDIR);
         return result;
     }
-    if (info.st_size > 0) result.bytes.reserve(static_cast<std::size_t>(info.st_size));
-    // Read until the end rather than trusting the size: the file may grow or shrink meanwhile.
-    std::uint8_t buffer[64 * 1024];
+    // Read until the end rather than trusting the size: the file may grow or shrink meanwhile. The reads go
+    // straight into the bytes, sized one past the file's size, so that a whole file takes one read: for a
+    // regular file with a size (not one of the system's files that report none), a read that fills less than
+    // it was given has met the end.
+    const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
+    std::size_t filled = 0;
+    result.bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024);
     for (;;) {
-        ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (filled == result.bytes.size()) result.bytes.resize(result.bytes.size() * 2);
+        const std::size_t wanted = result.bytes.size() - filled;
+        ssize_t got = ::read(file.Get(), result.bytes.data() + filled, wanted);
         if (got < 0) {
             if (errno == EINTR) continue;
             static_cast<FileStatus&>(result) = Failure("Cannot read", path, errno);
             result.bytes.clear();
             return result;
         }
-        if (got == 0) break;
-        result.bytes.insert(result.bytes.end(), buffer, buffer + got);
+        filled += static_cast<std::size_t>(got);
+        if (got == 0 || (regular && static_cast<std::size_t>(got) < wanted)) break;
     }
+    result.bytes.resize(filled);
     return result;
 }
 

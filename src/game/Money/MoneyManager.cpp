@@ -33,7 +33,7 @@ void MoneyManager::OnDestroy() {
         for (const Engine::Ref<Money>& ref : spawnedMoneyList)
             if (Money* money = ref.Get()) money->listIndex_ = money->unsettledIndex_ = -1;
         spawnedMoneyList.clear();
-        records_.clear();
+        records_.Write().clear();
         unsettled_.clear();
         lost_.clear();
     }
@@ -98,7 +98,7 @@ Money* MoneyManager::SpawnMoneyRandomPositionRotation(Engine::Vector3 position, 
 void MoneyManager::List(Money* money) {
     money->listIndex_ = static_cast<int>(spawnedMoneyList.size());
     spawnedMoneyList.emplace_back(money);
-    records_.emplace_back();
+    records_.Write().emplace_back();
     Unsettle(money);
     SaveSpawnedMoneyDatas();
 }
@@ -139,7 +139,8 @@ void MoneyManager::ReturnMoneyToPool(Money* money) {
         Settle(money);
         money->listIndex_ = -1;
         spawnedMoneyList.erase(spawnedMoneyList.begin() + static_cast<std::ptrdiff_t>(index));
-        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(index));
+        std::vector<Record>& records = records_.Write();
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
         for (size_t i = index; i < spawnedMoneyList.size(); ++i)
             if (Money* later = spawnedMoneyList[i].Get()) later->listIndex_ = static_cast<int>(i);
         for (size_t& lost : lost_)
@@ -153,9 +154,11 @@ void MoneyManager::RecordChanges() {
     // A resting bill does not move (nor change worth without NoteChanged), so its record stays true once
     // taken while it rests; one under a parent that moved wakes here.
     RestingBills::Get().WakeMovedStacked();
+    if (unsettled_.empty() && lost_.empty()) return;
+    std::vector<Record>& records = records_.Write();
     for (size_t i = unsettled_.size(); i-- > 0;) {
         Money* money = unsettled_[i];
-        Record& record = records_[static_cast<size_t>(money->listIndex_)];
+        Record& record = records[static_cast<size_t>(money->listIndex_)];
         record.saved = money->Value > 0;
         if (record.saved)
             record.data =
@@ -163,15 +166,22 @@ void MoneyManager::RecordChanges() {
         if (money->IsResting()) Settle(money);
     }
     for (size_t lost : lost_)
-        if (lost < records_.size()) records_[lost].saved = false;
+        if (lost < records.size()) records[lost].saved = false;
     lost_.clear();
 }
 
+MoneySaveDataList MoneyManager::SavedListOf(const std::vector<Record>& records) {
+    std::vector<MoneySaveData> saved;
+    saved.reserve(records.size());
+    for (const Record& record : records)
+        if (record.saved) saved.push_back(record.data);
+    return MoneySaveDataList{std::move(saved)};
+}
+
 MoneySaveDataList MoneyManager::SavedList() {
-    spawnedMoneyDatas.clear();
-    for (const Record& record : records_)
-        if (record.saved) spawnedMoneyDatas.push_back(record.data);
-    return MoneySaveDataList{spawnedMoneyDatas};
+    MoneySaveDataList list = SavedListOf(records_.Read());
+    spawnedMoneyDatas = *list.MoneyDataList;
+    return list;
 }
 
 void MoneyManager::SaveSpawnedMoneyDatas() {
@@ -182,12 +192,13 @@ void MoneyManager::SaveSpawnedMoneyDatas() {
     if (store->HasPendingData(saveDataKey))
         store->MarkDirty();
     else
-        store->SetDataLater<MoneySaveDataList>(
-            saveDataKey, [self = Engine::Ref<MoneyManager>(this)]() -> MoneySaveDataList {
+        store->SetDataLaterShared<MoneySaveDataList>(
+            saveDataKey, [self = Engine::Ref<MoneyManager>(this)]() -> std::function<MoneySaveDataList()> {
                 // A manager writes its list before it goes.
                 MoneyManager* manager = self.Get();
                 if (!manager) throw std::logic_error("no money manager");
-                return manager->SavedList();
+                // The records as they are now, shared; the list is made from them where it is encoded.
+                return [records = manager->records_.Share()] { return SavedListOf(*records); };
             });
 }
 

@@ -9,6 +9,7 @@
 // bills that may have changed since the last record (awake ones) are read again.
 #include "Money/Money.h"
 #include "ObjectPooling/MoneyPool.h"
+#include "SaveUtility/CopyOnWrite.h"
 #include "SaveUtility/MoneySaveData.h"
 #include "SaveUtility/MoneySaveDataList.h"
 #include "Utils/SceneInstance.h"
@@ -31,7 +32,7 @@ public:
 
     // Bills of non-zero value spawned here and not yet returned, in spawn order.
     std::vector<Engine::Ref<Money>> spawnedMoneyList;
-    // Rebuilt at every write of the list into the store.
+    // Rebuilt when the list is written into the store at once (as the manager goes).
     std::vector<MoneySaveData> spawnedMoneyDatas;
     std::string saveDataKey = "moneySaveDatas";
 
@@ -78,9 +79,11 @@ private:
     void Lost(Money* money);
     void RecordChanges();
     MoneySaveDataList SavedList();
+    static MoneySaveDataList SavedListOf(const std::vector<Record>& records);
     void WriteSavedListNow();
 
-    std::vector<Record> records_;   // by the place in spawnedMoneyList
+    // By the place in spawnedMoneyList; a save shares them while its worker makes the list.
+    SaveUtility::CopyOnWrite<std::vector<Record>> records_;
     std::vector<Money*> unsettled_; // listed bills whose record may be behind
     std::vector<size_t> lost_;      // places of listed bills destroyed since the last record
 

@@ -342,6 +342,19 @@ struct SaveLoadJobs {
     // locks are waited for with a bound.
     static SaveLoad::Outcome Commit(std::vector<Entry> entries, const fs::path& folder, bool sync) {
         SaveLoad::Outcome out;
+        // The entries left to the commit are encoded first, outside every lock; what their encoders hold is
+        // let go at once. One that fails fails the group: its files are all written or none.
+        for (Entry& entry : entries) {
+            if (!entry.encode) continue;
+            try {
+                entry.bytes = entry.encode();
+            } catch (const std::exception& error) {
+                Add(out.lines, LogLevel::Critical,
+                    "Failed to serialize data for " + entry.key + ": " + error.what());
+                return out;
+            }
+            entry.encode = nullptr;
+        }
         std::unique_lock<std::timed_mutex> group(L().groupLock, std::defer_lock);
         if (sync ? !group.try_lock_for(kSyncLockWait) : (group.lock(), false)) {
             out.lines.push_back({Route::EngineError, LogLevel::Error,
@@ -361,10 +374,21 @@ struct SaveLoadJobs {
                 return out;
             }
         }
-        // Entries whose key has newer bytes on disk already are dropped.
+        // Entries whose key has newer bytes on disk already are dropped, and so are those equal to the key's
+        // last bytes (unless forced): the file holds them.
+        std::shared_ptr<ConcurrentByteMap> cache = Cache();
         std::vector<size_t> live;
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].ticket >= states[i]->landedTicket) live.push_back(i);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].ticket < states[i]->landedTicket) continue;
+            if (!entries[i].forceSave) {
+                std::optional<SaveLoad::Bytes> last = cache->Get(entries[i].key);
+                if (last && *last == entries[i].bytes) {
+                    states[i]->landedTicket = entries[i].ticket;
+                    continue;
+                }
+            }
+            live.push_back(i);
+        }
         if (live.empty()) {
             out.result = true;
             return out;
@@ -380,7 +404,6 @@ struct SaveLoadJobs {
             return out;
         }
         L().journalFailing = false;
-        std::shared_ptr<ConcurrentByteMap> cache = Cache();
         bool all = true;
         for (size_t i : live)
             all = WriteEntry(*states[i], *cache, entries[i].key, folder / (entries[i].key + ".msgpack"),
@@ -525,8 +548,19 @@ bool SaveLoad::TrySaveEncodedSync(const std::string& fileName, const Encoder& en
     if (!group && !fileName.empty() && Refused(fileName)) return false;
     std::optional<Bytes> bytes = PrepareSave(fileName, encode, false);
     if (!bytes) return false;
-    if (group) return group->Add(fileName, std::move(*bytes), forceSave);
+    if (group) return group->Add(fileName, std::move(*bytes), nullptr, forceSave);
     return SaveBytesSync(fileName, std::move(*bytes), forceSave);
+}
+
+bool SaveLoad::TrySaveOwnedSync(const std::string& fileName, Encoder encode, bool forceSave) {
+    Group* group = OpenGroup();
+    if (!group) return TrySaveEncodedSync(fileName, encode, forceSave);
+    if (fileName.empty()) {
+        Log("Invalid filename", LogLevel::Critical);
+        return false;
+    }
+    DataFolderPath();
+    return group->Add(fileName, {}, std::move(encode), forceSave);
 }
 
 Engine::Task<bool> SaveLoad::TrySaveEncodedAsync(const std::string& fileName, const Encoder& encode,
@@ -649,20 +683,17 @@ std::vector<std::string> SaveLoad::Group::Keys() const {
     return keys;
 }
 
-bool SaveLoad::Group::Add(const std::string& fileName, Bytes bytes, bool forceSave) {
-    if (!forceSave) {
-        std::optional<Bytes> last = Cache()->Get(fileName);
-        if (last && *last == bytes) return true;
-    }
-    const uint64_t ticket = KeyStateFor(fileName)->nextTicket++;
+// The latest save of a key in the group replaces its entry; whether it equals the key's last bytes is seen in
+// the commit, once every entry is encoded.
+bool SaveLoad::Group::Add(const std::string& fileName, Bytes bytes, Encoder encode, bool forceSave) {
+    Entry entry{fileName, std::move(bytes), KeyStateFor(fileName)->nextTicket++, std::move(encode),
+                forceSave};
     auto same =
         std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == fileName; });
-    if (same != entries_.end()) {
-        same->bytes = std::move(bytes);
-        same->ticket = ticket;
-    } else {
-        entries_.push_back({fileName, std::move(bytes), ticket});
-    }
+    if (same != entries_.end())
+        *same = std::move(entry);
+    else
+        entries_.push_back(std::move(entry));
     return true;
 }
 

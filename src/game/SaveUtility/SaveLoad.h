@@ -13,10 +13,11 @@
 // later-serialised save of the same key has landed is dropped (it reports true; the newer bytes are already
 // the file).
 //
-// Groups: saves made through TrySaveDataSync while a Group is open on the thread are collected, and the
-// group's commit puts them on disk together: first one journal file holding all of them, then each file,
-// then the journal is removed. A launch that finds a journal (the last run was killed mid-commit) finishes
-// it before anything is read. While saves are held (HoldSaves), single saves report false and write
+// Groups: saves made through TrySaveDataSync (or TrySaveOwnedSync) while a Group is open on the thread are
+// collected, and the group's commit puts them on disk together: the entries left to the commit are encoded,
+// entries equal to the key's last bytes dropped, then one journal file holding all the rest is written, then
+// each file, then the journal is removed. A launch that finds a journal (the last run was killed mid-commit)
+// finishes it before anything is read. While saves are held (HoldSaves), single saves report false and write
 // nothing, so that what a group is about to write cannot reach the disk without the rest of it.
 //
 // Loads: the main file, else the backup (a missing main file is first restored from its backup; anything
@@ -95,15 +96,19 @@ public:
         bool CommitSync();
         Engine::Task<bool> CommitAsync();
 
+        // An entry holds its bytes, or the encoder that makes them in the commit (then `bytes` is empty until
+        // the commit has run it).
         struct Entry {
             std::string key;
             Bytes bytes;
             uint64_t ticket = 0;
+            std::function<Bytes()> encode;
+            bool forceSave = false;
         };
 
     private:
         friend class SaveLoad;
-        bool Add(const std::string& fileName, Bytes bytes, bool forceSave);
+        bool Add(const std::string& fileName, Bytes bytes, std::function<Bytes()> encode, bool forceSave);
         void Close();
 
         std::vector<Entry> entries_;
@@ -124,6 +129,12 @@ public:
     using Decoder = std::function<bool(const Bytes&)>;
     static bool TrySaveEncodedSync(const std::string& fileName, const Encoder& encode,
                                    bool forceSave = false);
+    // The same save for an `encode` that owns, or shares unchanging, all that it reads. Outside a group it
+    // runs now, as above. Inside an open group it goes with the group's entry and runs in the commit, on the
+    // worker for CommitAsync, so that the frame loop pays nothing for a large value; a throw from it then
+    // fails the whole commit (logged, nothing of the group written). The save's place in the key's order is
+    // taken now.
+    static bool TrySaveOwnedSync(const std::string& fileName, Encoder encode, bool forceSave = false);
     static Engine::Task<bool> TrySaveEncodedAsync(const std::string& fileName, const Encoder& encode,
                                                   bool forceSave = false);
     // The asynchronous save whose `encode` runs on the worker thread as well, before the file work, so that

@@ -17,6 +17,7 @@
 #include "SaveUtility/RecordBytes.h"
 #include "SaveUtility/SaveableComponentBase.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,9 @@ private:
     struct TypedRecord final : StoredRecord {
         std::optional<T> value;
         Bytes Encode() const override { return RecordBytes::Encode(value); }
+        std::function<Bytes()> EncoderOfCopy() const override {
+            return [copy = value] { return RecordBytes::Encode(copy); };
+        }
         bool Decode(const Bytes& bytes) override { return RecordBytes::DecodeInto(bytes, value); }
         bool HasValue() const override { return value.has_value(); }
     };

@@ -66,7 +66,8 @@ struct SaveableComponentBase::State final : ISaveable, std::enable_shared_from_t
         if (!self->loaded || !(self->dirty || forceSave)) return false;
         const uint64_t covered = self->Prepare();
         for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
-            if (SaveLoad::TrySaveEncodedSync(self->key, self->Encoder(), forceSave)) {
+            // In a group the copy is encoded by the group's commit.
+            if (SaveLoad::TrySaveOwnedSync(self->key, self->record->EncoderOfCopy(), forceSave)) {
                 self->Saved(covered);
                 return true;
             }

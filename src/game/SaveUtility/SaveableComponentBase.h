@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ protected:
         virtual ~StoredRecord() = default;
         // Throws when the record cannot be serialised.
         virtual Bytes Encode() const = 0;
+        // What encodes a copy of the record as it is now, on any thread (a group save encodes in its commit).
+        virtual std::function<Bytes()> EncoderOfCopy() const = 0;
         // False, leaving the record as it was, when the bytes are not a record (a nil is one: no record).
         virtual bool Decode(const Bytes& bytes) = 0;
         virtual bool HasValue() const = 0;

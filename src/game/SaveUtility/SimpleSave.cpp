@@ -83,6 +83,16 @@ public:
             }
         }
     }
+    // What encodes the store as it is now, on any thread: a copy of the map, whose entries share their bytes
+    // (pending values are taken first: ProducePending(nullptr, false)). The copy keeps the map's order, so
+    // the bytes are those that encoding the store here gives. `size`, when given, receives the store's size.
+    SaveLoad::Encoder EncoderOfStore(std::shared_ptr<size_t> size) const {
+        return [data = _saveData, options = Options(), size] {
+            const Bytes store = Engine::MessagePackSerializer::Serialize(data, options);
+            if (size) *size = store.size();
+            return RecordBytes::Encode(store);
+        };
+    }
     // Logs the failures of values encoded elsewhere that are made by now (a failed one kept its earlier
     // bytes).
     void ReportEncodedElsewhere() {
@@ -168,14 +178,7 @@ public:
         try {
             const uint64_t covered = self->changes.load();
             auto size = std::make_shared<size_t>(0);
-            SaveLoad::Encoder encode = [entries = self->_saveData.Storage.Share(), options = self->Options(),
-                                        size] {
-                SaveData data;
-                data.Storage = ConcurrentByteMap(entries);
-                const Bytes store = Engine::MessagePackSerializer::Serialize(data, options);
-                *size = store.size();
-                return RecordBytes::Encode(store);
-            };
+            SaveLoad::Encoder encode = self->EncoderOfStore(size);
             const bool result = co_await SaveLoad::TrySaveEncodedOnWorkerAsync(std::string(SaveKey),
                                                                                std::move(encode), false);
             self->ReportEncodedElsewhere();
@@ -201,14 +204,18 @@ public:
     Engine::Task<bool> TrySaveAsync(bool forceSave = false) override {
         return SaveAsync(shared_from_this(), forceSave);
     }
+    // Inside a group (a payment saved with what it bought, the quit save) only the copies are taken here; the
+    // group's commit encodes them.
     bool TrySaveSync(bool forceSave = false) override {
         if (!IsDataLoaded()) return false;
         if (!IsDirty() && !forceSave) return false;
-        ProducePending(nullptr);
+        ProducePending(nullptr, false);
         try {
             const uint64_t covered = changes.load();
-            Bytes bytes = Engine::MessagePackSerializer::Serialize(_saveData, Options());
-            if (!SaveLoad::TrySaveDataSync(std::string(SaveKey), bytes, false)) return false;
+            const bool saved =
+                SaveLoad::TrySaveOwnedSync(std::string(SaveKey), EncoderOfStore(nullptr), false);
+            ReportEncodedElsewhere();
+            if (!saved) return false;
             if (changes.load() == covered) _dirtyFlag.exchange(0);
             return true;
         } catch (const std::exception& error) {
@@ -239,6 +246,7 @@ void SimpleSave::Awake() {
 void SimpleSave::OnDestroy() {
     // Pending values are produced while their producers still live.
     store_->ProducePending(nullptr);
+    store_->ReportEncodedElsewhere();
     if (SaveManager* manager = SaveManager::Instance()) manager->UnregisterSaveable(store_);
     // Values set by other components' quit steps after the scheduler's final save (the time of the last
     // update, for one) would be lost: the store writes itself once more as the game closes.

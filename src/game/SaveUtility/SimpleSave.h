@@ -44,9 +44,14 @@ public:
     // A value produced when it is first needed rather than now: `produce` runs before `key` is next read and
     // before the store is next saved (or when the store goes), and its result is stored then. Marks the store
     // dirty now. A later SetData, DeleteKey or ClearAll drops it. For a value that changes far more often
-    // than it is read or saved (the loose bills). The periodic save encodes the produced copy on its worker
-    // thread, with the rest of the file, so T must be safe to copy and encode there.
+    // than it is read or saved (the loose bills). The periodic and group saves encode the produced copy on
+    // their worker thread, with the rest of the file, so T must be safe to copy and encode there.
     template <class T> void SetDataLater(const std::string& key, std::function<T()> produce);
+    // The same for an owner that can share its value: `share` runs when SetDataLater's `produce` would, and
+    // returns what makes the value on any thread, owning or sharing unchanging all that it reads (a
+    // CopyOnWrite share). The saves run that on their worker, so the frame loop copies nothing.
+    template <class T>
+    void SetDataLaterShared(const std::string& key, std::function<std::function<T()>()> share);
     bool HasPendingData(const std::string& key) const;
     bool HasKey(const std::string& key);
     // True when an entry was removed (the store is then dirty).
@@ -120,6 +125,18 @@ template <class T> void SimpleSave::SetDataLater(const std::string& key, std::fu
         return StoredBytes::Encoder([value = produce(), options] {
             return Engine::MessagePackSerializer::Serialize(value, options);
         });
+    });
+}
+
+template <class T>
+void SimpleSave::SetDataLaterShared(const std::string& key, std::function<std::function<T()>()> share) {
+    if (key.empty()) {
+        LogCritical("Invalid key");
+        return;
+    }
+    StoreLater(key, [share = std::move(share)](const Engine::MessagePackSerializerOptions& options) {
+        return StoredBytes::Encoder(
+            [make = share(), options] { return Engine::MessagePackSerializer::Serialize(make(), options); });
     });
 }
 
