@@ -196,36 +196,41 @@ bool SpatialGrid::Extend(const std::vector<Bounds>& bounds, const std::vector<st
     ++builds_;
     bounds_ = &bounds;
     active_ = &active;
-    // Bucket by bucket, the entries that stay merged with the joining ones by collider.
+    // In place, in two walks of the entries: those that stay are moved down over the dropped ones, then,
+    // from the last bucket back, merged by collider with the joining ones into their final places (never
+    // below an entry not yet moved). A bucket's start is read before it is overwritten.
     const size_t buckets = bucketStart_.size() - 2;
-    extended_.clear();
-    extendedStart_.assign(buckets + 2, 0);
-    size_t next = 0;
+    size_t moved = 0;
     for (size_t b = 0; b < buckets; ++b) {
-        extendedStart_[b] = static_cast<std::uint32_t>(extended_.size());
+        const std::uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
+        bucketStart_[b] = static_cast<std::uint32_t>(moved);
+        for (std::uint32_t p = begin; p < end; ++p)
+            if (stayed(sorted_[p].index)) sorted_[moved++] = sorted_[p];
+    }
+    bucketStart_[buckets] = static_cast<std::uint32_t>(moved);
+    size_t out = moved + joined_.size(), joinedLeft = joined_.size();
+    sorted_.resize(out);
+    bucketStart_[buckets + 1] = static_cast<std::uint32_t>(out);
+    for (size_t b = buckets; b-- > 0;) {
+        size_t movedLeft = bucketStart_[b + 1];
+        const size_t movedFirst = bucketStart_[b];
+        bucketStart_[b + 1] = static_cast<std::uint32_t>(out);
         std::uint32_t common = kNoKey;
-        auto put = [&](const Entry& e) {
-            extended_.push_back(e);
+        for (;;) {
+            const bool joinedHere =
+                joinedLeft > 0 &&
+                static_cast<size_t>(BucketOf(joined_[joinedLeft - 1].x, joined_[joinedLeft - 1].z)) == b;
+            if (!joinedHere && movedLeft == movedFirst) break;
+            const bool takeJoined =
+                joinedHere &&
+                (movedLeft == movedFirst || joined_[joinedLeft - 1].index > sorted_[movedLeft - 1].index);
+            const Entry e = takeJoined ? joined_[--joinedLeft] : sorted_[--movedLeft];
+            sorted_[--out] = e;
             common = common == kNoKey || common == e.key ? e.key : kMixedKeys;
-        };
-        for (std::uint32_t p = bucketStart_[b], end = bucketStart_[b + 1]; p < end; ++p) {
-            const Entry& e = sorted_[p];
-            if (!stayed(e.index)) continue;
-            for (; next < joined_.size() &&
-                   static_cast<size_t>(BucketOf(joined_[next].x, joined_[next].z)) == b &&
-                   joined_[next].index < e.index;
-                 ++next)
-                put(joined_[next]);
-            put(e);
         }
-        for (; next < joined_.size() && static_cast<size_t>(BucketOf(joined_[next].x, joined_[next].z)) == b;
-             ++next)
-            put(joined_[next]);
         bucketKey_[b] = common;
     }
-    extendedStart_[buckets] = extendedStart_[buckets + 1] = static_cast<std::uint32_t>(extended_.size());
-    std::swap(sorted_, extended_);
-    std::swap(bucketStart_, extendedStart_);
+    bucketStart_[0] = 0;
 
     // The members, the large ones and the active ones as Build would list them.
     size_t staying = 0;

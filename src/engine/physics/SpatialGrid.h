@@ -120,12 +120,11 @@ private:
     };
     std::vector<Span> spans_;
     bool inCellOrder_ = false;
-    std::vector<std::uint32_t> placeOrder_;         // into spans_, the order of placing
-    std::vector<std::uint32_t> spanOf_, placed_;    // by collider: its span and the build that placed it
-    std::vector<Entry> sorted_, extended_, joined_; // extended_ and joined_: Extend's work space
-    std::vector<std::uint32_t> bucketStart_;        // bucket b holds sorted_[start[b], start[b + 1])
+    std::vector<std::uint32_t> placeOrder_;      // into spans_, the order of placing
+    std::vector<std::uint32_t> spanOf_, placed_; // by collider: its span and the build that placed it
+    std::vector<Entry> sorted_, joined_;         // joined_: Extend's work space
+    std::vector<std::uint32_t> bucketStart_;     // bucket b holds sorted_[start[b], start[b + 1])
     std::vector<std::int32_t> large_, activeList_, members_, mergedMembers_;
-    std::vector<std::uint32_t> extendedStart_;
     static constexpr std::uint32_t kNoKey = ~0u, kMixedKeys = ~0u - 1;
     std::vector<std::uint32_t> largeKeys_; // by place in large_
     // With keys only: by bucket, the key all its entries share, or kMixedKeys.
