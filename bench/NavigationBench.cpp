@@ -1,5 +1,5 @@
-// Navigation: a path across a 60 x 60 m café with 200 obstacles, a rebuild of that mesh, and one frame of
-// movement for 200 agents walking across it.
+// Navigation: a path across a 60 x 60 m café with 200 obstacles, a rebuild of that mesh, line-of-sight casts
+// over it, and one frame of movement for 200 agents walking across it.
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavMesh.h"
@@ -77,6 +77,35 @@ void BM_NavMeshRebuildCafe(benchmark::State& state) {
     Runtime::Get().Reset();
 }
 BENCHMARK(BM_NavMeshRebuildCafe)->Unit(benchmark::kMillisecond);
+
+// 1,000 line-of-sight casts of 1 to 12 m between walkable points, as agents make towards their corners; about
+// half of them are blocked by furniture.
+void BM_NavMeshRaycasts(benchmark::State& state) {
+    BuildCafe();
+    Lcg random;
+    std::vector<Vector3> from, to;
+    while (from.size() < 1000) {
+        const Vector3 a{-29.0f + random.Next() * 58.0f, 0, -29.0f + random.Next() * 58.0f};
+        const float angle = random.Next() * 6.2831853f, length = 1.0f + random.Next() * 11.0f;
+        const Vector3 b{a.x + std::cos(angle) * length, 0, a.z + std::sin(angle) * length};
+        NavMeshHit hit;
+        if (!NavMesh::SamplePosition(a, hit, 1e-3f) || !NavMesh::SamplePosition(b, hit, 1e-3f)) continue;
+        from.push_back(a);
+        to.push_back(b);
+    }
+    int blocked = 0;
+    for (auto _ : state) {
+        blocked = 0;
+        for (size_t i = 0; i < from.size(); ++i) {
+            NavMeshHit hit;
+            blocked += NavMesh::Raycast(from[i], to[i], hit) ? 1 : 0;
+            benchmark::DoNotOptimize(hit.position);
+        }
+    }
+    state.counters["blocked"] = blocked;
+    Runtime::Get().Reset();
+}
+BENCHMARK(BM_NavMeshRaycasts)->Unit(benchmark::kMicrosecond);
 
 void BM_NavMeshMove200Agents(benchmark::State& state) {
     BuildCafe();

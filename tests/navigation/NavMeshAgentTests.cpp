@@ -210,6 +210,27 @@ TEST_F(NavMeshAgentTest, NewObstacleAcrossThePathIsWalkedAround) {
     (void)wall;
 }
 
+// An agent off its path looks every frame for the corner after the one it makes for; standing still, it
+// asks the same question each time, and the answer must follow the mesh.
+TEST_F(NavMeshAgentTest, AnAgentStandingOffItsPathSeesPastAWallOnceTheWallIsGone) {
+    Floor({0, 0, 0}, {20, 20});
+    auto* wall = Box({-1, 0.5f, 0}, {12, 1, 0.5f});
+    auto* agent = Agent({0, 0, -4});
+    agent->speed = 0; // it stands where it is
+    ASSERT_TRUE(agent->SetDestination({0, 0, 4}));
+    ASSERT_GE(agent->path().corners.size(), 3u);
+    const Vector3 aroundTheWall = agent->steeringTarget();
+    agent->transform()->SetPosition({0.1f, 0, -4}); // nudged off its path
+    Frames(3);
+    EXPECT_EQ(agent->steeringTarget(), aroundTheWall) << "what lies beyond is behind the wall";
+    wall->gameObject()->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(agent->steeringTarget(), agent->path().corners[2]) << "the next corner is in sight now";
+    Frames(static_cast<int>(agent->path().corners.size()));
+    EXPECT_EQ(agent->steeringTarget(), agent->destination());
+    EXPECT_EQ(PositionOf(agent), (Vector3{0.1f, 0, -4}));
+}
+
 TEST_F(NavMeshAgentTest, NonCarvingObstacleIsSteeredAroundAndNeverEntered) {
     Floor({0, 0, 0}, {20, 20});
     auto* crate = Box({0, 0.5f, 0.2f}, {1, 1, 1}, /*carve*/ false);

@@ -10,6 +10,7 @@
 #include "engine/navigation/NavMeshCrowd.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/PrefetchAhead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,8 +232,10 @@ void NavMesh::Refresh() {
                 Dirty(Kind::SurfaceChanged, surface);
                 break;
             }
-    for (auto& ref : s.obstacles) {
-        NavMeshObstacle* obstacle = ref.Get();
+    const size_t count = s.obstacles.size();
+    for (size_t k = 0; k < count; ++k) {
+        PrefetchAhead(s.obstacles, k, [](const NavMeshObstacle& o) { __builtin_prefetch(o.transform()); });
+        NavMeshObstacle* obstacle = s.obstacles[k].Get();
         if (!obstacle) continue;
         const NavObstacleShape shape = obstacle->CurrentShape();
         const bool carve = obstacle->carve, builtCarve = obstacle->builtCarve_;

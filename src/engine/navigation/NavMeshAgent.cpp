@@ -27,6 +27,7 @@ NavMeshAgent::NavMeshAgent() {
 
 void NavMeshAgent::OnEnable() {
     NavMesh::AddAgent(this);
+    sights_[0].valid = sights_[1].valid = false; // versions count again after a reset
     ClearPath();
     velocity_ = {};
     currentSpeed_ = 0;

@@ -99,6 +99,16 @@ private:
     // own write).
     mutable WorldPositionCache position_;
     double nextRepathTime_ = 0.0;
+    // The latest two line-of-sight answers from the agent to its corners, for the mesh version they were
+    // cast on: an agent that stands still asks the same ones frame after frame.
+    struct Sight {
+        Vector3 from, to;
+        unsigned version = 0;
+        bool clear = false;
+        bool valid = false;
+    };
+    Sight sights_[2];
+    int olderSight_ = 0;
 };
 
 } // namespace Engine

@@ -2,7 +2,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/PrefetchAhead.h"
 
 #include <algorithm>
 #include <bit>
@@ -111,11 +113,6 @@ struct NavMeshCrowd::Work {
     int priority;    // the agent's avoidancePriority, read once a frame
     bool moving;
     bool deflected;
-    // The last line-of-sight cast of the frame (position to a corner) and its answer, so that Advance does
-    // not repeat the one Wish made.
-    Vector3 castTo;
-    bool castValid;
-    bool castClear;
 };
 
 namespace {
@@ -153,16 +150,25 @@ template <class F> void ForEachFlagged(const std::vector<std::uint8_t>& flag, si
     }
 }
 
-// Line of sight from the agent's frame-start position, remembering the answer for a repeat of the same cast.
-bool ClearFrom(const NavMeshGrid& grid, Vector3 from, Vector3 to, Vector3& castTo, bool& castValid,
-               bool& castClear) {
-    if (castValid && castTo == to) return castClear;
-    castTo = to;
-    castValid = true;
-    return castClear = grid.SegmentClear(from, to);
-}
-
 } // namespace
+
+// Line of sight from the agent to a corner. The answer depends on the two points and the mesh alone, so a
+// repeat of one of the agent's last two casts on the same mesh takes the answer it had (Advance repeats
+// Wish's cast, and an agent standing still repeats its casts every frame).
+bool NavMeshCrowd::InSight(NavMeshAgent& a, const NavMeshGrid& grid, Vector3 from, Vector3 to) {
+    const unsigned version = NavMesh::Version();
+    for (int k = 0; k < 2; ++k) {
+        const NavMeshAgent::Sight& s = a.sights_[k];
+        if (s.valid && s.version == version && s.from == from && s.to == to) {
+            a.olderSight_ = k ^ 1;
+            return s.clear;
+        }
+    }
+    NavMeshAgent::Sight& s = a.sights_[a.olderSight_];
+    a.olderSight_ ^= 1;
+    s = {from, to, version, grid.SegmentClear(from, to), true};
+    return s.clear;
+}
 
 // The agent's wished velocity along its path; repaths when it has been pushed out of sight of its corner.
 void NavMeshCrowd::Wish(Work& w, NavMeshGrid& grid, float dt, double now) {
@@ -175,13 +181,11 @@ void NavMeshCrowd::Wish(Work& w, NavMeshGrid& grid, float dt, double now) {
            (Flat(corners[static_cast<size_t>(a.corner_)]) - Flat(w.position)).Magnitude() < kCornerReach)
         ++a.corner_;
     if (a.offPath_) {
-        if (a.corner_ < last && grid.SegmentClear(w.position, corners[static_cast<size_t>(a.corner_ + 1)]))
+        if (a.corner_ < last && InSight(a, grid, w.position, corners[static_cast<size_t>(a.corner_ + 1)]))
             ++a.corner_;
-        if (!ClearFrom(grid, w.position, corners[static_cast<size_t>(a.corner_)], w.castTo, w.castValid,
-                       w.castClear) &&
+        if (!InSight(a, grid, w.position, corners[static_cast<size_t>(a.corner_)]) &&
             now >= a.nextRepathTime_) {
             a.nextRepathTime_ = now + kRepathInterval;
-            w.castValid = false; // the path is made again
             if (!a.Repair()) return;
         }
     }
@@ -272,9 +276,8 @@ void NavMeshCrowd::Advance(Work& w, const NavMeshGrid& grid, const std::vector<N
     const auto& corners = a.path_.corners;
     const int last = static_cast<int>(corners.size()) - 1;
     float travel = std::min(w.speed * dt, w.left);
-    const bool alongPath =
-        !w.deflected && (!a.offPath_ || ClearFrom(grid, w.position, corners[static_cast<size_t>(a.corner_)],
-                                                  w.castTo, w.castValid, w.castClear));
+    const bool alongPath = !w.deflected && (!a.offPath_ || InSight(a, grid, w.position,
+                                                                   corners[static_cast<size_t>(a.corner_)]));
     if (alongPath) {
         // Follow the corners exactly, turning within the frame when one is reached.
         Vector3 p = w.position;
@@ -390,8 +393,14 @@ void NavMeshCrowd::Move(const std::vector<Ref<NavMeshAgent>>& agents, NavMeshGri
     static std::vector<Work> work; // kept for its capacity
     work.clear();
     const double now = Time::GameTimeAsDouble();
-    for (const auto& ref : agents) {
-        NavMeshAgent* a = ref.Get();
+    const size_t count = agents.size();
+    for (size_t k = 0; k < count; ++k) {
+        PrefetchAhead(agents, k, [](const NavMeshAgent& a) {
+            __builtin_prefetch(a.transform());
+            __builtin_prefetch(a.path_.corners.data());
+            __builtin_prefetch(a.lengthAfter_.data());
+        });
+        NavMeshAgent* a = agents[k].Get();
         if (!a || !a->isActiveAndEnabled()) continue;
         if (!a->Sync()) continue;
         Work w{};

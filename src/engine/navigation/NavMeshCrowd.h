@@ -29,6 +29,7 @@ private:
     static void Separate(std::vector<Work>& work, const NavMeshGrid& grid,
                          const std::vector<NavObstacleShape>& soft);
     static void Commit(Work& w, float dt);
+    static bool InSight(NavMeshAgent& a, const NavMeshGrid& grid, Vector3 from, Vector3 to);
 };
 
 } // namespace Engine

@@ -67,8 +67,8 @@ void NavMeshGrid::Clear() {
     width_ = depth_ = walkableCount_ = 0;
     steps_.clear();
     around_.clear();
-    for (auto& run : runs_)
-        run.clear();
+    blockedBefore_.clear();
+    runs_.clear();
     nodes_.clear();
     walkable_.clear();
     height_.clear();
@@ -207,6 +207,18 @@ void NavMeshGrid::Build(const std::vector<NavSurfaceShape>& surfaces,
     }
 
     walkableCount_ = static_cast<int>(std::count(walkable_.begin(), walkable_.end(), std::uint8_t{1}));
+    const auto rowLength = static_cast<size_t>(width_) + 1;
+    blockedBefore_.assign(rowLength * (static_cast<size_t>(depth_) + 1), 0);
+    for (int z = 0; z < depth_; ++z) {
+        const std::uint8_t* cells = walkable_.data() + Index(0, z);
+        const std::uint16_t* below = blockedBefore_.data() + static_cast<size_t>(z) * rowLength;
+        std::uint16_t* row = blockedBefore_.data() + static_cast<size_t>(z + 1) * rowLength;
+        std::uint16_t inRow = 0;
+        for (int x = 0; x < width_; ++x) {
+            inRow = static_cast<std::uint16_t>(inRow + (cells[x] ? 0 : 1));
+            row[x + 1] = static_cast<std::uint16_t>(below[x + 1] + inRow);
+        }
+    }
     FindSteps();
     LabelRegions();
 
@@ -254,17 +266,17 @@ void NavMeshGrid::FindSteps() {
     // cell's run is known. Columns are filled a row at a time, which reads the arrays in order.
     const auto& turning = TurningTable();
     auto fill = [&](int d, size_t i, size_t next) {
+        const auto dir = static_cast<size_t>(d);
         int v = 0;
         if (around_[i] & (1u << d)) {
-            if (turning[static_cast<size_t>(d)][around_[next]])
+            if (turning[dir][around_[next]])
                 v = 1;
             else
-                v = runs_[d][next] > 0 ? runs_[d][next] + 1 : runs_[d][next] - 1;
+                v = runs_[next][dir] > 0 ? runs_[next][dir] + 1 : runs_[next][dir] - 1;
         }
-        runs_[d][i] = v;
+        runs_[i][dir] = v;
     };
-    for (auto& run : runs_)
-        run.assign(count, 0);
+    runs_.assign(count, {});
     const auto width = static_cast<size_t>(width_);
     for (int z = 0; z < depth_; ++z) {
         const auto row = static_cast<size_t>(Index(0, z));
@@ -463,14 +475,28 @@ float WalkCells(double ax, double az, double bx, double bz, int ix, int iz, int 
 }
 } // namespace
 
+bool NavMeshGrid::BoxClear(Vector2 lo, Vector2 hi) const {
+    constexpr double kHair = 1e-3;
+    const int x0 = FloorToInt(lo.x - kHair), z0 = FloorToInt(lo.y - kHair);
+    const int x1 = FloorToInt(hi.x + kHair), z1 = FloorToInt(hi.y + kHair);
+    if (x0 < 0 || z0 < 0 || x1 >= width_ || z1 >= depth_ || x0 > x1 || z0 > z1) return false;
+    // The counts are kept modulo 2^16: a box of fewer cells than that holds none exactly when its count is 0.
+    if (static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) >= 0x10000) return false;
+    const auto rowLength = static_cast<size_t>(width_) + 1;
+    const std::uint16_t* low = blockedBefore_.data() + static_cast<size_t>(z0) * rowLength;
+    const std::uint16_t* high = blockedBefore_.data() + static_cast<size_t>(z1 + 1) * rowLength;
+    return static_cast<std::uint16_t>(high[x1 + 1] - high[x0] - low[x1 + 1] + low[x0]) == 0;
+}
+
 float NavMeshGrid::SegmentBlockedAt(Vector3 a, Vector3 b) const {
     if (Empty()) return 0.0f;
-    const double ax = (a.x - originX_) / cellSize_, az = (a.z - originZ_) / cellSize_;
-    const double bx = (b.x - originX_) / cellSize_, bz = (b.z - originZ_) / cellSize_;
-    const int ix = static_cast<int>(std::floor(ax)), iz = static_cast<int>(std::floor(az));
-    const int ex = static_cast<int>(std::floor(bx)), ez = static_cast<int>(std::floor(bz));
+    const Vector2 fa = InCells(a), fb = InCells(b);
+    const double ax = fa.x, az = fa.y, bx = fb.x, bz = fb.y;
+    const int ix = FloorToInt(ax), iz = FloorToInt(az), ex = FloorToInt(bx), ez = FloorToInt(bz);
     if (!IsWalkableCell(ix, iz)) return 0.0f;
     if (ix == ex && iz == ez) return -1.0f; // a step inside one cell: nothing to walk through
+    if (BoxClear({std::min(fa.x, fb.x), std::min(fa.y, fb.y)}, {std::max(fa.x, fb.x), std::max(fa.y, fb.y)}))
+        return -1.0f;
     // A walk that stays well inside the grid reads the cells without checking each against its edges.
     // Within two cells of the box of the first and last cell: a rounding of the last crossing may take
     // the walk one cell past the last, and a corner looks at the cells beside it.
@@ -529,12 +555,11 @@ NavMeshPathStatus NavMeshGrid::CalculatePath(Vector3 from, Vector3 to, float sna
     return path.status = status;
 }
 
-bool NavMeshGrid::JumpStraight(int x, int z, int dx, int dz, int goal, int& jx, int& jz) const {
+bool NavMeshGrid::JumpStraight(int x, int z, int dx, int dz, int gx, int gz, int& jx, int& jz) const {
     const int d = dx > 0 ? 0 : (dx < 0 ? 1 : (dz > 0 ? 2 : 3));
-    const int v = runs_[d][static_cast<size_t>(Index(x, z))];
+    const int v = runs_[static_cast<size_t>(Index(x, z))][static_cast<size_t>(d)];
     const int steps = v > 0 ? v : -v;
-    // The goal on the run, before where it stops.
-    const int gx = goal % width_, gz = goal / width_;
+    // The goal (gx, gz) on the run, before where it stops.
     const int k = dx != 0 ? (gz == z ? (gx - x) * dx : -1) : (gx == x ? (gz - z) * dz : -1);
     if (k >= 1 && k <= steps) {
         jx = gx;
@@ -548,7 +573,8 @@ bool NavMeshGrid::JumpStraight(int x, int z, int dx, int dz, int goal, int& jx, 
 }
 
 bool NavMeshGrid::Jump(int x, int z, int dx, int dz, int goal, int& jx, int& jz) const {
-    if (dx == 0 || dz == 0) return JumpStraight(x, z, dx, dz, goal, jx, jz);
+    const int gx = goal % width_, gz = goal / width_;
+    if (dx == 0 || dz == 0) return JumpStraight(x, z, dx, dz, gx, gz, jx, jz);
     const unsigned diagonalBit = 1u << (dx > 0 ? (dz > 0 ? 4 : 5) : (dz > 0 ? 6 : 7));
     for (;;) {
         if (!(steps_[static_cast<size_t>(Index(x, z))] & diagonalBit)) return false;
@@ -557,7 +583,7 @@ bool NavMeshGrid::Jump(int x, int z, int dx, int dz, int goal, int& jx, int& jz)
         if (Index(x, z) == goal) break;
         // A straight run from here that finds something makes this cell a turning point.
         int sx, sz;
-        if (JumpStraight(x, z, dx, 0, goal, sx, sz) || JumpStraight(x, z, 0, dz, goal, sx, sz)) break;
+        if (JumpStraight(x, z, dx, 0, gx, gz, sx, sz) || JumpStraight(x, z, 0, dz, gx, gz, sx, sz)) break;
     }
     jx = x;
     jz = z;
@@ -684,10 +710,19 @@ void NavMeshGrid::PullString(Vector3 start, Vector3 end, std::vector<Vector3>& c
     size_t anchor = 0;
     const size_t last = points_.size() - 1;
     while (anchor < last) {
-        // The farthest point still in sight of the anchor becomes the next corner.
+        // The farthest point still in sight of the anchor becomes the next corner. While the box around the
+        // anchor and the points so far holds no blocked cell, every one of them is in sight without a walk.
         size_t next = anchor + 1;
+        Vector2 lo = InCells(points_[anchor]), hi = lo;
+        bool boxClear = true;
         for (size_t j = anchor + 2; j <= last; ++j) {
-            if (!SegmentClear(points_[anchor], points_[j])) break;
+            if (boxClear) {
+                const Vector2 p = InCells(points_[j]);
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+                boxClear = BoxClear(lo, hi);
+            }
+            if (!boxClear && !SegmentClear(points_[anchor], points_[j])) break;
             next = j;
         }
         corners.push_back(points_[next]);

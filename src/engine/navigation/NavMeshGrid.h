@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMeshPath.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -88,12 +89,26 @@ private:
         int index;
     };
 
-    int CellX(float x) const { return static_cast<int>(std::floor((x - originX_) / cellSize_)); }
-    int CellZ(float z) const { return static_cast<int>(std::floor((z - originZ_) / cellSize_)); }
+    // static_cast<int>(std::floor(v)), which on this target is a call into the C library; values outside
+    // the range of int still take that way.
+    static int FloorToInt(double v) {
+        if (!(v > -2147483648.0 && v < 2147483647.0)) return static_cast<int>(std::floor(v));
+        const int i = static_cast<int>(v); // towards zero
+        return v < static_cast<double>(i) ? i - 1 : i;
+    }
+    int CellX(float x) const { return FloorToInt((x - originX_) / cellSize_); }
+    int CellZ(float z) const { return FloorToInt((z - originZ_) / cellSize_); }
     int Index(int x, int z) const { return z * width_ + x; }
     Vector3 CellCenter(int index) const;
     // Parameter in [0, 1] where the segment first enters a blocked cell, -1 when it stays clear.
     float SegmentBlockedAt(Vector3 a, Vector3 b) const;
+    // A point in cell units (x, z measured in cells from the grid's origin), as the line-of-sight walk takes
+    // it.
+    Vector2 InCells(Vector3 p) const { return {(p.x - originX_) / cellSize_, (p.z - originZ_) / cellSize_}; }
+    // True when every segment between two points of the box [lo, hi] (in cell units) is clear: no cell
+    // within a hair of the box is blocked, and the walk of such a segment visits only cells within about
+    // 1e-6 cells of it (rounding, and its 1e-9 tolerance at a corner over at most a few thousand cells).
+    bool BoxClear(Vector2 lo, Vector2 hi) const;
     // Nearest walkable point (of the given region, or any when region < 0) within maxDistance.
     bool Nearest(Vector3 point, float maxDistance, int region, NavMeshHit& hit) const;
     void LabelRegions();
@@ -103,7 +118,7 @@ private:
     bool Search(int start, int goal);
     // From (x, z), steps in direction (dx, dz) until a cell worth stopping at; false when blocked first.
     bool Jump(int x, int z, int dx, int dz, int goal, int& jx, int& jz) const;
-    bool JumpStraight(int x, int z, int dx, int dz, int goal, int& jx, int& jz) const;
+    bool JumpStraight(int x, int z, int dx, int dz, int gx, int gz, int& jx, int& jz) const;
     // Whether a straight run in direction (0 +x, 1 -x, 2 +z, 3 -z) must stop at a cell whose walkable
     // neighbours are `around`: a cell beside it could not be reached past the corner behind it.
     static bool TurningPoint(unsigned around, int direction);
@@ -116,6 +131,9 @@ private:
     std::vector<std::uint8_t> walkable_;
     std::vector<float> height_;
     std::vector<int> region_;
+    // Blocked cells in [0, x) x [0, z), modulo 2^16, at (x, z) of a (width + 1) x (depth + 1) table: any
+    // box's count in four reads.
+    std::vector<std::uint16_t> blockedBefore_;
     std::vector<int> surfaceOf_; // build scratch: covering surface per cell, -1 none
 
     // Per cell, one bit for each of the eight neighbours that a step may go to (diagonals only when both
@@ -123,9 +141,10 @@ private:
     std::vector<std::uint8_t> steps_;
     std::vector<std::uint8_t> around_; // one bit per walkable neighbour, corners not considered
     std::vector<std::uint8_t> padded_; // build scratch: the walkable flags inside a blocked border
-    // Straight runs, per direction (+x, -x, +z, -z) and cell: v > 0, the run from the cell stops at a
-    // turning point v cells on; v <= 0, it meets a blocked cell after -v walkable ones.
-    std::vector<int> runs_[4];
+    // Straight runs, per cell and direction (+x, -x, +z, -z): v > 0, the run from the cell stops at a
+    // turning point v cells on; v <= 0, it meets a blocked cell after -v walkable ones. A cell's four share
+    // a cache line: a diagonal jump reads two of them at every cell it passes.
+    std::vector<std::array<int, 4>> runs_;
 
     // Search scratch, kept between queries so that a query allocates nothing once warmed up.
     struct SearchNode {
