@@ -481,8 +481,38 @@ void PhysicsWorld::Wake(int slot) {
 }
 
 void PhysicsWorld::RebuildStill() {
-    // The only walk over every slot, over the world's own arrays: each collider still for long enough joins
-    // the still grid, and the rest make the list of awake ones again, in slot order.
+    // Mostly the grid is extended: the awake colliders still for long enough join it, those that rest stay
+    // (their entries are kept; the woken ones' are dropped), and no resting slot is visited.
+    if (!stillDirty_ && !stillFiltersStale_) {
+        joining_.clear();
+        for (const int s : awake_) // in slot order: ReadShapes sorted it
+            if (!active_[static_cast<size_t>(s)] && slots_[static_cast<size_t>(s)].stillSteps >= kRestSteps)
+                joining_.push_back(s);
+        stillKeys_.resize(slots_.size());
+        for (const int s : joining_)
+            stillKeys_[static_cast<size_t>(s)] =
+                kinds_[static_cast<size_t>(s)] | filterIds_[static_cast<size_t>(s)] << 8;
+        if (stillGrid_.Extend(bounds_, active_, resting_, joining_, &stillKeys_)) {
+            size_t kept = 0, next = 0;
+            for (const int s : awake_) {
+                Slot& entry = slots_[static_cast<size_t>(s)];
+                if (next < joining_.size() && joining_[next] == s) {
+                    ++next;
+                    resting_[static_cast<size_t>(s)] = 1;
+                    entry.awakeAt = -1;
+                    continue;
+                }
+                entry.awakeAt = static_cast<int>(kept);
+                awake_[kept++] = s;
+            }
+            awake_.resize(kept);
+            stillCount_ = stillGrid_.MemberCount();
+            stillStale_ = 0;
+            return;
+        }
+    }
+    // Otherwise the only walk over every slot, over the world's own arrays: each collider still for long
+    // enough joins the still grid, and the rest make the list of awake ones again, in slot order.
     awake_.clear();
     stillList_.clear();
     stillKeys_.resize(slots_.size());
@@ -583,7 +613,8 @@ void PhysicsWorld::FindPairs() {
     // The others neither push nor are pushed (a resting collider never moves), so they look up the still
     // grid in the order of their cells, which walks its memory in order.
     // The lookups are listed first, so that each one's object (whose tag a filter may ask for) is fetched a
-    // few lookups ahead.
+    // few lookups ahead: its slot eight ahead, then the object four ahead (with no filter in the world no tag
+    // is ever asked for, and the object is not fetched: fetching it waits for the slot).
     stillQueries_.clear();
     for (const int i : activeList_)
         if (active_[static_cast<size_t>(i)] == kActiveMoving)
@@ -591,8 +622,11 @@ void PhysicsWorld::FindPairs() {
     grid_.ForEachActiveByCell([this](int i, const Bounds& bounds) {
         if (active_[static_cast<size_t>(i)] != kActiveMoving) stillQueries_.push_back({i, &bounds});
     });
+    const bool tagsAsked = !filterNames_.empty();
     for (size_t k = 0; k < stillQueries_.size(); ++k) {
-        if (k + 4 < stillQueries_.size())
+        if (k + 8 < stillQueries_.size()) // a pair found reads the slot
+            __builtin_prefetch(&slots_[static_cast<size_t>(stillQueries_[k + 8].slot)]);
+        if (tagsAsked && k + 4 < stillQueries_.size())
             __builtin_prefetch(&slots_[static_cast<size_t>(stillQueries_[k + 4].slot)].object->tag);
         nearStill(stillQueries_[k].slot, *stillQueries_[k].bounds);
     }

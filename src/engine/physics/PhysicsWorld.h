@@ -193,12 +193,12 @@ private:
         bool complete = false;
     };
     std::vector<Receivers> receivers_;
-    std::vector<int> marked_;     // slots to read again (may hold stale or repeated entries)
-    std::vector<int> awake_;      // the slots that do not rest, in slot order when awakeSorted_
-    std::vector<int> bodied_;     // the slots whose collider has a body
-    std::vector<int> activeList_; // the slots active in this step, in slot order
-    std::vector<int> stillList_;
-    std::vector<int> near_; // the slots a query near a place visits
+    std::vector<int> marked_;              // slots to read again (may hold stale or repeated entries)
+    std::vector<int> awake_;               // the slots that do not rest, in slot order when awakeSorted_
+    std::vector<int> bodied_;              // the slots whose collider has a body
+    std::vector<int> activeList_;          // the slots active in this step, in slot order
+    std::vector<int> stillList_, joining_; // the still grid's members at a full rebuild; those joining it
+    std::vector<int> near_;                // the slots a query near a place visits
     struct StillQuery {
         int slot;
         const Bounds* bounds;

@@ -1,6 +1,7 @@
 #include "engine/physics/SpatialGrid.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Engine {
 
@@ -42,7 +43,10 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     spans_.clear();
     size_t entries = 0;
     std::int32_t xMin = 0, xMax = -1, zMin = 0, zMax = -1;
-    for (int member : members) {
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 8 < n) // the members lie scattered over the slots: their bounds are fetched early
+            __builtin_prefetch(&bounds[static_cast<size_t>(members[k + 8])]);
+        const int member = members[k];
         const size_t i = static_cast<size_t>(member);
         if (active[i]) activeList_.push_back(member);
         const Bounds& b = bounds[i];
@@ -72,7 +76,7 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
         xMax = std::max(xMax, x1);
         zMin = std::min(zMin, z0);
         zMax = std::max(zMax, z1);
-        spans_.push_back({member, x0, x1, z0, z1});
+        spans_.push_back({member, x0, x1, z0, z1, keys ? (*keys)[i] : 0, b});
         entries += static_cast<size_t>(covered);
     }
 
@@ -96,19 +100,20 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
             buckets *= 2;
         mask_ = static_cast<std::uint32_t>(buckets - 1);
     }
-    bucketStart_.assign(buckets + 1, 0);
+    // Counted one place up, so that placing an entry at start[b + 1]++ leaves start[b + 1] at the end of
+    // bucket b, which is where bucket b + 1 begins: one array serves as counts, cursors and starts.
+    bucketStart_.assign(buckets + 2, 0);
     for (const Span& span : spans_)
         for (std::int32_t x = span.x0; x <= span.x1; ++x)
             for (std::int32_t z = span.z0; z <= span.z1; ++z)
-                ++bucketStart_[static_cast<size_t>(BucketOf(x, z)) + 1];
+                ++bucketStart_[static_cast<size_t>(BucketOf(x, z)) + 2];
     for (size_t b = 0; b < buckets; ++b)
-        bucketStart_[b + 1] += bucketStart_[b];
-    cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+        bucketStart_[b + 2] += bucketStart_[b + 1];
 
     // The order of placing: the members' order, or (in cell order) that of the last build's entries, read
     // before they are overwritten, then the members that were not in it.
     placeOrder_.clear();
-    if (inCellOrder_) {
+    if (inCellOrder_ && spans_.size() >= kCellOrderFrom) {
         if (spanOf_.size() < bounds.size()) {
             spanOf_.resize(bounds.size(), 0);
             placed_.resize(bounds.size(), 0);
@@ -134,24 +139,124 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     }
 
     sorted_.resize(entries);
-    entryKeys_.resize(keys ? entries : 0);
     bucketKey_.assign(keys ? buckets : 0, kNoKey);
     for (const std::uint32_t k : placeOrder_) {
         const Span& span = spans_[k];
-        const size_t i = static_cast<size_t>(span.member);
-        const Bounds& b = bounds[i];
-        const std::uint32_t key = keys ? (*keys)[i] : 0;
+        const Bounds& b = span.bounds;
+        const std::uint32_t key = span.key;
         for (std::int32_t x = span.x0; x <= span.x1; ++x)
             for (std::int32_t z = span.z0; z <= span.z1; ++z) {
                 const auto bucket = static_cast<std::uint32_t>(BucketOf(x, z));
-                const std::uint32_t at = cursor_[bucket]++;
-                sorted_[at] = {b, x, z, span.member, bucket};
+                const std::uint32_t at = bucketStart_[bucket + 1]++;
+                sorted_[at] = {b, x, z, span.member, key};
                 if (!keys) continue;
-                entryKeys_[at] = key;
                 std::uint32_t& common = bucketKey_[bucket];
                 common = common == kNoKey || common == key ? key : kMixedKeys;
             }
     }
+}
+
+bool SpatialGrid::Extend(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
+                         const std::vector<std::uint8_t>& stays, const std::vector<int>& joining,
+                         const std::vector<std::uint32_t>* keys) {
+    if (inCellOrder_ || !dense_ || bucketStart_.size() < 2 || keys == nullptr || bucketKey_.empty())
+        return false;
+    auto stayed = [&](int i) {
+        const size_t k = static_cast<size_t>(i);
+        return k < bounds.size() && k < stays.size() && stays[k] != 0;
+    };
+    size_t n = joining.size();
+    for (int i : members_)
+        n += stayed(i) ? 1 : 0;
+    // Build measures the cell size at these builds; the entries then go elsewhere.
+    if (builds_ % kCellSizeInterval == 0 || n > sizedFor_ * 2 || n * 2 < sizedFor_) return false;
+
+    // The joining colliders' entries, in the order of their buckets and, within one, of the colliders.
+    joined_.clear();
+    for (int member : joining) {
+        const size_t i = static_cast<size_t>(member);
+        const Bounds& b = bounds[i];
+        const float x0f = b.center.x - b.extents.x, x1f = b.center.x + b.extents.x;
+        const float z0f = b.center.z - b.extents.z, z1f = b.center.z + b.extents.z;
+        if (!std::isfinite(x0f) || !std::isfinite(x1f) || !std::isfinite(z0f) || !std::isfinite(z1f))
+            return false;
+        const std::int32_t x0 = Cell(x0f), x1 = Cell(x1f), z0 = Cell(z0f), z1 = Cell(z1f);
+        if (static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells || BucketOf(x0, z0) < 0 ||
+            BucketOf(x1, z1) < 0)
+            return false;
+        const std::uint32_t key = (*keys)[i];
+        for (std::int32_t x = x0; x <= x1; ++x)
+            for (std::int32_t z = z0; z <= z1; ++z)
+                joined_.push_back({b, x, z, member, key});
+    }
+    std::stable_sort(joined_.begin(), joined_.end(), [this](const Entry& a, const Entry& b) {
+        return BucketOf(a.x, a.z) < BucketOf(b.x, b.z);
+    });
+
+    ++builds_;
+    bounds_ = &bounds;
+    active_ = &active;
+    // In place, in two walks of the entries: those that stay are moved down over the dropped ones, then,
+    // from the last bucket back, merged by collider with the joining ones into their final places (never
+    // below an entry not yet moved). A bucket's start is read before it is overwritten.
+    const size_t buckets = bucketStart_.size() - 2;
+    size_t moved = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+        const std::uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
+        bucketStart_[b] = static_cast<std::uint32_t>(moved);
+        for (std::uint32_t p = begin; p < end; ++p)
+            if (stayed(sorted_[p].index)) sorted_[moved++] = sorted_[p];
+    }
+    bucketStart_[buckets] = static_cast<std::uint32_t>(moved);
+    size_t out = moved + joined_.size(), joinedLeft = joined_.size();
+    sorted_.resize(out);
+    bucketStart_[buckets + 1] = static_cast<std::uint32_t>(out);
+    for (size_t b = buckets; b-- > 0;) {
+        size_t movedLeft = bucketStart_[b + 1];
+        const size_t movedFirst = bucketStart_[b];
+        bucketStart_[b + 1] = static_cast<std::uint32_t>(out);
+        std::uint32_t common = kNoKey;
+        for (;;) {
+            const bool joinedHere =
+                joinedLeft > 0 &&
+                static_cast<size_t>(BucketOf(joined_[joinedLeft - 1].x, joined_[joinedLeft - 1].z)) == b;
+            if (!joinedHere && movedLeft == movedFirst) break;
+            const bool takeJoined =
+                joinedHere &&
+                (movedLeft == movedFirst || joined_[joinedLeft - 1].index > sorted_[movedLeft - 1].index);
+            const Entry e = takeJoined ? joined_[--joinedLeft] : sorted_[--movedLeft];
+            sorted_[--out] = e;
+            common = common == kNoKey || common == e.key ? e.key : kMixedKeys;
+        }
+        bucketKey_[b] = common;
+    }
+    bucketStart_[0] = 0;
+
+    // The members, the large ones and the active ones as Build would list them.
+    size_t staying = 0;
+    for (int i : members_)
+        if (stayed(i)) members_[staying++] = i;
+    members_.resize(staying);
+    mergedMembers_.clear();
+    std::merge(members_.begin(), members_.end(), joining.begin(), joining.end(),
+               std::back_inserter(mergedMembers_));
+    std::swap(members_, mergedMembers_);
+    size_t kept = 0;
+    for (size_t k = 0; k < large_.size(); ++k) {
+        if (stayed(large_[k])) {
+            large_[kept] = large_[k];
+            largeKeys_[kept++] = largeKeys_[k];
+        } else if (static_cast<size_t>(large_[k]) < isLarge_.size()) {
+            isLarge_[static_cast<size_t>(large_[k])] = 0;
+        }
+    }
+    large_.resize(kept);
+    largeKeys_.resize(kept);
+    if (isLarge_.size() < bounds.size()) isLarge_.resize(bounds.size(), 0);
+    activeList_.clear();
+    for (int i : members_)
+        if (active[static_cast<size_t>(i)]) activeList_.push_back(i);
+    return true;
 }
 
 } // namespace Engine

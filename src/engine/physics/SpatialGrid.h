@@ -29,6 +29,17 @@ public:
     void Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
                const std::vector<int>& members, const std::vector<std::uint32_t>* keys = nullptr);
 
+    // The grid of the last build's members for which `stays` (by collider) is set, plus `joining` (ascending,
+    // none of them in the grid), with the same entries in the same order as Build of all of them would give
+    // (a cell's entries in the order of their colliders; grids placed in cell order do not extend). Only
+    // the joining colliders are read; the others keep their entries, so they must not have changed. False,
+    // with the grid as it was, where Build is needed: the cell size is due to be measured, or a joining
+    // collider is large or lies outside the rows of a dense grid.
+    bool Extend(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
+                const std::vector<std::uint8_t>& stays, const std::vector<int>& joining,
+                const std::vector<std::uint32_t>* keys = nullptr);
+    size_t MemberCount() const { return members_.size(); }
+
     // Where a pair stands in the order of a grid whose entries are placed in the order of `members`: pairs
     // sorted by it come as they would from such a grid, whatever order the entries were placed in. `first`
     // is the active collider (the lower of two active ones), (x, z) the cell where the pair is found.
@@ -49,7 +60,10 @@ public:
     // Entries are placed in the order of the cells of the last build (then new members in slot order), so
     // that placing them writes memory nearly in order when the colliders are scattered over the slots. The
     // order of ForEachPair's calls then follows the cells: sort them by PairOrder where order matters.
+    // Below kCellOrderFrom colliders the entries fit the cache whatever their order: they go in the
+    // members' order.
     void PlaceInCellOrder(bool inCellOrder) { inCellOrder_ = inCellOrder; }
+    static constexpr size_t kCellOrderFrom = 256;
     // Calls f(j) once for every collider j in the grid whose bounds overlap `query`. Colliders removed from
     // the end of `bounds` since the build are skipped.
     template <class F> void ForEachNear(const Bounds& query, F&& f) const {
@@ -67,11 +81,11 @@ public:
     float CellSize() const { return cellSize_; }
 
 private:
-    struct Entry {
+    struct Entry { // two to a cache line: the walks read nothing else until a pair's bounds overlap
         Bounds bounds;
         std::int32_t x, z;
         std::int32_t index;
-        std::uint32_t bucket;
+        std::uint32_t key; // the collider's key as given to Build (0 without keys)
     };
     static constexpr float kCoordinateLimit = 1e8f; // keeps cell coordinates inside the integer range
     std::int32_t Cell(float v) const {              // floor without a call: the walks run it per entry
@@ -98,20 +112,23 @@ private:
     unsigned builds_ = 0;
     size_t sizedFor_ = 0;
     std::vector<float> footprints_;
-    struct Span { // the cells a collider covers
+    struct Span { // the cells a collider covers, with what its entries copy (read once, in the members'
+                  // order)
         std::int32_t member, x0, x1, z0, z1;
+        std::uint32_t key;
+        Bounds bounds;
     };
     std::vector<Span> spans_;
     bool inCellOrder_ = false;
     std::vector<std::uint32_t> placeOrder_;      // into spans_, the order of placing
     std::vector<std::uint32_t> spanOf_, placed_; // by collider: its span and the build that placed it
-    std::vector<Entry> sorted_;
-    std::vector<std::uint32_t> bucketStart_, cursor_; // bucket b holds sorted_[start[b], start[b + 1])
-    std::vector<std::int32_t> large_, activeList_, members_;
+    std::vector<Entry> sorted_, joined_;         // joined_: Extend's work space
+    std::vector<std::uint32_t> bucketStart_;     // bucket b holds sorted_[start[b], start[b + 1])
+    std::vector<std::int32_t> large_, activeList_, members_, mergedMembers_;
     static constexpr std::uint32_t kNoKey = ~0u, kMixedKeys = ~0u - 1;
     std::vector<std::uint32_t> largeKeys_; // by place in large_
-    // With keys only: by entry, its collider's key; by bucket, the key all its entries share, or kMixedKeys.
-    std::vector<std::uint32_t> entryKeys_, bucketKey_;
+    // With keys only: by bucket, the key all its entries share, or kMixedKeys.
+    std::vector<std::uint32_t> bucketKey_;
     std::vector<std::uint8_t> isLarge_;
 };
 
@@ -125,7 +142,8 @@ template <class F> void SpatialGrid::ForEachPair(F&& f) const {
         const Entry& e1 = sorted_[p];
         const int i = e1.index;
         if (!active[static_cast<size_t>(i)]) continue;
-        const std::uint32_t begin = bucketStart_[e1.bucket], end = bucketStart_[e1.bucket + 1];
+        const size_t bucket = static_cast<size_t>(BucketOf(e1.x, e1.z)); // an entry's cell has a bucket
+        const std::uint32_t begin = bucketStart_[bucket], end = bucketStart_[bucket + 1];
         for (std::uint32_t q = begin; q < end; ++q) {
             if (q == p) continue;
             const Entry& e2 = sorted_[q];
@@ -200,7 +218,7 @@ template <class K, class F> void SpatialGrid::ForEachNear(const Bounds& query, K
             const std::uint32_t end = bucketStart_[static_cast<size_t>(b) + 1];
             for (std::uint32_t p = bucketStart_[static_cast<size_t>(b)]; p < end; ++p) {
                 const Entry& e = sorted_[p];
-                if (e.x != x || e.z != z || (each && !keep(entryKeys_[p])) ||
+                if (e.x != x || e.z != z || (each && !keep(e.key)) ||
                     static_cast<size_t>(e.index) >= bounds.size())
                     continue;
                 const Bounds& c = e.bounds;
