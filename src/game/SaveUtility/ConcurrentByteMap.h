@@ -36,6 +36,8 @@ public:
     ConcurrentByteMap& operator=(ConcurrentByteMap&& other) noexcept;
 
     std::optional<Bytes> Get(const std::string& key) const;
+    // The entry's bytes without a copy (null when there is no entry); encoded first when still to do.
+    std::shared_ptr<const StoredBytes> GetShared(const std::string& key) const { return Find(key); }
     // Adds the entry or replaces its bytes.
     void Set(const std::string& key, Bytes bytes);
     // Adds the entry or replaces its bytes with those `encode` makes when first read, on whichever thread

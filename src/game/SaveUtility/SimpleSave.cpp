@@ -277,10 +277,11 @@ Engine::MessagePackSerializerOptions SimpleSave::SerializerOptions() {
     return store_->Options();
 }
 
-std::optional<std::vector<uint8_t>> SimpleSave::BytesOf(const std::string& key) {
+std::shared_ptr<const StoredBytes> SimpleSave::BytesOf(const std::string& key) {
     store_->EnsureLoaded();
     store_->ProducePending(&key);
-    std::optional<std::vector<uint8_t>> bytes = store_->_saveData.Storage.Get(key);
+    std::shared_ptr<const StoredBytes> bytes = store_->_saveData.Storage.GetShared(key);
+    if (bytes) bytes->Get(); // an encoding still to do runs here, so that its failure is reported below
     if (!store_->encodedElsewhere.empty()) store_->ReportEncodedElsewhere();
     return bytes;
 }

@@ -79,7 +79,8 @@ private:
     Engine::Task<void> InitialLoad();
     Engine::Task<void> RegisterWhenSchedulerExists();
     Engine::MessagePackSerializerOptions SerializerOptions();
-    std::optional<std::vector<uint8_t>> BytesOf(const std::string& key);
+    // The bytes under `key`, shared rather than copied (reads happen every frame); null when there are none.
+    std::shared_ptr<const StoredBytes> BytesOf(const std::string& key);
     void StoreBytes(const std::string& key, std::vector<uint8_t> bytes);
     // Takes the value as it is now (on the frame loop) and returns what encodes that copy (on any thread).
     using Producer = std::function<StoredBytes::Encoder(const Engine::MessagePackSerializerOptions&)>;
@@ -91,7 +92,8 @@ private:
 };
 
 template <class T> T SimpleSave::GetData(const std::string& key, T defaultValue) {
-    std::optional<std::vector<uint8_t>> bytes = BytesOf(key);
+    const std::shared_ptr<const StoredBytes> stored = BytesOf(key);
+    const std::vector<uint8_t>* bytes = stored ? stored->Get() : nullptr;
     if (!bytes) return defaultValue;
     try {
         return Engine::MessagePackSerializer::Deserialize<T>(*bytes, SerializerOptions());
