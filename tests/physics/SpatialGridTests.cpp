@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 using namespace Engine;
@@ -122,6 +123,88 @@ TEST(SpatialGridTest, AnExtendedGridFindsWhatAGridBuiltAnewFindsInTheSameOrder) 
     bounds.resize(count - 30);
     keys.resize(count - 30);
     EXPECT_EQ(Lookups(extended), Lookups(built));
+}
+
+// Every call the pair walks make, in their order.
+std::vector<float> Walks(const SpatialGrid& grid) {
+    std::vector<float> calls;
+    grid.ForEachPair([&](int i, int j, const SpatialGrid::PairOrder& order) {
+        calls.insert(calls.end(), {static_cast<float>(i), static_cast<float>(j),
+                                   static_cast<float>(order.first), static_cast<float>(order.x),
+                                   static_cast<float>(order.z), static_cast<float>(order.second)});
+    });
+    calls.push_back(-1);
+    grid.ForEachLargePair([&](int i, int j) {
+        calls.insert(calls.end(), {static_cast<float>(i), static_cast<float>(j)});
+    });
+    calls.push_back(-2);
+    grid.ForEachActiveByCell([&](int i, const Bounds& b) {
+        calls.insert(calls.end(), {static_cast<float>(i), b.center.x, b.center.z});
+    });
+    return calls;
+}
+
+std::vector<int> SortedNear(const SpatialGrid& grid, const Bounds& query) {
+    std::vector<int> found;
+    grid.ForEachNear(query, [&](int j) { found.push_back(j); });
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The pushes follow the order of the pair walk, so a grid that pairs a few colliders directly must call back
+// exactly as one that fills its buckets, also when the next build is large enough to place its entries in
+// the order of the last one's cells.
+TEST(SpatialGridTest, PairingFewCollidersDirectlyWalksThePairsAsTheBucketsDo) {
+    struct Case {
+        const char* name;
+        float area;  // colliders spread over a square of this side
+        float large; // side of a floor kept aside (0: none)
+    };
+    const Case cases[] = {
+        {"crowded rows", 12, 0},
+        {"crowded rows with a floor", 12, 30},
+        {"scattered (hashed cells)", 2000, 0},
+    };
+    for (const Case& c : cases) {
+        Lcg random;
+        const size_t count = 600;
+        std::vector<Bounds> bounds(count);
+        std::vector<std::uint8_t> active(count, 0);
+        for (size_t i = 0; i < count; ++i) {
+            const float size = 0.2f + random.Next() * 0.8f;
+            bounds[i] = Box({random.Next() * c.area, 0.5f, random.Next() * c.area},
+                            {size, 0.5f, size * (0.5f + random.Next())});
+        }
+        if (c.large > 0) bounds[3] = Box({c.area / 2, 0, c.area / 2}, {c.large, 0.5f, c.large});
+        SpatialGrid direct, buckets;
+        direct.PlaceInCellOrder(true);
+        buckets.PlaceInCellOrder(true);
+        direct.PairDirectlyWhenFew(true);
+        size_t pairs = 0;
+        // Few, many in cell order, few again, at the limit and just past it.
+        const size_t sizes[] = {30, 40, 300, 20, 400, SpatialGrid::kDirectUpTo, SpatialGrid::kDirectUpTo + 1,
+                                12};
+        for (const size_t size : sizes) {
+            std::vector<int> members;
+            for (size_t i = 0; i < count && members.size() < size; ++i)
+                if (random.Next() < 0.7f || i == 3) members.push_back(static_cast<int>(i));
+            for (const int i : members) {
+                const size_t k = static_cast<size_t>(i);
+                active[k] = random.Next() < 0.6f ? 1 : 0;
+                bounds[k].center.x += (random.Next() - 0.5f) * 0.3f; // the movers shift a little
+            }
+            direct.Build(bounds, active, members);
+            buckets.Build(bounds, active, members);
+            const std::vector<float> walked = Walks(buckets);
+            EXPECT_EQ(Walks(direct), walked) << c.name << ", " << size << " colliders";
+            pairs += walked.size();
+            for (float q = 0; q < c.area; q += c.area / 7) {
+                const Bounds query = Box({q, 0.5f, c.area - q}, {1.5f, 1, 1.5f});
+                EXPECT_EQ(SortedNear(direct, query), SortedNear(buckets, query)) << c.name << ", " << size;
+            }
+        }
+        EXPECT_GT(pairs, 3 * std::size(sizes)) << c.name; // the walks are not all empty
+    }
 }
 
 } // namespace

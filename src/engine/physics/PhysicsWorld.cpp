@@ -571,6 +571,7 @@ void PhysicsWorld::ConsiderPair(int i, int j) {
 void PhysicsWorld::FindPairs() {
     candidates_.clear();
     grid_.PlaceInCellOrder(true);
+    grid_.PairDirectlyWhenFew(true);
     grid_.Build(bounds_, active_, awake_);
     // A pair with a moving body pushes, so such pairs go in the order of a grid placed in slot order (sorted
     // by their place in it); the others change nothing that another pair reads and go at once.

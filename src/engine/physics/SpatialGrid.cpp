@@ -10,6 +10,10 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     bounds_ = &bounds;
     active_ = &active;
     const size_t n = members.size();
+    // A build in cell order places the entries in the order of the last build's: one without buckets
+    // gives it from its spans, before they are replaced.
+    const bool wasDirect = direct_;
+    if (wasDirect && inCellOrder_ && n >= kCellOrderFrom) ListPlacedOrder();
     for (int l : large_) // only the entries set by the last build are cleared
         if (static_cast<size_t>(l) < isLarge_.size()) isLarge_[static_cast<size_t>(l)] = 0;
     large_.clear();
@@ -100,6 +104,13 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
             buckets *= 2;
         mask_ = static_cast<std::uint32_t>(buckets - 1);
     }
+    direct_ = directWhenFew_ && spans_.size() <= kDirectUpTo;
+    if (direct_) {
+        sorted_.clear();
+        bucketKey_.clear();
+        FindPairsDirectly(active);
+        return;
+    }
     // Counted one place up, so that placing an entry at start[b + 1]++ leaves start[b + 1] at the end of
     // bucket b, which is where bucket b + 1 begins: one array serves as counts, cursors and starts.
     bucketStart_.assign(buckets + 2, 0);
@@ -124,12 +135,17 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
             spanOf_[i] = static_cast<std::uint32_t>(k);
             placed_[i] = build; // a member, not placed yet
         }
-        for (const Entry& e : sorted_) {
-            const size_t i = static_cast<size_t>(e.index);
-            if (i >= placed_.size() || placed_[i] != build) continue;
+        auto placeNext = [&](size_t i) {
+            if (i >= placed_.size() || placed_[i] != build) return;
             placed_[i] = done;
             placeOrder_.push_back(spanOf_[i]);
-        }
+        };
+        if (wasDirect)
+            for (const std::int32_t i : placedOrder_)
+                placeNext(static_cast<size_t>(i));
+        else
+            for (const Entry& e : sorted_)
+                placeNext(static_cast<size_t>(e.index));
         for (size_t k = 0; k < spans_.size(); ++k)
             if (placed_[static_cast<size_t>(spans_[k].member)] == build)
                 placeOrder_.push_back(static_cast<std::uint32_t>(k));
@@ -156,10 +172,85 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     }
 }
 
+void SpatialGrid::FindPairsDirectly(const std::vector<std::uint8_t>& active) {
+    // The grid's walk: every active entry, bucket by bucket and in the order of the colliders within one,
+    // against the others of its bucket; a pair counts in the cell holding the lowest corner of the two
+    // bounds' overlap, where both have entries. Each pair found here gets its place in that walk.
+    directPairs_.clear();
+    directActive_.clear();
+    const size_t count = spans_.size();
+    // The cells and flags in arrays of their own, tested without branches: most pairs share no cell.
+    directCells_.resize(count * 5);
+    std::int32_t* const x0s = directCells_.data();
+    std::int32_t *const x1s = x0s + count, *const z0s = x1s + count, *const z1s = z0s + count;
+    std::int32_t* const actives = z1s + count;
+    for (size_t k = 0; k < count; ++k) {
+        const Span& span = spans_[k];
+        x0s[k] = span.x0;
+        x1s[k] = span.x1;
+        z0s[k] = span.z0;
+        z1s[k] = span.z1;
+        actives[k] = active[static_cast<size_t>(span.member)] != 0 ? 1 : 0;
+        if (actives[k])
+            directActive_.push_back(static_cast<std::uint64_t>(BucketOf(span.x0, span.z0)) << 32 | k);
+    }
+    for (size_t p = 0; p < count; ++p) {
+        const Span& s1 = spans_[p];
+        const bool active1 = actives[p] != 0;
+        std::uint64_t near = 0; // bit q: shares a cell with p, and one of them is active
+        for (size_t q = p + 1; q < count; ++q)
+            near |= static_cast<std::uint64_t>((x0s[p] <= x1s[q]) & (x0s[q] <= x1s[p]) & (z0s[p] <= z1s[q]) &
+                                               (z0s[q] <= z1s[p]) & ((actives[p] | actives[q]) != 0))
+                    << q;
+        for (; near != 0; near &= near - 1) {
+            const size_t q = static_cast<size_t>(__builtin_ctzll(near));
+            const Span& s2 = spans_[q];
+            const bool active2 = actives[q] != 0;
+            const Bounds& a = s1.bounds;
+            const Bounds& c = s2.bounds;
+            if (!ShapeMath::BoundsOverlap(a, c)) continue;
+            const std::int32_t x = Cell(std::fmax(a.center.x - a.extents.x, c.center.x - c.extents.x));
+            const std::int32_t z = Cell(std::fmax(a.center.z - a.extents.z, c.center.z - c.extents.z));
+            if (x < std::max(s1.x0, s2.x0) || x > std::min(s1.x1, s2.x1) || z < std::max(s1.z0, s2.z0) ||
+                z > std::min(s1.z1, s2.z1))
+                continue;
+            // Walked from the active entry, or from the first of two active ones.
+            const size_t k1 = active1 ? p : q, k2 = active1 ? q : p;
+            const std::int32_t i = spans_[k1].member, j = spans_[k2].member;
+            const std::int32_t low = std::min(i, j), high = std::max(i, j);
+            const PairOrder order = active1 && active2 ? PairOrder{low, x, z, high} : PairOrder{i, x, z, j};
+            const std::uint64_t at = static_cast<std::uint64_t>(BucketOf(x, z)) << 32 | k1 << 16 | k2;
+            directPairs_.push_back({at, low, high, order});
+        }
+    }
+    std::sort(directPairs_.begin(), directPairs_.end(),
+              [](const DirectPair& x, const DirectPair& y) { return x.at < y.at; });
+    std::sort(directActive_.begin(), directActive_.end());
+}
+
+void SpatialGrid::ListPlacedOrder() {
+    // The grid's entries come bucket by bucket, a bucket's in the order of the colliders: each collider
+    // first appears in the lowest bucket of its cells.
+    directActive_.clear();
+    for (size_t k = 0; k < spans_.size(); ++k) {
+        const Span& span = spans_[k];
+        std::int64_t lowest = BucketOf(span.x0, span.z0);
+        for (std::int32_t x = span.x0; x <= span.x1 && !dense_; ++x)
+            for (std::int32_t z = span.z0; z <= span.z1; ++z)
+                lowest = std::min(lowest, BucketOf(x, z));
+        directActive_.push_back(static_cast<std::uint64_t>(lowest) << 32 | k);
+    }
+    std::sort(directActive_.begin(), directActive_.end());
+    placedOrder_.clear();
+    for (const std::uint64_t at : directActive_)
+        placedOrder_.push_back(spans_[static_cast<size_t>(at & 0xffffffffu)].member);
+}
+
 bool SpatialGrid::Extend(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
                          const std::vector<std::uint8_t>& stays, const std::vector<int>& joining,
                          const std::vector<std::uint32_t>* keys) {
-    if (inCellOrder_ || !dense_ || bucketStart_.size() < 2 || keys == nullptr || bucketKey_.empty())
+    if (direct_ || inCellOrder_ || !dense_ || bucketStart_.size() < 2 || keys == nullptr ||
+        bucketKey_.empty())
         return false;
     auto stayed = [&](int i) {
         const size_t k = static_cast<size_t>(i);

@@ -64,6 +64,14 @@ public:
     // members' order.
     void PlaceInCellOrder(bool inCellOrder) { inCellOrder_ = inCellOrder; }
     static constexpr size_t kCellOrderFrom = 256;
+    // Up to kDirectUpTo colliders in the grid, Build keeps only their cells and finds the pairs by testing
+    // them against each other: ForEachPair and ForEachActiveByCell make the same calls in the same order as
+    // from the buckets, which are not filled (for a few colliders they cost more than the tests, in cache
+    // lines that the rest of a frame has pushed out). ForEachNear then looks at every collider as a wide
+    // query does; Extend returns false.
+    void PairDirectlyWhenFew(bool direct) { directWhenFew_ = direct; }
+    static constexpr size_t kDirectUpTo = 48;
+    static_assert(kDirectUpTo < kCellOrderFrom && kDirectUpTo <= 64); // a span's neighbours fit a mask
     // Calls f(j) once for every collider j in the grid whose bounds overlap `query`. Colliders removed from
     // the end of `bounds` since the build are skipped.
     template <class F> void ForEachNear(const Bounds& query, F&& f) const {
@@ -130,9 +138,28 @@ private:
     // With keys only: by bucket, the key all its entries share, or kMixedKeys.
     std::vector<std::uint32_t> bucketKey_;
     std::vector<std::uint8_t> isLarge_;
+    // Without buckets: the pairs and the active colliders (by span), each in the order the grid's walk gives.
+    void FindPairsDirectly(const std::vector<std::uint8_t>& active);
+    void ListPlacedOrder();
+    bool directWhenFew_ = false;
+    bool direct_ = false;
+    struct DirectPair {
+        std::uint64_t at; // bucket, then the places of the two entries in it
+        std::int32_t i, j;
+        PairOrder order;
+    };
+    std::vector<DirectPair> directPairs_;
+    std::vector<std::uint64_t> directActive_; // bucket of the lowest corner, then the span
+    std::vector<std::int32_t> directCells_;   // by span: x0, x1, z0, z1 and active, one array after another
+    std::vector<std::int32_t> placedOrder_;   // after a build without buckets: its members in entry order
 };
 
 template <class F> void SpatialGrid::ForEachPair(F&& f) const {
+    if (direct_) {
+        for (const DirectPair& pair : directPairs_)
+            f(pair.i, pair.j, pair.order);
+        return;
+    }
     const auto& active = *active_;
     // Each active entry against the others of its bucket, so that a pile of still colliders in one cell
     // costs nothing until something active comes near it. Two active entries meet once, from the first.
@@ -190,7 +217,7 @@ template <class K, class F> void SpatialGrid::ForEachNear(const Bounds& query, K
     const float x0f = query.center.x - query.extents.x, x1f = query.center.x + query.extents.x;
     const float z0f = query.center.z - query.extents.z, z1f = query.center.z + query.extents.z;
     const std::int32_t x0 = Cell(x0f), x1 = Cell(x1f), z0 = Cell(z0f), z1 = Cell(z1f);
-    const bool wide = !std::isfinite(x0f) || !std::isfinite(x1f) || !std::isfinite(z0f) ||
+    const bool wide = direct_ || !std::isfinite(x0f) || !std::isfinite(x1f) || !std::isfinite(z0f) ||
                       !std::isfinite(z1f) ||
                       static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells;
     if (wide) { // a query wider than the cells allow looks at every collider of the grid once
@@ -236,6 +263,13 @@ template <class F> void SpatialGrid::ForEachActiveByCell(F&& f) const {
     const auto& active = *active_;
     for (int l : large_)
         if (active[static_cast<size_t>(l)]) f(l, (*bounds_)[static_cast<size_t>(l)]);
+    if (direct_) {
+        for (const std::uint64_t at : directActive_) {
+            const Span& span = spans_[static_cast<size_t>(at & 0xffffffffu)];
+            f(span.member, span.bounds);
+        }
+        return;
+    }
     for (const Entry& e : sorted_)
         if (active[static_cast<size_t>(e.index)] && e.x == Cell(e.bounds.center.x - e.bounds.extents.x) &&
             e.z == Cell(e.bounds.center.z - e.bounds.extents.z))
