@@ -1,7 +1,11 @@
 #pragma once
 // The root of everything the engine tracks. An object's life token is what Ref<T> holds: once the object is
 // destroyed the token reads null, so no handle outlives its target.
+#include "engine/core/ObjectArena.h"
+
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace Engine {
@@ -21,6 +25,16 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Objects live in the object arena: an object and the components added to it right after sit together.
+    static void* operator new(std::size_t bytes) { return ObjectArena::Allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { ObjectArena::Free(block, bytes); }
+    static void* operator new(std::size_t bytes, std::align_val_t alignment) {
+        return ::operator new(bytes, alignment);
+    }
+    static void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(block, alignment);
+    }
 
     int GetInstanceID() const { return instanceId_; }
     const std::shared_ptr<LifeToken>& Token() const { return token_; }
@@ -50,6 +64,8 @@ private:
 
 // The readable name of a C++ type ("Ostrel::GameManager").
 std::string DemangledName(const char* mangled);
-template <class T> std::string TypeNameOf() { return DemangledName(typeid(T).name()); }
+template <class T> std::string TypeNameOf() {
+    return DemangledName(typeid(T).name());
+}
 
 } // namespace Engine

@@ -13,6 +13,7 @@
 // Each contact gets exactly one call per step: enter, then stay on each later step, then exit. The calls go
 // to every enabled component of both objects (also while the object is being deactivated or destroyed, so
 // that its components hear their exits); a component with enabled = false hears nothing.
+#include "engine/core/HugePages.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Shape.h"
@@ -135,6 +136,8 @@ private:
     };
 
     PhysicsWorld() = default;
+    // The arrays walked at every step: large ones lie on huge pages.
+    template <class T> using Array = std::vector<T, HugePageAllocator<T>>;
     void MoveBodies(float dt);
     void ReadShapes();
     // Takes the transforms' changes and reads the marked slots again.
@@ -159,9 +162,9 @@ private:
     bool Hears(int slot, Kind kind) const;
 
     // A collider stays in the world only while it is active and enabled, so these are never dangling.
-    std::vector<Slot> slots_;
-    std::vector<PhysicsShape> shapes_; // by slot, as last read (moved by the step's pushes)
-    std::vector<Bounds> bounds_;       // by slot, grown by the contact offset
+    Array<Slot> slots_;
+    Array<PhysicsShape> shapes_; // by slot, as last read (moved by the step's pushes)
+    std::vector<Bounds> bounds_; // by slot, grown by the contact offset
     // By slot: makes new pairs in this step (never set for a resting one); kActiveMoving for a moving body.
     static constexpr std::uint8_t kActive = 1, kActiveMoving = 3;
     std::vector<std::uint8_t> active_;
@@ -182,7 +185,7 @@ private:
         LocalShape shape;
         const Transform* transform;
     };
-    std::vector<Local> locals_; // by slot: the collider's own values and its transform
+    Array<Local> locals_; // by slot: the collider's own values and its transform
     // The components of a slot's object that override a contact hook, with their places in its list, as of
     // the last read of its hooks; `complete` false when there are too many to keep.
     struct Receivers {
@@ -192,7 +195,7 @@ private:
         std::uint8_t count = 0;
         bool complete = false;
     };
-    std::vector<Receivers> receivers_;
+    Array<Receivers> receivers_;
     std::vector<int> marked_;              // slots to read again (may hold stale or repeated entries)
     std::vector<int> awake_;               // the slots that do not rest, in slot order when awakeSorted_
     std::vector<int> bodied_;              // the slots whose collider has a body
@@ -203,7 +206,7 @@ private:
         int slot;
         const Bounds* bounds;
     };
-    std::vector<StillQuery> stillQueries_; // the step's lookups in the still grid, in their order
+    Array<StillQuery> stillQueries_; // the step's lookups in the still grid, in their order
     bool awakeSorted_ = true;
     std::vector<Ref<Rigidbody>> bodies_;
 
@@ -218,14 +221,14 @@ private:
     bool stillDirty_ = true; // the still grid has not been built since the reset
     size_t stillCount_ = 0, stillStale_ = 0, stillReady_ = 0;
     unsigned steps_ = 0;
-    std::vector<Candidate> candidates_;
+    Array<Candidate> candidates_;
     struct OrderedPair {
         SpatialGrid::PairOrder order;
         int i, j;
     };
-    std::vector<OrderedPair> ordered_; // the grid's pairs with a moving body, in the order they push
-    std::vector<Contact> contacts_, nextContacts_, exited_;
-    std::vector<Call> calls_;
+    Array<OrderedPair> ordered_; // the grid's pairs with a moving body, in the order they push
+    Array<Contact> contacts_, nextContacts_, exited_;
+    Array<Call> calls_;
     struct ContactOf {
         int id;
         std::uint32_t contact; // into contacts_
