@@ -65,18 +65,23 @@ TEST_F(ObjectArenaTest, AFreedBlockServesTheNextOfItsSize) {
     ObjectArena::Free(keep, 48);
 }
 
-TEST_F(ObjectArenaTest, ObjectsMadeInTurnSitTogetherAndAnAlignedComponentKeepsItsAlignment) {
-    GameObject* go = GameObject::Create("Packed");
-    auto* plain = go->AddComponent<Plain>();
-    auto* wide = go->AddComponent<Wide>();
+TEST_F(ObjectArenaTest, OnceAllIsFreedObjectsOfAClassLieSideBySideInTheOrderTheyAreMade) {
+    ASSERT_EQ(ObjectArena::BlocksInUse(), 0u); // the runtime's reset let go of everything
+    std::vector<GameObject*> made;
+    std::vector<Plain*> plains;
+    for (int k = 0; k < 20; ++k) {
+        made.push_back(GameObject::Create("Made"));
+        plains.push_back(made.back()->AddComponent<Plain>());
+    }
+    const auto at = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    const std::uintptr_t transformStep = (sizeof(Transform) + 15) / 16 * 16;
+    const std::uintptr_t plainStep = (sizeof(Plain) + 15) / 16 * 16;
+    for (size_t k = 1; k < made.size(); ++k) {
+        EXPECT_EQ(at(made[k]->transform()), at(made[k - 1]->transform()) + transformStep) << k;
+        EXPECT_EQ(at(plains[k]), at(plains[k - 1]) + plainStep) << k;
+    }
+    auto* wide = made[0]->AddComponent<Wide>(); // a class aligned beyond the arena's blocks
     EXPECT_TRUE(Aligned(wide, alignof(Wide)));
-    // The object, its transform and the first component lie within a few kilobytes of each other.
-    const auto at = [](const void* p) { return static_cast<long long>(reinterpret_cast<std::uintptr_t>(p)); };
-    EXPECT_LT(std::llabs(at(go->transform()) - at(go)), 4096);
-    EXPECT_LT(std::llabs(at(plain) - at(go->transform())), 4096);
-    Object::Destroy(go);
-    Frame();
-    EXPECT_EQ(Runtime::Get().ObjectCount(), 0u);
 }
 
 TEST_F(ObjectArenaTest, AHandleOutlivesItsObjectAndTheMemoryThatIsReused) {

@@ -26,7 +26,7 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    // Objects live in the object arena: an object and the components added to it right after sit together.
+    // Objects live in the object arena: objects of one class made one after another sit side by side.
     static void* operator new(std::size_t bytes) { return ObjectArena::Allocate(bytes); }
     static void operator delete(void* block, std::size_t bytes) noexcept { ObjectArena::Free(block, bytes); }
     static void* operator new(std::size_t bytes, std::align_val_t alignment) {
@@ -39,7 +39,7 @@ public:
     int GetInstanceID() const { return instanceId_; }
     const std::shared_ptr<LifeToken>& Token() const { return token_; }
     // True once the destruction has run (the object reads as null from then on).
-    bool IsDestroyed() const { return token_->object == nullptr; }
+    bool IsDestroyed() const { return destroyed_; }
     // True from the Destroy call on, before the end of the frame runs it.
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
@@ -54,18 +54,20 @@ public:
 
 protected:
     friend class Runtime;
-    void MarkDestroyed() { token_->object = nullptr; }
+    void MarkDestroyed() {
+        token_->object = nullptr;
+        destroyed_ = true;
+    }
     bool pendingDestroy_ = false;
 
 private:
+    bool destroyed_ = false; // as the token says, kept here too: asking needs no visit to the token
     int instanceId_;
     std::shared_ptr<LifeToken> token_;
 };
 
 // The readable name of a C++ type ("Ostrel::GameManager").
 std::string DemangledName(const char* mangled);
-template <class T> std::string TypeNameOf() {
-    return DemangledName(typeid(T).name());
-}
+template <class T> std::string TypeNameOf() { return DemangledName(typeid(T).name()); }
 
 } // namespace Engine

@@ -9,11 +9,18 @@ namespace Engine {
 namespace {
 
 constexpr std::size_t kChunk = 2 * HugePages::kSize;
+// Each size has runs of its own, taken from the chunks in turn, so that objects of one class made one after
+// another lie side by side (a walk over the transforms of many objects reads one stream of memory).
+constexpr std::size_t kRun = std::size_t{64} << 10;
 constexpr std::size_t kMostChunks = 4096; // 16 GB of objects
 constexpr std::size_t kClasses = ObjectArena::kLargest / ObjectArena::kAlignment;
 
 struct FreeBlock {
     FreeBlock* next;
+};
+struct Run {
+    char* top = nullptr; // the next free byte
+    char* end = nullptr;
 };
 
 // Plain data with constant initialisation: objects destroyed during the program's exit still find it.
@@ -21,9 +28,9 @@ struct State {
     std::atomic_flag busy = ATOMIC_FLAG_INIT;
     char* chunks[kMostChunks] = {};
     std::size_t chunkCount = 0;
-    std::size_t current = 0; // the chunk being filled, while current < chunkCount
-    char* top = nullptr;     // the next free byte of the current chunk
-    char* end = nullptr;
+    std::size_t current = 0;   // the chunk runs are taken from, while current < chunkCount
+    std::size_t runsTaken = 0; // from the current chunk
+    Run runs[kClasses] = {};
     FreeBlock* freed[kClasses] = {}; // by size class, the last freed first
     std::size_t inUse = 0;
 };
@@ -44,28 +51,32 @@ std::size_t ClassOf(std::size_t bytes) {
     return (bytes + ObjectArena::kAlignment - 1) / ObjectArena::kAlignment - 1;
 }
 
-// Moves the top to the next chunk, mapping one when every chunk is in use.
-bool NextChunk() {
-    if (g_state.top) ++g_state.current; // the first call starts at chunk 0
+// A new run for `run`, from the current chunk or the next one (mapped when every chunk is in use).
+bool NextRun(Run& run) {
+    if (g_state.current < g_state.chunkCount && g_state.runsTaken == kChunk / kRun) {
+        ++g_state.current;
+        g_state.runsTaken = 0;
+    }
     if (g_state.current == g_state.chunkCount) {
         if (g_state.chunkCount == kMostChunks) return false;
         char* chunk = static_cast<char*>(HugePages::Map(kChunk));
         if (!chunk) return false;
         g_state.chunks[g_state.chunkCount++] = chunk;
+        g_state.runsTaken = 0;
     }
-    g_state.top = g_state.chunks[g_state.current];
-    g_state.end = g_state.top + kChunk;
+    run.top = g_state.chunks[g_state.current] + g_state.runsTaken++ * kRun;
+    run.end = run.top + kRun;
     return true;
 }
 
 // Nothing is alive: the next blocks are placed from the start again, in the order they are asked for.
 void Rewind() {
-    for (FreeBlock*& list : g_state.freed)
-        list = nullptr;
-    if (g_state.chunkCount == 0) return;
+    for (std::size_t k = 0; k < kClasses; ++k) {
+        g_state.freed[k] = nullptr;
+        g_state.runs[k] = {};
+    }
     g_state.current = 0;
-    g_state.top = g_state.chunks[0];
-    g_state.end = g_state.top + kChunk;
+    g_state.runsTaken = 0;
 }
 
 } // namespace
@@ -86,9 +97,10 @@ void* ObjectArena::Allocate(std::size_t bytes) {
         return block;
     }
     const std::size_t rounded = (sizeClass + 1) * kAlignment;
-    if (static_cast<std::size_t>(g_state.end - g_state.top) < rounded && !NextChunk()) throw std::bad_alloc();
-    void* block = g_state.top;
-    g_state.top += rounded;
+    Run& run = g_state.runs[sizeClass];
+    if (static_cast<std::size_t>(run.end - run.top) < rounded && !NextRun(run)) throw std::bad_alloc();
+    void* block = run.top;
+    run.top += rounded;
     ++g_state.inUse;
     return block;
 }

@@ -79,19 +79,22 @@ Transform::~Transform() {
 }
 
 void Transform::Watch(Component* watcher, int tag) {
-    if (!watcher_.component)
-        watcher_ = {watcher, tag};
-    else
+    if (!watcher_) {
+        watcher_ = watcher;
+        watcherTag_ = tag;
+    } else
         moreWatchers_.push_back({watcher, tag});
     AddWatchBelow(1);
     if (changedSlot_ < 0) NoteChanged();
 }
 
 void Transform::Unwatch(Component* watcher) {
-    if (watcher_.component == watcher) {
-        watcher_ = {};
+    if (watcher_ == watcher) {
+        watcher_ = nullptr;
+        watcherTag_ = -1;
         if (!moreWatchers_.empty()) {
-            watcher_ = moreWatchers_.front();
+            watcher_ = moreWatchers_.front().component;
+            watcherTag_ = moreWatchers_.front().tag;
             moreWatchers_.erase(moreWatchers_.begin());
         }
     } else {
@@ -104,8 +107,8 @@ void Transform::Unwatch(Component* watcher) {
 }
 
 void Transform::SetWatchTag(Component* watcher, int tag) {
-    if (watcher_.component == watcher) {
-        watcher_.tag = tag;
+    if (watcher_ == watcher) {
+        watcherTag_ = tag;
         return;
     }
     for (Watcher& w : moreWatchers_)

@@ -12,9 +12,11 @@ namespace Engine {
 class Transform : public Component {
 public:
     // Written directly, these need a MarkChanged() after: the setters below do it themselves.
+    // (The fields are laid out for the moves of many objects in a row: a transform is 256 bytes and lies on
+    // 64-byte lines in the object arena; what SetPosition reads and writes sits in one line, what the physics
+    // step reads in two. Mind the order and the size when adding a field.)
     Vector3 localPosition;
     Quaternion localRotation;
-    Vector3 localScale{1, 1, 1};
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -122,7 +124,7 @@ public:
     }
     // Calls f(watcher, tag) for the watchers of this transform only.
     template <class F> void ForEachWatcher(F&& f) const {
-        if (watcher_.component) f(watcher_.component, watcher_.tag);
+        if (watcher_) f(watcher_, watcherTag_);
         for (const Watcher& w : moreWatchers_)
             f(w.component, w.tag);
     }
@@ -137,20 +139,26 @@ private:
     void AddWatchBelow(int delta);
     void NoteChanged();
     void DetachFromParent();
-    // What a move and the physics step read sits together after the local values (two cache lines).
-    Transform* parent_ = nullptr;
-    std::uint64_t version_ = ++changeCounter_;
-    // The first watcher is kept in place: most watched transforms have one, and the step reaches it without
-    // a visit to another block of memory.
     struct Watcher {
         Component* component = nullptr;
         int tag = -1;
     };
-    Watcher watcher_;
+    // The first line: what a move reads and writes.
     int watchedBelow_ = 0; // watchers of this transform and of those under it
+    Transform* parent_ = nullptr;
+    std::uint64_t version_ = ++changeCounter_;
     int changedSlot_ = -1; // its place in the list of changed transforms
     bool ignoresParentPose_ = false;
     bool componentsChanged_ = false;
+    // The first watcher is kept in place: most watched transforms have one, and the step reaches it without
+    // a visit to another block of memory.
+    Component* watcher_ = nullptr;
+
+public:
+    Vector3 localScale{1, 1, 1};
+
+private:
+    int watcherTag_ = -1;
     std::vector<Transform*> children_;
     std::vector<Watcher> moreWatchers_;
     static inline std::uint64_t changeCounter_ = 0;
