@@ -6,6 +6,7 @@
 // the grid alone until a pair's bounds overlap. The cell size follows the colliders (twice the median
 // footprint, measured every kCellSizeInterval builds). A collider that would cover more than kMaxCells cells
 // (a floor, a long wall) is kept aside and tested against the others directly.
+#include "engine/core/HugePages.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Shape.h"
 
@@ -126,17 +127,17 @@ private:
         std::uint32_t key;
         Bounds bounds;
     };
-    std::vector<Span> spans_;
+    std::vector<Span, HugePageAllocator<Span>> spans_;
     bool inCellOrder_ = false;
     std::vector<std::uint32_t> placeOrder_;      // into spans_, the order of placing
     std::vector<std::uint32_t> spanOf_, placed_; // by collider: its span and the build that placed it
-    std::vector<Entry> sorted_, joined_;         // joined_: Extend's work space
-    std::vector<std::uint32_t> bucketStart_;     // bucket b holds sorted_[start[b], start[b + 1])
+    std::vector<Entry, HugePageAllocator<Entry>> sorted_, joined_;         // joined_: Extend's work space
+    std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> bucketStart_;     // bucket b holds sorted_[start[b], start[b + 1])
     std::vector<std::int32_t> large_, activeList_, members_, mergedMembers_;
     static constexpr std::uint32_t kNoKey = ~0u, kMixedKeys = ~0u - 1;
     std::vector<std::uint32_t> largeKeys_; // by place in large_
     // With keys only: by bucket, the key all its entries share, or kMixedKeys.
-    std::vector<std::uint32_t> bucketKey_;
+    std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> bucketKey_;
     std::vector<std::uint8_t> isLarge_;
     // Without buckets: the pairs and the active colliders (by span), each in the order the grid's walk gives.
     void FindPairsDirectly(const std::vector<std::uint8_t>& active);
