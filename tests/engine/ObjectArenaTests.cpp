@@ -56,6 +56,7 @@ TEST_F(ObjectArenaTest, BlocksOfEverySizeAreAlignedApartAndCounted) {
 }
 
 TEST_F(ObjectArenaTest, AFreedBlockServesTheNextOfItsSize) {
+    if (!ObjectArena::PlacesBlocks()) GTEST_SKIP() << "the sanitizer's heap places the blocks";
     void* keep = ObjectArena::Allocate(48); // something stays alive, so the arena does not start over
     void* first = ObjectArena::Allocate(40);
     ObjectArena::Free(first, 40);
@@ -66,6 +67,7 @@ TEST_F(ObjectArenaTest, AFreedBlockServesTheNextOfItsSize) {
 }
 
 TEST_F(ObjectArenaTest, OnceAllIsFreedObjectsOfAClassLieSideBySideInTheOrderTheyAreMade) {
+    if (!ObjectArena::PlacesBlocks()) GTEST_SKIP() << "the sanitizer's heap places the blocks";
     ASSERT_EQ(ObjectArena::BlocksInUse(), 0u); // the runtime's reset let go of everything
     std::vector<GameObject*> made;
     std::vector<Plain*> plains;

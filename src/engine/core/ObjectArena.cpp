@@ -8,6 +8,19 @@ namespace Engine {
 
 namespace {
 
+// Under the address sanitizer every block comes from the general heap, where the sanitizer sees a use after
+// free; the arena's own reuse would hide it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAMECAFE_ARENA_SANITIZED 1
+#endif
+#endif
+#if defined(GAMECAFE_ARENA_SANITIZED) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr std::size_t kChunk = 2 * HugePages::kSize;
 // Each size has runs of its own, taken from the chunks in turn, so that objects of one class made one after
 // another lie side by side (a walk over the transforms of many objects reads one stream of memory).
@@ -83,7 +96,7 @@ void Rewind() {
 
 void* ObjectArena::Allocate(std::size_t bytes) {
     if (bytes == 0) bytes = 1;
-    if (bytes > kLargest) {
+    if (bytes > kLargest || kSanitized) {
         void* block = ::operator new(bytes);
         Lock lock;
         ++g_state.inUse;
@@ -108,7 +121,7 @@ void* ObjectArena::Allocate(std::size_t bytes) {
 void ObjectArena::Free(void* block, std::size_t bytes) noexcept {
     if (!block) return;
     if (bytes == 0) bytes = 1;
-    if (bytes > kLargest) {
+    if (bytes > kLargest || kSanitized) {
         ::operator delete(block);
         Lock lock;
         if (--g_state.inUse == 0) Rewind();
@@ -123,6 +136,10 @@ void ObjectArena::Free(void* block, std::size_t bytes) noexcept {
     const std::size_t sizeClass = ClassOf(bytes);
     freed->next = g_state.freed[sizeClass];
     g_state.freed[sizeClass] = freed;
+}
+
+bool ObjectArena::PlacesBlocks() {
+    return !kSanitized;
 }
 
 std::size_t ObjectArena::BlocksInUse() {

@@ -21,6 +21,8 @@ public:
     static void Free(void* block, std::size_t bytes) noexcept;
     // Blocks handed out and not yet freed (large ones included).
     static std::size_t BlocksInUse();
+    // False under the address sanitizer, where every block comes from the general heap.
+    static bool PlacesBlocks();
 };
 
 // A standard allocator over the arena, for what lives beside an object (its life token).
