@@ -125,6 +125,84 @@ TEST(SpatialGridTest, AnExtendedGridFindsWhatAGridBuiltAnewFindsInTheSameOrder) 
     EXPECT_EQ(Lookups(extended), Lookups(built));
 }
 
+// Extending merges only the buckets that lose or gain entries and moves the others whole: over many rounds
+// of colliders leaving and joining (some covering several cells, some rounds with only leavers or only
+// joiners), the grid must keep matching one built anew, keys of its buckets included.
+TEST(SpatialGridTest, ExtendingRoundAfterRoundMatchesAFreshBuild) {
+    struct Case {
+        const char* name;
+        float area;   // colliders spread over a square of this side
+        float size;   // largest half extent (several cells when above the median)
+        float leave;  // chance that a member leaves in a round
+        float join;   // chance that a collider outside joins in a round
+        int keyKinds; // keys drawn from 0..keyKinds-1
+    };
+    const Case cases[] = {
+        {"sparse floor, few changes", 40, 0.8f, 0.02f, 0.03f, 3},
+        {"crowded pile, many changes", 10, 0.6f, 0.2f, 0.3f, 2},
+        {"wide colliders over several cells", 30, 2.5f, 0.1f, 0.1f, 3},
+        {"only leavers", 40, 0.8f, 0.1f, 0, 3},
+        {"only joiners", 40, 0.8f, 0, 0.1f, 3},
+        {"one key everywhere", 20, 0.8f, 0.1f, 0.1f, 1},
+    };
+    for (const Case& c : cases) {
+        Lcg random;
+        const size_t count = 500;
+        std::vector<Bounds> bounds(count);
+        std::vector<std::uint32_t> keys(count);
+        auto place = [&](size_t i) {
+            const float size = 0.1f + random.Next() * c.size;
+            bounds[i] = Box({random.Next() * c.area, 0.5f, random.Next() * c.area},
+                            {size, 0.5f, 0.1f + random.Next() * c.size});
+            keys[i] = static_cast<std::uint32_t>(random.Next() * static_cast<float>(c.keyKinds));
+        };
+        for (size_t i = 0; i < count; ++i)
+            place(i);
+        const std::vector<std::uint8_t> active(count, 0);
+        std::vector<std::uint8_t> in(count, 0);
+        std::vector<int> members;
+        for (size_t i = 0; i < count; i += 2) {
+            members.push_back(static_cast<int>(i));
+            in[i] = 1;
+        }
+        // Built side by side, so that both measure their cell size at the same builds.
+        SpatialGrid extended, built;
+        extended.Build(bounds, active, members, &keys);
+        built.Build(bounds, active, members, &keys);
+        int extensions = 0;
+        for (int round = 0; round < 40; ++round) {
+            const std::vector<std::uint8_t> before = in;
+            std::vector<int> joining;
+            std::vector<std::uint8_t> stays = in;
+            for (size_t i = 0; i < count; ++i) {
+                if (before[i] && random.Next() < c.leave) {
+                    stays[i] = 0;
+                    in[i] = 0;
+                } else if (!before[i] && random.Next() < c.join) {
+                    // A collider that left may come back elsewhere, in the same round.
+                    const Bounds old = bounds[i];
+                    place(i);
+                    if (bounds[i].center.x < 1 || bounds[i].center.z < 1) bounds[i] = old; // keep to the rows
+                    joining.push_back(static_cast<int>(i));
+                    in[i] = 1;
+                }
+            }
+            members.clear();
+            for (size_t i = 0; i < count; ++i)
+                if (in[i]) members.push_back(static_cast<int>(i));
+            const bool done = extended.Extend(bounds, active, stays, joining, &keys);
+            if (done)
+                ++extensions;
+            else
+                extended.Build(bounds, active, members, &keys);
+            built.Build(bounds, active, members, &keys);
+            ASSERT_EQ(extended.MemberCount(), members.size()) << c.name << ", round " << round;
+            ASSERT_EQ(Lookups(extended), Lookups(built)) << c.name << ", round " << round;
+        }
+        EXPECT_GE(extensions, 20) << c.name; // the incremental path is the one tested
+    }
+}
+
 // Every call the pair walks make, in their order.
 std::vector<float> Walks(const SpatialGrid& grid) {
     std::vector<float> calls;

@@ -287,41 +287,62 @@ bool SpatialGrid::Extend(const std::vector<Bounds>& bounds, const std::vector<st
     ++builds_;
     bounds_ = &bounds;
     active_ = &active;
-    // In place, in two walks of the entries: those that stay are moved down over the dropped ones, then,
-    // from the last bucket back, merged by collider with the joining ones into their final places (never
-    // below an entry not yet moved). A bucket's start is read before it is overwritten.
+    // Only the buckets that lose or gain entries are merged again; the runs of buckets between them are
+    // copied whole, and their starts move by what the grid gained or lost before them. (A walk bucket by
+    // bucket costs more than the entries: the rows hold several empty cells for each entry.)
+    droppedBuckets_.clear(); // ascending, as the entries lie
+    for (const Entry& e : sorted_)
+        if (!stayed(e.index)) droppedBuckets_.push_back(static_cast<std::uint32_t>(BucketOf(e.x, e.z)));
     const size_t buckets = bucketStart_.size() - 2;
-    size_t moved = 0;
-    for (size_t b = 0; b < buckets; ++b) {
+    const auto bucketOfJoined = [this](size_t k) {
+        return static_cast<std::uint32_t>(BucketOf(joined_[k].x, joined_[k].z));
+    };
+    kept_.clear();
+    size_t cursor = 0, nextDropped = 0, nextJoined = 0, shiftedUpTo = 0; // starts below shiftedUpTo are final
+    std::uint32_t shift = 0;                                             // new start less old (wrapping)
+    for (;;) {
+        const bool moreDropped = nextDropped < droppedBuckets_.size(),
+                   moreJoined = nextJoined < joined_.size();
+        if (!moreDropped && !moreJoined) break;
+        const std::uint32_t b = !moreJoined ? droppedBuckets_[nextDropped]
+                                : !moreDropped
+                                    ? bucketOfJoined(nextJoined)
+                                    : std::min(droppedBuckets_[nextDropped], bucketOfJoined(nextJoined));
         const std::uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
-        bucketStart_[b] = static_cast<std::uint32_t>(moved);
-        for (std::uint32_t p = begin; p < end; ++p)
-            if (stayed(sorted_[p].index)) sorted_[moved++] = sorted_[p];
-    }
-    bucketStart_[buckets] = static_cast<std::uint32_t>(moved);
-    size_t out = moved + joined_.size(), joinedLeft = joined_.size();
-    sorted_.resize(out);
-    bucketStart_[buckets + 1] = static_cast<std::uint32_t>(out);
-    for (size_t b = buckets; b-- > 0;) {
-        size_t movedLeft = bucketStart_[b + 1];
-        const size_t movedFirst = bucketStart_[b];
-        bucketStart_[b + 1] = static_cast<std::uint32_t>(out);
+        kept_.insert(kept_.end(), sorted_.begin() + static_cast<std::ptrdiff_t>(cursor),
+                     sorted_.begin() + begin);
+        shift = static_cast<std::uint32_t>(kept_.size()) - begin;
+        for (size_t k = shiftedUpTo; k <= b; ++k)
+            bucketStart_[k] += shift;
+        shiftedUpTo = b + 1;
+        // The bucket's entries that stay, merged by collider with those that join it.
         std::uint32_t common = kNoKey;
-        for (;;) {
-            const bool joinedHere =
-                joinedLeft > 0 &&
-                static_cast<size_t>(BucketOf(joined_[joinedLeft - 1].x, joined_[joinedLeft - 1].z)) == b;
-            if (!joinedHere && movedLeft == movedFirst) break;
-            const bool takeJoined =
-                joinedHere &&
-                (movedLeft == movedFirst || joined_[joinedLeft - 1].index > sorted_[movedLeft - 1].index);
-            const Entry e = takeJoined ? joined_[--joinedLeft] : sorted_[--movedLeft];
-            sorted_[--out] = e;
+        auto take = [&](const Entry& e) {
+            kept_.push_back(e);
             common = common == kNoKey || common == e.key ? e.key : kMixedKeys;
+        };
+        std::uint32_t p = begin;
+        for (;;) {
+            while (p < end && !stayed(sorted_[p].index))
+                ++p;
+            const bool joinedHere = nextJoined < joined_.size() && bucketOfJoined(nextJoined) == b;
+            if (p == end && !joinedHere) break;
+            if (joinedHere && (p == end || joined_[nextJoined].index < sorted_[p].index))
+                take(joined_[nextJoined++]);
+            else
+                take(sorted_[p++]);
         }
         bucketKey_[b] = common;
+        while (nextDropped < droppedBuckets_.size() && droppedBuckets_[nextDropped] == b)
+            ++nextDropped;
+        cursor = end;
+        shift = static_cast<std::uint32_t>(kept_.size()) - end;
     }
-    bucketStart_[0] = 0;
+    kept_.insert(kept_.end(), sorted_.begin() + static_cast<std::ptrdiff_t>(cursor), sorted_.end());
+    for (size_t k = shiftedUpTo; k <= buckets; ++k)
+        bucketStart_[k] += shift;
+    bucketStart_[buckets + 1] = static_cast<std::uint32_t>(kept_.size());
+    std::swap(sorted_, kept_);
 
     // The members, the large ones and the active ones as Build would list them.
     size_t staying = 0;

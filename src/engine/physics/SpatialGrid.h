@@ -130,7 +130,8 @@ private:
     bool inCellOrder_ = false;
     std::vector<std::uint32_t> placeOrder_;      // into spans_, the order of placing
     std::vector<std::uint32_t> spanOf_, placed_; // by collider: its span and the build that placed it
-    std::vector<Entry> sorted_, joined_;         // joined_: Extend's work space
+    std::vector<Entry> sorted_, joined_, kept_;  // joined_, kept_: Extend's work space
+    std::vector<std::uint32_t> droppedBuckets_;  // Extend's: the bucket of each entry dropped
     std::vector<std::uint32_t> bucketStart_;     // bucket b holds sorted_[start[b], start[b + 1])
     std::vector<std::int32_t> large_, activeList_, members_, mergedMembers_;
     static constexpr std::uint32_t kNoKey = ~0u, kMixedKeys = ~0u - 1;
