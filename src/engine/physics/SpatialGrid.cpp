@@ -4,6 +4,20 @@
 #include <iterator>
 
 namespace Engine {
+namespace {
+
+// An insertion sort, for the few keys (at most kDirectUpTo) of a grid without buckets.
+void SortFew(std::vector<std::uint64_t>& keys) {
+    for (size_t k = 1; k < keys.size(); ++k) {
+        const std::uint64_t key = keys[k];
+        size_t at = k;
+        for (; at > 0 && keys[at - 1] > key; --at)
+            keys[at] = keys[at - 1];
+        keys[at] = key;
+    }
+}
+
+} // namespace
 
 void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
                         const std::vector<int>& members, const std::vector<std::uint32_t>* keys) {
@@ -194,38 +208,45 @@ void SpatialGrid::FindPairsDirectly(const std::vector<std::uint8_t>& active) {
         if (actives[k])
             directActive_.push_back(static_cast<std::uint64_t>(BucketOf(span.x0, span.z0)) << 32 | k);
     }
-    for (size_t p = 0; p < count; ++p) {
+    auto consider = [&](size_t p, size_t q) { // p < q, sharing a cell, one of them active
         const Span& s1 = spans_[p];
-        const bool active1 = actives[p] != 0;
-        std::uint64_t near = 0; // bit q: shares a cell with p, and one of them is active
-        for (size_t q = p + 1; q < count; ++q)
-            near |= static_cast<std::uint64_t>((x0s[p] <= x1s[q]) & (x0s[q] <= x1s[p]) & (z0s[p] <= z1s[q]) &
-                                               (z0s[q] <= z1s[p]) & ((actives[p] | actives[q]) != 0))
-                    << q;
-        for (; near != 0; near &= near - 1) {
-            const size_t q = static_cast<size_t>(__builtin_ctzll(near));
-            const Span& s2 = spans_[q];
-            const bool active2 = actives[q] != 0;
-            const Bounds& a = s1.bounds;
-            const Bounds& c = s2.bounds;
-            if (!ShapeMath::BoundsOverlap(a, c)) continue;
-            const std::int32_t x = Cell(std::fmax(a.center.x - a.extents.x, c.center.x - c.extents.x));
-            const std::int32_t z = Cell(std::fmax(a.center.z - a.extents.z, c.center.z - c.extents.z));
-            if (x < std::max(s1.x0, s2.x0) || x > std::min(s1.x1, s2.x1) || z < std::max(s1.z0, s2.z0) ||
-                z > std::min(s1.z1, s2.z1))
-                continue;
-            // Walked from the active entry, or from the first of two active ones.
-            const size_t k1 = active1 ? p : q, k2 = active1 ? q : p;
-            const std::int32_t i = spans_[k1].member, j = spans_[k2].member;
-            const std::int32_t low = std::min(i, j), high = std::max(i, j);
-            const PairOrder order = active1 && active2 ? PairOrder{low, x, z, high} : PairOrder{i, x, z, j};
-            const std::uint64_t at = static_cast<std::uint64_t>(BucketOf(x, z)) << 32 | k1 << 16 | k2;
-            directPairs_.push_back({at, low, high, order});
+        const Span& s2 = spans_[q];
+        const bool active1 = actives[p] != 0, active2 = actives[q] != 0;
+        const Bounds& a = s1.bounds;
+        const Bounds& c = s2.bounds;
+        if (!ShapeMath::BoundsOverlap(a, c)) return;
+        const std::int32_t x = Cell(std::fmax(a.center.x - a.extents.x, c.center.x - c.extents.x));
+        const std::int32_t z = Cell(std::fmax(a.center.z - a.extents.z, c.center.z - c.extents.z));
+        if (x < std::max(s1.x0, s2.x0) || x > std::min(s1.x1, s2.x1) || z < std::max(s1.z0, s2.z0) ||
+            z > std::min(s1.z1, s2.z1))
+            return;
+        // Walked from the active entry, or from the first of two active ones.
+        const size_t k1 = active1 ? p : q, k2 = active1 ? q : p;
+        const std::int32_t i = spans_[k1].member, j = spans_[k2].member;
+        const std::int32_t low = std::min(i, j), high = std::max(i, j);
+        const PairOrder order = active1 && active2 ? PairOrder{low, x, z, high} : PairOrder{i, x, z, j};
+        const std::uint64_t at = static_cast<std::uint64_t>(BucketOf(x, z)) << 32 | k1 << 16 | k2;
+        directPairs_.push_back({at, low, high, order});
+    };
+    // A sweep along x: in the order of their first column, each span meets only those that begin before it
+    // ends. The pairs are sorted into the walk's order below, so the order they are found in does not count.
+    sweep_.clear();
+    for (size_t k = 0; k < count; ++k)
+        sweep_.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(x0s[k]) ^ 0x80000000u) << 32 |
+                         k);
+    SortFew(sweep_);
+    for (size_t a = 0; a < count; ++a) {
+        const size_t p = static_cast<size_t>(sweep_[a] & 0xffffffffu);
+        for (size_t b = a + 1; b < count; ++b) {
+            const size_t q = static_cast<size_t>(sweep_[b] & 0xffffffffu);
+            if (x0s[q] > x1s[p]) break;
+            if ((z0s[p] <= z1s[q]) & (z0s[q] <= z1s[p]) & ((actives[p] | actives[q]) != 0))
+                consider(std::min(p, q), std::max(p, q));
         }
     }
     std::sort(directPairs_.begin(), directPairs_.end(),
               [](const DirectPair& x, const DirectPair& y) { return x.at < y.at; });
-    std::sort(directActive_.begin(), directActive_.end());
+    SortFew(directActive_);
 }
 
 void SpatialGrid::ListPlacedOrder() {

@@ -71,7 +71,8 @@ public:
     // query does; Extend returns false.
     void PairDirectlyWhenFew(bool direct) { directWhenFew_ = direct; }
     static constexpr size_t kDirectUpTo = 48;
-    static_assert(kDirectUpTo < kCellOrderFrom && kDirectUpTo <= 64); // a span's neighbours fit a mask
+    static_assert(kDirectUpTo < kCellOrderFrom &&
+                  kDirectUpTo < (1 << 16)); // a pair keeps its spans in 16 bits
     // Calls f(j) once for every collider j in the grid whose bounds overlap `query`. Colliders removed from
     // the end of `bounds` since the build are skipped.
     template <class F> void ForEachNear(const Bounds& query, F&& f) const {
@@ -151,6 +152,7 @@ private:
     };
     std::vector<DirectPair> directPairs_;
     std::vector<std::uint64_t> directActive_; // bucket of the lowest corner, then the span
+    std::vector<std::uint64_t> sweep_;        // the spans by their first column (biased), then the span
     std::vector<std::int32_t> directCells_;   // by span: x0, x1, z0, z1 and active, one array after another
     std::vector<std::int32_t> placedOrder_;   // after a build without buckets: its members in entry order
 };
