@@ -237,11 +237,13 @@ TEST(SpatialGridTest, PairingFewCollidersDirectlyWalksThePairsAsTheBucketsDo) {
         const char* name;
         float area;  // colliders spread over a square of this side
         float large; // side of a floor kept aside (0: none)
+        float far;   // share of the colliders moved far along x (a crowd and a few far off)
     };
     const Case cases[] = {
-        {"crowded rows", 12, 0},
-        {"crowded rows with a floor", 12, 30},
-        {"scattered (hashed cells)", 2000, 0},
+        {"crowded rows", 12, 0, 0},
+        {"crowded rows with a floor", 12, 30, 0},
+        {"scattered (hashed cells)", 2000, 0, 0},
+        {"a crowd and a few far off (many columns)", 12, 0, 0.1f},
     };
     for (const Case& c : cases) {
         Lcg random;
@@ -252,6 +254,7 @@ TEST(SpatialGridTest, PairingFewCollidersDirectlyWalksThePairsAsTheBucketsDo) {
             const float size = 0.2f + random.Next() * 0.8f;
             bounds[i] = Box({random.Next() * c.area, 0.5f, random.Next() * c.area},
                             {size, 0.5f, size * (0.5f + random.Next())});
+            if (random.Next() < c.far) bounds[i].center.x += 1000;
         }
         if (c.large > 0) bounds[3] = Box({c.area / 2, 0, c.area / 2}, {c.large, 0.5f, c.large});
         SpatialGrid direct, buckets;

@@ -228,17 +228,42 @@ void SpatialGrid::FindPairsDirectly(const std::vector<std::uint8_t>& active) {
         const std::uint64_t at = static_cast<std::uint64_t>(BucketOf(x, z)) << 32 | k1 << 16 | k2;
         directPairs_.push_back({at, low, high, order});
     };
-    // A sweep along x: in the order of their first column, each span meets only those that begin before it
-    // ends. The pairs are sorted into the walk's order below, so the order they are found in does not count.
-    sweep_.clear();
-    for (size_t k = 0; k < count; ++k)
-        sweep_.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(x0s[k]) ^ 0x80000000u) << 32 |
-                         k);
-    SortFew(sweep_);
+    // A sweep along x: in the order of their first column, each span meets only those that begin in its
+    // columns. The pairs are sorted into the walk's order below, so the order they are found in does not
+    // count. The spans are ordered by a counting sort over the columns (which also tells where the spans
+    // beginning in a span's last column end), or by an insertion sort where the columns are many more.
+    if (count == 0) return;
+    std::int32_t xLow = x0s[0], xHigh = x1s[0];
+    for (size_t k = 1; k < count; ++k) {
+        xLow = std::min(xLow, x0s[k]);
+        xHigh = std::max(xHigh, x1s[k]);
+    }
+    const std::int64_t columns = static_cast<std::int64_t>(xHigh) - xLow + 1;
+    const bool counted = columns <= static_cast<std::int64_t>(count) * 4 + 64;
+    sweep_.resize(count);
+    if (counted) {
+        // Counted one place up, then placed at start[column]++: each start ends where its column's spans end.
+        columnEnd_.assign(static_cast<size_t>(columns) + 1, 0);
+        for (size_t k = 0; k < count; ++k)
+            ++columnEnd_[static_cast<size_t>(x0s[k] - xLow) + 1];
+        for (size_t c = 1; c < columnEnd_.size(); ++c)
+            columnEnd_[c] += columnEnd_[c - 1];
+        for (size_t k = 0; k < count; ++k)
+            sweep_[columnEnd_[static_cast<size_t>(x0s[k] - xLow)]++] = static_cast<std::uint32_t>(k);
+    } else {
+        sweepKeys_.clear();
+        for (size_t k = 0; k < count; ++k)
+            sweepKeys_.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(x0s[k] - xLow)) << 32 |
+                                 k);
+        SortFew(sweepKeys_);
+        for (size_t k = 0; k < count; ++k)
+            sweep_[k] = static_cast<std::uint32_t>(sweepKeys_[k] & 0xffffffffu);
+    }
     for (size_t a = 0; a < count; ++a) {
-        const size_t p = static_cast<size_t>(sweep_[a] & 0xffffffffu);
-        for (size_t b = a + 1; b < count; ++b) {
-            const size_t q = static_cast<size_t>(sweep_[b] & 0xffffffffu);
+        const size_t p = sweep_[a];
+        const size_t limit = counted ? columnEnd_[static_cast<size_t>(x1s[p] - xLow)] : count;
+        for (size_t b = a + 1; b < limit; ++b) {
+            const size_t q = sweep_[b];
             if (x0s[q] > x1s[p]) break;
             if ((z0s[p] <= z1s[q]) & (z0s[q] <= z1s[p]) & ((actives[p] | actives[q]) != 0))
                 consider(std::min(p, q), std::max(p, q));
@@ -273,18 +298,19 @@ bool SpatialGrid::Extend(const std::vector<Bounds>& bounds, const std::vector<st
     if (direct_ || inCellOrder_ || !dense_ || bucketStart_.size() < 2 || keys == nullptr ||
         bucketKey_.empty())
         return false;
-    auto stayed = [&](int i) {
-        const size_t k = static_cast<size_t>(i);
-        return k < bounds.size() && k < stays.size() && stays[k] != 0;
-    };
+    const size_t known = std::min(bounds.size(), stays.size());
+    const std::uint8_t* const stay = stays.data();
+    auto stayed = [known, stay](int i) { return static_cast<size_t>(i) < known && stay[i] != 0; };
     size_t n = joining.size();
     for (int i : members_)
         n += stayed(i) ? 1 : 0;
     // Build measures the cell size at these builds; the entries then go elsewhere.
     if (builds_ % kCellSizeInterval == 0 || n > sizedFor_ * 2 || n * 2 < sizedFor_) return false;
 
-    // The joining colliders' entries, in the order of their buckets and, within one, of the colliders.
+    // The joining colliders' entries, then their order by bucket and, within one, by collider (the order
+    // they were listed in): each key is the bucket, then the entry's place in joined_.
     joined_.clear();
+    joinedOrder_.clear();
     for (int member : joining) {
         const size_t i = static_cast<size_t>(member);
         const Bounds& b = bounds[i];
@@ -298,12 +324,12 @@ bool SpatialGrid::Extend(const std::vector<Bounds>& bounds, const std::vector<st
             return false;
         const std::uint32_t key = (*keys)[i];
         for (std::int32_t x = x0; x <= x1; ++x)
-            for (std::int32_t z = z0; z <= z1; ++z)
+            for (std::int32_t z = z0; z <= z1; ++z) {
+                joinedOrder_.push_back(static_cast<std::uint64_t>(BucketOf(x, z)) << 32 | joined_.size());
                 joined_.push_back({b, x, z, member, key});
+            }
     }
-    std::stable_sort(joined_.begin(), joined_.end(), [this](const Entry& a, const Entry& b) {
-        return BucketOf(a.x, a.z) < BucketOf(b.x, b.z);
-    });
+    std::sort(joinedOrder_.begin(), joinedOrder_.end());
 
     ++builds_;
     bounds_ = &bounds;
@@ -315,51 +341,51 @@ bool SpatialGrid::Extend(const std::vector<Bounds>& bounds, const std::vector<st
     for (const Entry& e : sorted_)
         if (!stayed(e.index)) droppedBuckets_.push_back(static_cast<std::uint32_t>(BucketOf(e.x, e.z)));
     const size_t buckets = bucketStart_.size() - 2;
-    const auto bucketOfJoined = [this](size_t k) {
-        return static_cast<std::uint32_t>(BucketOf(joined_[k].x, joined_[k].z));
-    };
-    kept_.clear();
-    size_t cursor = 0, nextDropped = 0, nextJoined = 0, shiftedUpTo = 0; // starts below shiftedUpTo are final
-    std::uint32_t shift = 0;                                             // new start less old (wrapping)
+    kept_.resize(sorted_.size() - droppedBuckets_.size() + joined_.size());
+    const Entry* const from = sorted_.data();
+    Entry* const to = kept_.data();
+    size_t cursor = 0, out = 0, nextDropped = 0, nextJoined = 0,
+           shiftedUpTo = 0;  // starts below shiftedUpTo are final
+    std::uint32_t shift = 0; // new start less old (wrapping)
+    const size_t dropped = droppedBuckets_.size(), joinedCount = joinedOrder_.size();
     for (;;) {
-        const bool moreDropped = nextDropped < droppedBuckets_.size(),
-                   moreJoined = nextJoined < joined_.size();
+        const bool moreDropped = nextDropped < dropped, moreJoined = nextJoined < joinedCount;
         if (!moreDropped && !moreJoined) break;
-        const std::uint32_t b = !moreJoined ? droppedBuckets_[nextDropped]
-                                : !moreDropped
-                                    ? bucketOfJoined(nextJoined)
-                                    : std::min(droppedBuckets_[nextDropped], bucketOfJoined(nextJoined));
+        const auto joinedBucket = moreJoined ? static_cast<std::uint32_t>(joinedOrder_[nextJoined] >> 32) : 0;
+        const std::uint32_t b = !moreJoined    ? droppedBuckets_[nextDropped]
+                                : !moreDropped ? joinedBucket
+                                               : std::min(droppedBuckets_[nextDropped], joinedBucket);
         const std::uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
-        kept_.insert(kept_.end(), sorted_.begin() + static_cast<std::ptrdiff_t>(cursor),
-                     sorted_.begin() + begin);
-        shift = static_cast<std::uint32_t>(kept_.size()) - begin;
+        std::copy(from + cursor, from + begin, to + out);
+        out += begin - cursor;
+        shift = static_cast<std::uint32_t>(out) - begin;
         for (size_t k = shiftedUpTo; k <= b; ++k)
             bucketStart_[k] += shift;
         shiftedUpTo = b + 1;
         // The bucket's entries that stay, merged by collider with those that join it.
         std::uint32_t common = kNoKey;
-        auto take = [&](const Entry& e) {
-            kept_.push_back(e);
-            common = common == kNoKey || common == e.key ? e.key : kMixedKeys;
-        };
         std::uint32_t p = begin;
         for (;;) {
-            while (p < end && !stayed(sorted_[p].index))
+            while (p < end && !stayed(from[p].index))
                 ++p;
-            const bool joinedHere = nextJoined < joined_.size() && bucketOfJoined(nextJoined) == b;
+            const bool joinedHere = nextJoined < joinedCount && (joinedOrder_[nextJoined] >> 32) == b;
             if (p == end && !joinedHere) break;
-            if (joinedHere && (p == end || joined_[nextJoined].index < sorted_[p].index))
-                take(joined_[nextJoined++]);
+            const Entry* joiner = joinedHere ? &joined_[joinedOrder_[nextJoined] & 0xffffffffu] : nullptr;
+            const Entry& e = joiner && (p == end || joiner->index < from[p].index) ? *joiner : from[p];
+            if (&e == joiner)
+                ++nextJoined;
             else
-                take(sorted_[p++]);
+                ++p;
+            to[out++] = e;
+            common = common == kNoKey || common == e.key ? e.key : kMixedKeys;
         }
         bucketKey_[b] = common;
-        while (nextDropped < droppedBuckets_.size() && droppedBuckets_[nextDropped] == b)
+        while (nextDropped < dropped && droppedBuckets_[nextDropped] == b)
             ++nextDropped;
         cursor = end;
-        shift = static_cast<std::uint32_t>(kept_.size()) - end;
+        shift = static_cast<std::uint32_t>(out) - end;
     }
-    kept_.insert(kept_.end(), sorted_.begin() + static_cast<std::ptrdiff_t>(cursor), sorted_.end());
+    std::copy(from + cursor, from + sorted_.size(), to + out);
     for (size_t k = shiftedUpTo; k <= buckets; ++k)
         bucketStart_[k] += shift;
     bucketStart_[buckets + 1] = static_cast<std::uint32_t>(kept_.size());
@@ -370,9 +396,8 @@ bool SpatialGrid::Extend(const std::vector<Bounds>& bounds, const std::vector<st
     for (int i : members_)
         if (stayed(i)) members_[staying++] = i;
     members_.resize(staying);
-    mergedMembers_.clear();
-    std::merge(members_.begin(), members_.end(), joining.begin(), joining.end(),
-               std::back_inserter(mergedMembers_));
+    mergedMembers_.resize(staying + joining.size());
+    std::merge(members_.begin(), members_.end(), joining.begin(), joining.end(), mergedMembers_.begin());
     std::swap(members_, mergedMembers_);
     size_t kept = 0;
     for (size_t k = 0; k < large_.size(); ++k) {

@@ -133,6 +133,7 @@ private:
     std::vector<std::uint32_t> spanOf_, placed_; // by collider: its span and the build that placed it
     std::vector<Entry> sorted_, joined_, kept_;  // joined_, kept_: Extend's work space
     std::vector<std::uint32_t> droppedBuckets_;  // Extend's: the bucket of each entry dropped
+    std::vector<std::uint64_t> joinedOrder_;     // Extend's: joined_ by bucket (bucket, then place)
     std::vector<std::uint32_t> bucketStart_;     // bucket b holds sorted_[start[b], start[b + 1])
     std::vector<std::int32_t> large_, activeList_, members_, mergedMembers_;
     static constexpr std::uint32_t kNoKey = ~0u, kMixedKeys = ~0u - 1;
@@ -151,10 +152,11 @@ private:
         PairOrder order;
     };
     std::vector<DirectPair> directPairs_;
-    std::vector<std::uint64_t> directActive_; // bucket of the lowest corner, then the span
-    std::vector<std::uint64_t> sweep_;        // the spans by their first column (biased), then the span
-    std::vector<std::int32_t> directCells_;   // by span: x0, x1, z0, z1 and active, one array after another
-    std::vector<std::int32_t> placedOrder_;   // after a build without buckets: its members in entry order
+    std::vector<std::uint64_t> directActive_;      // bucket of the lowest corner, then the span
+    std::vector<std::uint32_t> sweep_, columnEnd_; // the spans by their first column; where a column's end
+    std::vector<std::uint64_t> sweepKeys_;         // without counting: first column, then the span
+    std::vector<std::int32_t> directCells_; // by span: x0, x1, z0, z1 and active, one array after another
+    std::vector<std::int32_t> placedOrder_; // after a build without buckets: its members in entry order
 };
 
 template <class F> void SpatialGrid::ForEachPair(F&& f) const {
