@@ -125,6 +125,51 @@ TEST(SpatialGridTest, AnExtendedGridFindsWhatAGridBuiltAnewFindsInTheSameOrder) 
     EXPECT_EQ(Lookups(extended), Lookups(built));
 }
 
+// A filtered lookup skips buckets that share a rejected key and asks the filter only when the key changes:
+// it must still report each overlapping collider whose key passes exactly once, and no other, in piles of
+// one key, in mixed cells and among the colliders kept aside.
+TEST(SpatialGridTest, AFilteredLookupFindsExactlyTheOverlappingCollidersThatPass) {
+    Lcg random;
+    const size_t count = 400;
+    std::vector<Bounds> bounds(count);
+    std::vector<std::uint32_t> keys(count);
+    for (size_t i = 0; i < count; ++i) {
+        const bool pile = i < 150; // a pile of one key in a corner, the rest mixed over the floor
+        const float side = pile ? 4.0f : 30.0f;
+        const float size = 0.1f + random.Next() * 0.6f;
+        bounds[i] = Box({random.Next() * side, 0.5f, random.Next() * side}, {size, 0.5f, size});
+        keys[i] = pile ? 5u : static_cast<std::uint32_t>(random.Next() * 4.0f);
+    }
+    bounds[9] = Box({15, 0, 15}, {20, 0.5f, 20}); // kept aside, with its key
+    bounds[11] = Box({2, 0, 2}, {9, 0.5f, 9});
+    const std::vector<std::uint8_t> active(count, 0);
+    std::vector<int> members;
+    for (size_t i = 0; i < count; ++i)
+        if (i % 7 != 3) members.push_back(static_cast<int>(i));
+    SpatialGrid grid;
+    grid.Build(bounds, active, members, &keys);
+
+    const std::uint32_t rejected[][2] = {{1, 1}, {5, 5}, {0, 2}, {3, 5}};
+    size_t found = 0;
+    for (const auto& reject : rejected) {
+        auto keep = [&](std::uint32_t key) { return key != reject[0] && key != reject[1]; };
+        for (int q = 0; q < 60; ++q) {
+            const Bounds query = Box({random.Next() * 30, 0.5f, random.Next() * 30},
+                                     {0.2f + random.Next() * 1.2f, 1, 0.2f + random.Next() * 1.2f});
+            std::vector<int> got, expected;
+            grid.ForEachNear(query, keep, [&](int j) { got.push_back(j); });
+            for (const int j : members)
+                if (keep(keys[static_cast<size_t>(j)]) &&
+                    ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(j)]))
+                    expected.push_back(j);
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, expected) << "rejecting " << reject[0] << " and " << reject[1] << ", query " << q;
+            found += expected.size();
+        }
+    }
+    EXPECT_GT(found, 200u); // the queries meet colliders
+}
+
 // Extending merges only the buckets that lose or gain entries and moves the others whole: over many rounds
 // of colliders leaving and joining (some covering several cells, some rounds with only leavers or only
 // joiners), the grid must keep matching one built anew, keys of its buckets included.
