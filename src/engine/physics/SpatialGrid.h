@@ -80,8 +80,7 @@ public:
             query, [](std::uint32_t) { return true; }, f);
     }
     // The same, leaving out the colliders whose key (as given to Build) fails keep(key) before their bounds
-    // are read (a bucket whose entries share one key is skipped whole); a wide query does not filter. keep
-    // must answer alike for one key throughout a call: it is not asked again for the key it answered last.
+    // are read (a bucket whose entries share one key is skipped whole); a wide query does not filter.
     template <class K, class F> void ForEachNear(const Bounds& query, K&& keep, F&& f) const;
 
     // Calls f(i, bounds) once for every active collider in the grid, in the order of the cells (the cell of
@@ -234,36 +233,24 @@ template <class K, class F> void SpatialGrid::ForEachNear(const Bounds& query, K
         return;
     }
     const bool keyed = !bucketKey_.empty();
-    // Neighbouring entries mostly share their key (a pile of one kind): keep is asked again only when the
-    // key differs from the last one asked.
-    std::uint32_t lastKey = kNoKey;
-    bool lastKept = false;
-    auto kept = [&](std::uint32_t key) {
-        if (key != lastKey) {
-            lastKey = key;
-            lastKept = keep(key);
-        }
-        return lastKept;
-    };
     for (size_t k = 0; k < large_.size(); ++k) {
         const int l = large_[k];
-        if ((!keyed || kept(largeKeys_[k])) && static_cast<size_t>(l) < bounds.size() &&
+        if ((!keyed || keep(largeKeys_[k])) && static_cast<size_t>(l) < bounds.size() &&
             ShapeMath::BoundsOverlap(query, bounds[static_cast<size_t>(l)]))
             f(l);
     }
     if (bucketStart_.size() < 2) return;
-    const bool hashed = !dense_; // a row's bucket holds its one cell alone
     for (std::int32_t x = x0; x <= x1; ++x)
         for (std::int32_t z = z0; z <= z1; ++z) {
             const std::int64_t b = BucketOf(x, z);
             if (b < 0) continue;
             const std::uint32_t common = keyed ? bucketKey_[static_cast<size_t>(b)] : kMixedKeys;
-            if (common == kNoKey || (common != kMixedKeys && !kept(common))) continue;
+            if (common == kNoKey || (common != kMixedKeys && !keep(common))) continue;
             const bool each = common == kMixedKeys && keyed;
             const std::uint32_t end = bucketStart_[static_cast<size_t>(b) + 1];
             for (std::uint32_t p = bucketStart_[static_cast<size_t>(b)]; p < end; ++p) {
                 const Entry& e = sorted_[p];
-                if ((hashed && (e.x != x || e.z != z)) || (each && !kept(e.key)) ||
+                if (e.x != x || e.z != z || (each && !keep(e.key)) ||
                     static_cast<size_t>(e.index) >= bounds.size())
                     continue;
                 const Bounds& c = e.bounds;
