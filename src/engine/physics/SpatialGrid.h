@@ -32,7 +32,8 @@ public:
     // The grid of the last build's members for which `stays` (by collider) is set, plus `joining` (ascending,
     // none of them in the grid), with the same entries in the same order as Build of all of them would give
     // (a cell's entries in the order of their colliders; grids placed in cell order do not extend). Only
-    // the joining colliders are read; the others keep their entries, so they must not have changed. False,
+    // the joining colliders are read; the others keep their entries, so they must not have changed (only
+    // the buckets that lose or gain entries are merged again; the rest move whole). False,
     // with the grid as it was, where Build is needed: the cell size is due to be measured, or a joining
     // collider is large or lies outside the rows of a dense grid.
     bool Extend(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
@@ -64,8 +65,8 @@ public:
     // members' order.
     void PlaceInCellOrder(bool inCellOrder) { inCellOrder_ = inCellOrder; }
     static constexpr size_t kCellOrderFrom = 256;
-    // Up to kDirectUpTo colliders in the grid, Build keeps only their cells and finds the pairs by testing
-    // them against each other: ForEachPair and ForEachActiveByCell make the same calls in the same order as
+    // Up to kDirectUpTo colliders in the grid, Build keeps only their cells and finds the pairs by a sweep
+    // along x over them: ForEachPair and ForEachActiveByCell make the same calls in the same order as
     // from the buckets, which are not filled (for a few colliders they cost more than the tests, in cache
     // lines that the rest of a frame has pushed out). ForEachNear then looks at every collider as a wide
     // query does; Extend returns false.
