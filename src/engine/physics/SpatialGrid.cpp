@@ -121,6 +121,7 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     direct_ = directWhenFew_ && spans_.size() <= kDirectUpTo;
     if (direct_) {
         sorted_.clear();
+        entryKeys_.clear();
         bucketKey_.clear();
         FindPairsDirectly(active);
         return;
@@ -169,6 +170,7 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     }
 
     sorted_.resize(entries);
+    entryKeys_.resize(keys ? entries : 0);
     bucketKey_.assign(keys ? buckets : 0, kNoKey);
     for (const std::uint32_t k : placeOrder_) {
         const Span& span = spans_[k];
@@ -180,6 +182,7 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
                 const std::uint32_t at = bucketStart_[bucket + 1]++;
                 sorted_[at] = {b, x, z, span.member, key};
                 if (!keys) continue;
+                entryKeys_[at] = key;
                 std::uint32_t& common = bucketKey_[bucket];
                 common = common == kNoKey || common == key ? key : kMixedKeys;
             }
@@ -390,6 +393,9 @@ bool SpatialGrid::Extend(const std::vector<Bounds>& bounds, const std::vector<st
         bucketStart_[k] += shift;
     bucketStart_[buckets + 1] = static_cast<std::uint32_t>(kept_.size());
     std::swap(sorted_, kept_);
+    entryKeys_.resize(sorted_.size());
+    for (size_t p = 0; p < sorted_.size(); ++p)
+        entryKeys_[p] = sorted_[p].key;
 
     // The members, the large ones and the active ones as Build would list them.
     size_t staying = 0;

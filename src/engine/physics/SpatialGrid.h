@@ -141,6 +141,8 @@ private:
     std::vector<std::uint32_t> largeKeys_; // by place in large_
     // With keys only: by bucket, the key all its entries share, or kMixedKeys.
     std::vector<std::uint32_t> bucketKey_;
+    std::vector<std::uint32_t>
+        entryKeys_; // with keys only: by entry, its key (a lookup's filter reads these)
     std::vector<std::uint8_t> isLarge_;
     // Without buckets: the pairs and the active colliders (by span), each in the order the grid's walk gives.
     void FindPairsDirectly(const std::vector<std::uint8_t>& active);
@@ -250,10 +252,9 @@ template <class K, class F> void SpatialGrid::ForEachNear(const Bounds& query, K
             const bool each = common == kMixedKeys && keyed;
             const std::uint32_t end = bucketStart_[static_cast<size_t>(b) + 1];
             for (std::uint32_t p = bucketStart_[static_cast<size_t>(b)]; p < end; ++p) {
+                if (each && !keep(entryKeys_[p])) continue; // without reading the entry
                 const Entry& e = sorted_[p];
-                if (e.x != x || e.z != z || (each && !keep(e.key)) ||
-                    static_cast<size_t>(e.index) >= bounds.size())
-                    continue;
+                if (e.x != x || e.z != z || static_cast<size_t>(e.index) >= bounds.size()) continue;
                 const Bounds& c = e.bounds;
                 if (!ShapeMath::BoundsOverlap(query, c)) continue;
                 // Once, in the cell holding the lowest corner of the overlap.
