@@ -10,6 +10,7 @@
 #include "engine/navigation/NavMeshCrowd.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/PrefetchAhead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +27,6 @@ struct NavMeshState {
     std::vector<NavSurfaceShape> surfaceShapes;   // build input, kept for its capacity
     std::vector<NavObstacleShape> obstacleShapes; // build input: the carving obstacles
     std::vector<NavObstacleShape> softObstacles;  // the non-carving ones, for steering
-    // Where each obstacle and the transforms up its chain (kChainHints of them) lay at the last refresh:
-    // addresses to prefetch, never read through.
-    std::vector<const NavMeshObstacle*> obstacleHints;
-    std::vector<const Transform*> chainHints;
     bool dirty = false; // an empty grid is the mesh of nothing: the first member's joining dirties it
     bool softDirty = true;
     unsigned version = 0;
@@ -45,15 +42,6 @@ NavMeshState& State() {
 
 void Tick() {
     NavMesh::UpdateAgents(Time::DeltaTime());
-}
-
-// How far up an obstacle's transform chain the refresh prefetches.
-constexpr size_t kChainHints = 3;
-
-template <class T> void PrefetchObject(const T* p) {
-    if (!p) return;
-    for (size_t line = 0; line < sizeof(T); line += 64)
-        __builtin_prefetch(reinterpret_cast<const char*>(p) + line);
 }
 
 const SystemRegistration g_system(FramePhase::Tasks, NavMesh::kSystemOrder, &Tick, &NavMesh::Reset);
@@ -245,26 +233,12 @@ void NavMesh::Refresh() {
                 Dirty(Kind::SurfaceChanged, surface);
                 break;
             }
-    // Nearly every obstacle stands still, and the refresh only reads its transforms' versions, which lie
-    // all over memory, one chain each. Asking for all of them at once, from where they lay the frame
-    // before, lets the reads overlap instead of waiting for each in turn.
     const size_t count = s.obstacles.size();
-    s.obstacleHints.resize(count);
-    s.chainHints.resize(count * kChainHints);
     for (size_t k = 0; k < count; ++k) {
-        __builtin_prefetch(s.obstacles[k].Identity());
-        PrefetchObject(s.obstacleHints[k]);
-    }
-    for (const Transform* t : s.chainHints)
-        PrefetchObject(t);
-    for (size_t k = 0; k < count; ++k) {
+        PrefetchAhead(s.obstacles, k, [](const NavMeshObstacle& o) { __builtin_prefetch(o.transform()); });
         NavMeshObstacle* obstacle = s.obstacles[k].Get();
         if (!obstacle) continue;
         const NavObstacleShape shape = obstacle->CurrentShape();
-        s.obstacleHints[k] = obstacle;
-        const Transform* t = obstacle->transform();
-        for (size_t level = 0; level < kChainHints; ++level, t = t ? t->parent() : nullptr)
-            s.chainHints[k * kChainHints + level] = t;
         const bool carve = obstacle->carve, builtCarve = obstacle->builtCarve_;
         if (shape == obstacle->builtShape_ && carve == builtCarve) continue;
         if (!carve || !builtCarve) s.softDirty = true; // the steering shapes move or change
@@ -299,8 +273,6 @@ void NavMesh::Reset() {
     s.obstacles.clear();
     s.agents.clear();
     s.softObstacles.clear();
-    s.obstacleHints.clear();
-    s.chainHints.clear();
     s.surfaceShapes.clear();
     s.obstacleShapes.clear();
     s.grid.Clear();
