@@ -10,7 +10,19 @@
 namespace NavigationTesting {
 namespace {
 
-using NavMeshRebuildTest = NavigationFixture;
+class NavMeshRebuildTest : public NavigationFixture {
+protected:
+    // The mesh after a frame that builds what was laid out and a frame without a change, which keeps it.
+    unsigned SettledVersion(const char* what) {
+        Frame();
+        Engine::NavMesh::Grid();
+        const unsigned version = Engine::NavMesh::Version();
+        Frame();
+        Engine::NavMesh::Grid();
+        EXPECT_EQ(Engine::NavMesh::Version(), version) << what;
+        return version;
+    }
+};
 
 TEST_F(NavMeshRebuildTest, OnlyChangesOfFootprintOrOfCrossingTheWalkingBandRebuild) {
     struct Case {
@@ -99,12 +111,7 @@ TEST_F(NavMeshRebuildTest, AFootprintCarriedByAParentOrEditedInPlaceRebuilds) {
         Engine::GameObject* parent = Engine::GameObject::Create("Furniture");
         parent->transform()->SetParent(top->transform(), true);
         wall->transform()->SetParent(parent->transform(), true);
-        Frame();
-        Engine::NavMesh::Grid();
-        const unsigned before = Engine::NavMesh::Version();
-        Frame(); // a frame without a change keeps the mesh
-        Engine::NavMesh::Grid();
-        ASSERT_EQ(Engine::NavMesh::Version(), before) << c.what;
+        const unsigned before = SettledVersion(c.what);
         c.change(wall, parent->transform(), top->transform());
         Frame();
         Engine::NavMesh::Grid();
@@ -158,12 +165,7 @@ TEST_F(NavMeshRebuildTest, ASurfaceCarriedByAParentOrEditedInPlaceRebuildsOnce) 
         Engine::NavMeshSurface* floor = Floor({0, 0, 0}, {10, 10});
         Engine::GameObject* parent = Engine::GameObject::Create("Room");
         floor->transform()->SetParent(parent->transform(), true);
-        Frame();
-        Engine::NavMesh::Grid();
-        const unsigned before = Engine::NavMesh::Version();
-        Frame(); // a frame without a change keeps the mesh
-        Engine::NavMesh::Grid();
-        ASSERT_EQ(Engine::NavMesh::Version(), before) << c.what;
+        const unsigned before = SettledVersion(c.what);
         c.change(floor, parent->transform());
         Frame();
         Engine::NavMesh::Grid();
