@@ -158,6 +158,33 @@ TEST_F(LifeCycleTest, HandlerSubscribedDuringRaiseWaitsForTheNextRaise) {
     EXPECT_EQ(late, 1);
 }
 
+// A handler that grows the list a lot while it runs still runs to its end with its own state, the handlers
+// after it in this raise are called in order (one unsubscribed meanwhile is not), and the new ones wait.
+TEST_F(LifeCycleTest, HandlersKeepTheirPlaceWhileTheListGrowsDuringARaise) {
+    Event<int> event;
+    std::vector<std::string> heard;
+    SubscriptionId last = 0;
+    const std::string name = "grower";
+    event.Subscribe([&, name](int v) {
+        for (int k = 0; k < 40; ++k)
+            event.Subscribe(
+                [&, k](int w) { heard.push_back("n" + std::to_string(k) + ":" + std::to_string(w)); });
+        event.Unsubscribe(last);
+        heard.push_back(name + std::to_string(v)); // its own captures, read after the list grew
+    });
+    event.Subscribe([&](int v) { heard.push_back("second" + std::to_string(v)); });
+    last = event.Subscribe([&](int v) { heard.push_back("third" + std::to_string(v)); });
+    event.Raise(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"grower1", "second1"}));
+    heard.clear();
+    event.Raise(2);
+    ASSERT_EQ(heard.size(), 2u + 40u);
+    EXPECT_EQ(heard[0], "grower2");
+    EXPECT_EQ(heard[1], "second2");
+    EXPECT_EQ(heard[2], "n0:2");
+    EXPECT_EQ(heard.back(), "n39:2");
+}
+
 TEST_F(LifeCycleTest, TransformHierarchyComposesPositions) {
     auto* parent = GameObject::Create("P");
     parent->transform()->SetPosition({10, 0, 0});
