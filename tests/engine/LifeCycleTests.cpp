@@ -111,6 +111,34 @@ TEST_F(LifeCycleTest, DelayedDestroyWaitsForGameTime) {
     EXPECT_FALSE(ref);
 }
 
+// Several delayed destroys, the later one asked first, one of them destroyed at once meanwhile: each goes
+// at its own time, none earlier.
+TEST_F(LifeCycleTest, EachDelayedDestroyComesAtItsOwnTime) {
+    auto* late = GameObject::Create("Late");
+    auto* early = GameObject::Create("Early");
+    auto* gone = GameObject::Create("Gone");
+    auto* again = GameObject::Create("Again");
+    Ref<GameObject> lateRef(late), earlyRef(early), goneRef(gone), againRef(again);
+    Object::Destroy(late, 1.0f);
+    Object::Destroy(gone, 0.2f);
+    Object::Destroy(early, 0.5f);
+    Object::Destroy(gone);
+    Frame();
+    EXPECT_FALSE(goneRef);
+    RunSeconds(0.4);
+    EXPECT_TRUE(earlyRef);
+    Object::Destroy(again, 0.3f); // due at about 0.7 s, between the other two
+    RunSeconds(0.2);
+    EXPECT_FALSE(earlyRef);
+    EXPECT_TRUE(againRef);
+    EXPECT_TRUE(lateRef);
+    RunSeconds(0.2);
+    EXPECT_FALSE(againRef);
+    EXPECT_TRUE(lateRef);
+    RunSeconds(0.3);
+    EXPECT_FALSE(lateRef);
+}
+
 TEST_F(LifeCycleTest, QuitSendsOnApplicationQuitThenDestroysEverything) {
     GameObject::Create("A")->AddComponent<Recorder>();
     Frame();
