@@ -136,7 +136,7 @@ void CustomerMovement::FaceTheLine(Engine::Transform& t, const CustomerQueue& qu
         facingAngles_ = angles;
         facing_ = Engine::Quaternion::Euler(angles);
     }
-    t.SetRotation(facing_);
+    facingWrite_.SetRotation(t, facing_);
 }
 
 namespace {
