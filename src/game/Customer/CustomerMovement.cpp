@@ -115,8 +115,9 @@ void CustomerMovement::Update() {
 
     Customer* owner = customer.Get();
     if (!owner) return;
+    // The speed first: it is at hand, and the distance left walks the path.
     if (owner->CustomerState == Customer::CustomerStates::InQueue && a && a->enabled() &&
-        a->remainingDistance() < kQueueFacingDistance && a->velocity().Magnitude() < kQueueFacingSpeed) {
+        a->velocity().Magnitude() < kQueueFacingSpeed && a->remainingDistance() < kQueueFacingDistance) {
         if (CustomerQueue* queue = owner->TargetCustomerQueue.Get()) FaceTheLine(*owner->transform(), *queue);
     }
 
