@@ -56,6 +56,40 @@ TEST_F(LifeCycleTest, OneFrameRunsTheHooksInTheEngineOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"r:FixedUpdate", "r:Update", "r:LateUpdate"}));
 }
 
+class ShowsOnEnable : public Recorder {
+public:
+    Ref<GameObject> other;
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (GameObject* o = other.Get()) o->SetActive(true);
+    }
+};
+
+// A hook run while a subtree is shown shows another subtree: both come up whole, the outer one going on with
+// its next objects once the inner one is done; hiding them later reaches every object again.
+TEST_F(LifeCycleTest, ASubtreeShownFromAHookOfAnotherComesUpWhole) {
+    auto* outer = GameObject::Create("Outer");
+    auto* inner = GameObject::Create("Inner");
+    outer->SetActive(false);
+    inner->SetActive(false);
+    auto* first = GameObject::Create("First", outer->transform())->AddComponent<ShowsOnEnable>();
+    first->id = "o1";
+    first->other = inner;
+    GameObject::Create("Second", outer->transform())->AddComponent<Recorder>()->id = "o2";
+    inner->AddComponent<Recorder>()->id = "i0";
+    GameObject::Create("InnerChild", inner->transform())->AddComponent<Recorder>()->id = "i1";
+    Frame();
+    calls.clear();
+    outer->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"o1:Awake", "o1:OnEnable", "i0:Awake", "i0:OnEnable",
+                                               "i1:Awake", "i1:OnEnable", "o2:Awake", "o2:OnEnable"}));
+    calls.clear();
+    outer->SetActive(false);
+    inner->SetActive(false);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"o1:OnDisable", "o2:OnDisable", "i0:OnDisable", "i1:OnDisable"}));
+}
+
 TEST_F(LifeCycleTest, InactiveObjectIsAwakenedWhenFirstShown) {
     auto* go = GameObject::Create("A");
     go->SetActive(false);
