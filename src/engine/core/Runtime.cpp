@@ -291,9 +291,7 @@ void Runtime::Activate(const std::vector<GameObject*>& created) {
 void Runtime::Destroy(Object* object, float delay) {
     if (!object || object->IsDestroyed() || object->pendingDestroy_) return;
     if (delay > 0) {
-        const double due = Time::GameTimeAsDouble() + delay;
-        delayedDestroy_.push_back({due, Ref<Object>(object)});
-        nextDelayedDue_ = std::min(nextDelayedDue_, due);
+        delayedDestroy_.push_back({Time::GameTimeAsDouble() + delay, Ref<Object>(object)});
         return;
     }
     object->pendingDestroy_ = true;
@@ -320,19 +318,12 @@ void Runtime::DestroyImmediate(Object* object) {
 
 void Runtime::ProcessDestroyQueue() {
     const double now = Time::GameTimeAsDouble();
-    // Most frames nothing is due: the list is walked once its earliest entry is (those destroyed otherwise
-    // meanwhile leave it then).
-    if (!delayedDestroy_.empty() && nextDelayedDue_ <= now) {
-        for (auto& d : delayedDestroy_)
-            if (d.due <= now) {
-                if (Object* o = d.target.Get()) Destroy(o, 0);
-                d.target.Reset();
-            }
-        std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return d.target.IsNull(); });
-        nextDelayedDue_ = kNever;
-        for (const PendingDestroy& d : delayedDestroy_)
-            nextDelayedDue_ = std::min(nextDelayedDue_, d.due);
-    }
+    for (auto& d : delayedDestroy_)
+        if (d.due <= now) {
+            if (Object* o = d.target.Get()) Destroy(o, 0);
+            d.target.Reset();
+        }
+    std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return d.target.IsNull(); });
 
     // OnDestroy may destroy more; bounded so that a destroy loop cannot hang the frame.
     destroyedObjects_.clear();
@@ -524,7 +515,6 @@ void Runtime::Reset() {
     startQueue_.clear();
     destroyQueue_.clear();
     delayedDestroy_.clear();
-    nextDelayedDue_ = kNever;
     invokes_.clear();
     routines_.clear();
     scenes_.clear();

@@ -8,7 +8,6 @@
 #include <deque>
 #include <exception>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,8 +154,6 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<PendingDestroy> delayedDestroy_;
-    static constexpr double kNever = std::numeric_limits<double>::infinity();
-    double nextDelayedDue_ = kNever; // the earliest due of delayedDestroy_ (kNever when it is empty)
     std::vector<GameObject*> destroyedObjects_; // by the destroy pass, kept for its capacity
     std::vector<InvokeEntry> invokes_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
