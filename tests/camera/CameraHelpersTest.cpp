@@ -6,6 +6,10 @@
 #include "Camera/FocusTargetManager.h"
 #include "Camera/Follow3DObject.h"
 
+#include "engine/visuals/Screen.h"
+
+#include <functional>
+
 namespace CameraTests {
 namespace {
 
@@ -87,6 +91,76 @@ TEST_F(CameraHelpersTest, AWidgetSitsOverItsObjectWithTwiceTheOffset) {
     const Engine::Vector3 screen = camera->WorldToScreenPoint(object->transform()->position());
     EXPECT_NEAR(widget->transform()->position().x, screen.x + 10, 1e-3f);
     EXPECT_NEAR(widget->transform()->position().y, screen.y + 14, 1e-3f);
+}
+
+// A widget in place stays put while nothing moves, and follows every change it depends on: the camera's pose
+// and lens, the screen, its object, its offset, and the transforms above it.
+TEST_F(CameraHelpersTest, AWidgetFollowsEveryChangeItDependsOn) {
+    MakeCamera(false, false);
+    cameraTransform()->SetPosition({0, 10, -10});
+    cameraTransform()->SetEulerAngles({45, 0, 0});
+    Engine::GameObject* object = Create("Offer", {2, 0, 1});
+    Engine::GameObject* panel = Create("Panel", {0, 0, 0});
+    auto* widget = Create("Widget", {0, 0, 3})->AddComponent<Follow3DObject>();
+    widget->transform()->SetParent(panel->transform());
+    widget->offset = {5, 7, 0};
+    widget->SetFollowTarget(object->transform());
+    auto expectInPlace = [&](const char* after) {
+        const Engine::Vector3 screen = camera->WorldToScreenPoint(object->transform()->position());
+        const Engine::Vector3 at = widget->transform()->position();
+        EXPECT_NEAR(at.x, screen.x + 2 * widget->offset.x, 1e-3f) << after;
+        EXPECT_NEAR(at.y, screen.y + 2 * widget->offset.y, 1e-3f) << after;
+        EXPECT_NEAR(at.z, 3, 1e-3f) << after;
+    };
+    Frame(kFrame);
+    expectInPlace("the first frame");
+    const std::uint64_t version = widget->transform()->version();
+    Frame(kFrame);
+    Frame(kFrame);
+    EXPECT_EQ(widget->transform()->version(), version) << "nothing moved: no write";
+    expectInPlace("still frames");
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the camera moves",
+         [&] {
+             cameraTransform()->SetPosition({1, 10, -10});
+         }},
+        {"the camera turns",
+         [&] {
+             cameraTransform()->SetEulerAngles({40, 5, 0});
+         }},
+        {"the field of view", [&] { camera->fieldOfView = 50; }},
+        {"the screen", [] { Engine::Screen::SetResolution(800, 1400); }},
+        {"the object moves",
+         [&] {
+             object->transform()->SetPosition({3, 0, 2});
+         }},
+        {"the offset",
+         [&] {
+             widget->offset = {-4, 2, 0};
+         }},
+        {"the panel above moves",
+         [&] {
+             panel->transform()->SetPosition({30, -20, 0});
+         }},
+        {"someone moves the widget",
+         [&] {
+             widget->transform()->SetPosition({0, 0, 3});
+         }},
+    };
+    const int width = Engine::Screen::width(), height = Engine::Screen::height();
+    for (const Step& step : steps) {
+        step.change();
+        Frame(kFrame);
+        expectInPlace(step.what);
+        Frame(kFrame);
+        expectInPlace(step.what);
+    }
+    Engine::Screen::SetResolution(width, height);
 }
 
 } // namespace

@@ -56,6 +56,40 @@ TEST_F(LifeCycleTest, OneFrameRunsTheHooksInTheEngineOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"r:FixedUpdate", "r:Update", "r:LateUpdate"}));
 }
 
+class ShowsOnEnable : public Recorder {
+public:
+    Ref<GameObject> other;
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (GameObject* o = other.Get()) o->SetActive(true);
+    }
+};
+
+// A hook run while a subtree is shown shows another subtree: both come up whole, the outer one going on with
+// its next objects once the inner one is done; hiding them later reaches every object again.
+TEST_F(LifeCycleTest, ASubtreeShownFromAHookOfAnotherComesUpWhole) {
+    auto* outer = GameObject::Create("Outer");
+    auto* inner = GameObject::Create("Inner");
+    outer->SetActive(false);
+    inner->SetActive(false);
+    auto* first = GameObject::Create("First", outer->transform())->AddComponent<ShowsOnEnable>();
+    first->id = "o1";
+    first->other = inner;
+    GameObject::Create("Second", outer->transform())->AddComponent<Recorder>()->id = "o2";
+    inner->AddComponent<Recorder>()->id = "i0";
+    GameObject::Create("InnerChild", inner->transform())->AddComponent<Recorder>()->id = "i1";
+    Frame();
+    calls.clear();
+    outer->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"o1:Awake", "o1:OnEnable", "i0:Awake", "i0:OnEnable",
+                                               "i1:Awake", "i1:OnEnable", "o2:Awake", "o2:OnEnable"}));
+    calls.clear();
+    outer->SetActive(false);
+    inner->SetActive(false);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"o1:OnDisable", "o2:OnDisable", "i0:OnDisable", "i1:OnDisable"}));
+}
+
 TEST_F(LifeCycleTest, InactiveObjectIsAwakenedWhenFirstShown) {
     auto* go = GameObject::Create("A");
     go->SetActive(false);
@@ -111,6 +145,34 @@ TEST_F(LifeCycleTest, DelayedDestroyWaitsForGameTime) {
     EXPECT_FALSE(ref);
 }
 
+// Several delayed destroys, the later one asked first, one of them destroyed at once meanwhile: each goes
+// at its own time, none earlier.
+TEST_F(LifeCycleTest, EachDelayedDestroyComesAtItsOwnTime) {
+    auto* late = GameObject::Create("Late");
+    auto* early = GameObject::Create("Early");
+    auto* gone = GameObject::Create("Gone");
+    auto* again = GameObject::Create("Again");
+    Ref<GameObject> lateRef(late), earlyRef(early), goneRef(gone), againRef(again);
+    Object::Destroy(late, 1.0f);
+    Object::Destroy(gone, 0.2f);
+    Object::Destroy(early, 0.5f);
+    Object::Destroy(gone);
+    Frame();
+    EXPECT_FALSE(goneRef);
+    RunSeconds(0.4);
+    EXPECT_TRUE(earlyRef);
+    Object::Destroy(again, 0.3f); // due at about 0.7 s, between the other two
+    RunSeconds(0.2);
+    EXPECT_FALSE(earlyRef);
+    EXPECT_TRUE(againRef);
+    EXPECT_TRUE(lateRef);
+    RunSeconds(0.2);
+    EXPECT_FALSE(againRef);
+    EXPECT_TRUE(lateRef);
+    RunSeconds(0.3);
+    EXPECT_FALSE(lateRef);
+}
+
 TEST_F(LifeCycleTest, QuitSendsOnApplicationQuitThenDestroysEverything) {
     GameObject::Create("A")->AddComponent<Recorder>();
     Frame();
@@ -156,6 +218,33 @@ TEST_F(LifeCycleTest, HandlerSubscribedDuringRaiseWaitsForTheNextRaise) {
     EXPECT_EQ(late, 0);
     event.Raise();
     EXPECT_EQ(late, 1);
+}
+
+// A handler that grows the list a lot while it runs still runs to its end with its own state, the handlers
+// after it in this raise are called in order (one unsubscribed meanwhile is not), and the new ones wait.
+TEST_F(LifeCycleTest, HandlersKeepTheirPlaceWhileTheListGrowsDuringARaise) {
+    Event<int> event;
+    std::vector<std::string> heard;
+    SubscriptionId last = 0;
+    const std::string name = "grower";
+    event.Subscribe([&, name](int v) {
+        for (int k = 0; k < 40; ++k)
+            event.Subscribe(
+                [&, k](int w) { heard.push_back("n" + std::to_string(k) + ":" + std::to_string(w)); });
+        event.Unsubscribe(last);
+        heard.push_back(name + std::to_string(v)); // its own captures, read after the list grew
+    });
+    event.Subscribe([&](int v) { heard.push_back("second" + std::to_string(v)); });
+    last = event.Subscribe([&](int v) { heard.push_back("third" + std::to_string(v)); });
+    event.Raise(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"grower1", "second1"}));
+    heard.clear();
+    event.Raise(2);
+    ASSERT_EQ(heard.size(), 2u + 40u);
+    EXPECT_EQ(heard[0], "grower2");
+    EXPECT_EQ(heard[1], "second2");
+    EXPECT_EQ(heard[2], "n0:2");
+    EXPECT_EQ(heard.back(), "n39:2");
 }
 
 TEST_F(LifeCycleTest, TransformHierarchyComposesPositions) {

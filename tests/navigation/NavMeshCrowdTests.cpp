@@ -87,6 +87,44 @@ TEST_F(NavMeshCrowdTest, CrossingAgentsKeepApartAndTheLessImportantOneGivesWay) 
     }
 }
 
+TEST_F(NavMeshCrowdTest, AgentsPassingJustInsideTheClearanceGiveWayAndJustOutsideKeepTheirLines) {
+    // Two agents walk towards each other on parallel lines; the wanted clearance is both radii and 5 cm
+    // (0.65 m). The sieve that spares most pairs the exact look must keep every pair that passes inside it,
+    // near the edge included, whichever way they move: towards each other, after one that stands, or away.
+    struct Passing {
+        const char* name;
+        float gap;     // between the two lines
+        bool other;    // the second agent walks (else it stands at its start)
+        float otherTo; // where it walks to along x
+        bool givesWay; // the less important one leaves its line
+    };
+    const Passing cases[] = {
+        {"head-on, well inside", 0.40f, true, -6.0f, true},
+        {"head-on, just inside", 0.645f, true, -6.0f, true},
+        {"head-on, just outside", 0.655f, true, -6.0f, false},
+        {"head-on, well outside", 0.80f, true, -6.0f, false},
+        {"past one standing, just inside", 0.645f, false, 0.0f, true},
+        {"past one standing, just outside", 0.655f, false, 0.0f, false},
+        {"walking apart, side by side inside", 0.62f, true, 9.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshEngine();
+        Floor({0, 0, 0}, {30, 30});
+        auto* a = Agent({-6, 0, 0}, 90);
+        auto* b = Agent({c.otherTo == 9.0f ? -5.0f : 6.0f, 0, c.gap}, 10);
+        ASSERT_TRUE(a->SetDestination({6, 0, 0}));
+        if (c.other) ASSERT_TRUE(b->SetDestination({c.otherTo, 0, c.gap}));
+        float aOff = 0;
+        WalkAll({a, b}, 20, [&] { aOff = std::max(aOff, std::fabs(PositionOf(a).z)); });
+        EXPECT_LT(Flat(PositionOf(a), {6, 0, 0}), 1e-3f);
+        if (c.givesWay)
+            EXPECT_GT(aOff, 1e-3f);
+        else
+            EXPECT_EQ(aOff, 0.0f);
+    }
+}
+
 TEST_F(NavMeshCrowdTest, ASlowAgentStepsAsideEarlyForAFastOneAmongFarCrowds) {
     // A slow, small agent meets a fast, large, more important one head-on; other crossings run far away on
     // the same floor. The slow one must see the fast one a second of the fast one's walking ahead, not

@@ -4,12 +4,25 @@
 
 #include "engine/navigation/NavMesh.h"
 
+#include <cmath>
 #include <functional>
 
 namespace NavigationTesting {
 namespace {
 
-using NavMeshRebuildTest = NavigationFixture;
+class NavMeshRebuildTest : public NavigationFixture {
+protected:
+    // The mesh after a frame that builds what was laid out and a frame without a change, which keeps it.
+    unsigned SettledVersion(const char* what) {
+        Frame();
+        Engine::NavMesh::Grid();
+        const unsigned version = Engine::NavMesh::Version();
+        Frame();
+        Engine::NavMesh::Grid();
+        EXPECT_EQ(Engine::NavMesh::Version(), version) << what;
+        return version;
+    }
+};
 
 TEST_F(NavMeshRebuildTest, OnlyChangesOfFootprintOrOfCrossingTheWalkingBandRebuild) {
     struct Case {
@@ -98,16 +111,68 @@ TEST_F(NavMeshRebuildTest, AFootprintCarriedByAParentOrEditedInPlaceRebuilds) {
         Engine::GameObject* parent = Engine::GameObject::Create("Furniture");
         parent->transform()->SetParent(top->transform(), true);
         wall->transform()->SetParent(parent->transform(), true);
-        Frame();
-        Engine::NavMesh::Grid();
-        const unsigned before = Engine::NavMesh::Version();
-        Frame(); // a frame without a change keeps the mesh
-        Engine::NavMesh::Grid();
-        ASSERT_EQ(Engine::NavMesh::Version(), before) << c.what;
+        const unsigned before = SettledVersion(c.what);
         c.change(wall, parent->transform(), top->transform());
         Frame();
         Engine::NavMesh::Grid();
         EXPECT_EQ(Engine::NavMesh::Version() != before, c.rebuilds) << c.what;
+    }
+}
+
+TEST_F(NavMeshRebuildTest, ASurfaceCarriedByAParentOrEditedInPlaceRebuildsOnce) {
+    // A surface's shape is kept from frame to frame while nothing about it changes; each of these changes
+    // must still be seen, once.
+    struct Case {
+        const char* what;
+        std::function<void(Engine::NavMeshSurface*, Engine::Transform* parent)> change;
+        bool rebuilds;
+    };
+    const Case cases[] = {
+        {"its parent moves",
+         [](Engine::NavMeshSurface*, Engine::Transform* p) {
+             p->SetPosition({1, 0, 0});
+         },
+         true},
+        {"its parent turns",
+         [](Engine::NavMeshSurface*, Engine::Transform* p) {
+             p->SetEulerAngles({0, 30, 0});
+         },
+         true},
+        {"its size is edited", [](Engine::NavMeshSurface* s, Engine::Transform*) { s->size.y = 6; }, true},
+        {"its centre is edited",
+         [](Engine::NavMeshSurface* s, Engine::Transform*) {
+             s->center = {1, 0, 0};
+         },
+         true},
+        {"its cell size is edited", [](Engine::NavMeshSurface* s, Engine::Transform*) { s->cellSize = 0.5f; },
+         true},
+        {"its agent radius is edited",
+         [](Engine::NavMeshSurface* s, Engine::Transform*) { s->agentRadius = 0.5f; }, true},
+        {"its agent height is edited",
+         [](Engine::NavMeshSurface* s, Engine::Transform*) { s->agentHeight = 1.0f; }, true},
+        {"its cell size becomes unusable, and the default it stood for is kept",
+         [](Engine::NavMeshSurface* s, Engine::Transform*) { s->cellSize = std::nanf(""); }, false},
+        {"its parent moves and it moves back",
+         [](Engine::NavMeshSurface* s, Engine::Transform* p) {
+             const Vector3 at = s->transform()->position();
+             p->SetPosition({2, 0, 0});
+             s->transform()->SetPosition(at);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        FreshEngine();
+        Engine::NavMeshSurface* floor = Floor({0, 0, 0}, {10, 10});
+        Engine::GameObject* parent = Engine::GameObject::Create("Room");
+        floor->transform()->SetParent(parent->transform(), true);
+        const unsigned before = SettledVersion(c.what);
+        c.change(floor, parent->transform());
+        Frame();
+        Engine::NavMesh::Grid();
+        EXPECT_EQ(Engine::NavMesh::Version(), before + (c.rebuilds ? 1u : 0u)) << c.what;
+        Frame(); // and once only
+        Engine::NavMesh::Grid();
+        EXPECT_EQ(Engine::NavMesh::Version(), before + (c.rebuilds ? 1u : 0u)) << c.what;
     }
 }
 

@@ -173,6 +173,63 @@ TEST_F(SimpleSaveTest, AValueSetForLaterIsProducedWhenReadOrSavedAndOnlyThen) {
     }
 }
 
+// A kept read gives what GetData gives after every kind of change: of its key, of another key, of the whole
+// store, a value set for later, another default or key, a new store, the compression setting.
+TEST_F(SimpleSaveTest, AKeptReadFollowsEveryChangeOfTheStore) {
+    LaunchAndLoad();
+    SimpleSave::KeptRead<int> kept;
+    store->SetData<int>("employee_Cashier", 2);
+    EXPECT_EQ(kept.Get(*store, "employee_Cashier", 0), 2);
+    EXPECT_EQ(kept.Get(*store, "employee_Cashier", 0), 2);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* key;
+        int defaultValue;
+        int expected;
+    };
+    const Case cases[] = {
+        {"set", [&] { store->SetData<int>("employee_Cashier", 3); }, "employee_Cashier", 0, 3},
+        {"another key", [&] { store->SetData<int>("employee_Carrier", 9); }, "employee_Cashier", 0, 3},
+        {"delete", [&] { store->DeleteKey("employee_Cashier"); }, "employee_Cashier", 0, 0},
+        {"other default", [] {}, "employee_Cashier", 5, 5},
+        {"set for later", [&] { store->SetDataLater<int>("employee_Cashier", [] { return 4; }); },
+         "employee_Cashier", 0, 4},
+        {"other key", [] {}, "employee_Carrier", 0, 9},
+        {"clear", [&] { store->ClearAll(); }, "employee_Carrier", 1, 1},
+        {"a new store",
+         [&] {
+             store->SetData<int>("employee_Carrier", 6);
+             RunSeconds(1.2);
+             Relaunch();
+             store->SetData<int>("employee_Carrier", 7);
+         },
+         "employee_Carrier", 0, 7},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(kept.Get(*store, c.key, c.defaultValue), c.expected) << c.name;
+        EXPECT_EQ(kept.Get(*store, c.key, c.defaultValue), store->GetData<int>(c.key, c.defaultValue))
+            << c.name;
+    }
+
+    // Bytes that do not decode give the default and are logged at every read.
+    store->SetData<std::string>("employee_Carrier", "lots");
+    EXPECT_EQ(kept.Get(*store, "employee_Carrier", 8), 8);
+    EXPECT_EQ(kept.Get(*store, "employee_Carrier", 8), 8);
+    EXPECT_EQ(CountLines("[SimpleSave] Deserialization failed for key: employee_Carrier"), 2);
+
+    // Compressed bytes no longer read once compression is turned off.
+    SimpleSave::KeptRead<std::string> text;
+    const std::string long_(400, 'a');
+    store->SetData<std::string>("LongText", long_);
+    ASSERT_EQ(text.Get(*store, "LongText", ""), long_);
+    store->_autoCompression = false;
+    EXPECT_EQ(text.Get(*store, "LongText", ""), store->GetData<std::string>("LongText", ""));
+    EXPECT_NE(text.Get(*store, "LongText", ""), long_);
+}
+
 TEST_F(SimpleSaveTest, APendingValueIsWrittenBeforeTheStoreGoes) {
     LaunchAndLoad();
     store->SetDataLater<int>("tips", [] { return 9; });

@@ -3,8 +3,6 @@
 namespace Engine {
 namespace {
 
-std::uint64_t g_changes = 0;
-
 // Checks of the detection itself, at compile time.
 class PlainProbe final : public Component {};
 class UpdateProbe : public Component {
@@ -18,12 +16,5 @@ static_assert(OverriddenHooksOf<UpdateProbe>() == (kHookUpdate | kHookTriggerSta
 static_assert(OverriddenHooksOf<InheritedProbe>() == (kHookUpdate | kHookTriggerStay));
 
 } // namespace
-
-std::uint64_t HooksVersion() {
-    return g_changes;
-}
-void NoteHooksChanged() {
-    ++g_changes;
-}
 
 } // namespace Engine

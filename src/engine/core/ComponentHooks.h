@@ -58,8 +58,15 @@ template <class T> constexpr std::uint32_t OverriddenHooksOf() {
 }
 
 // Grows whenever a component is added or removed anywhere, so that a copy of objects' hooks can tell it is
-// old.
-std::uint64_t HooksVersion();
-void NoteHooksChanged();
+// old. Inline: the physics step asks once per contact.
+namespace HookDetail {
+inline std::uint64_t hooksChanges = 0;
+}
+inline std::uint64_t HooksVersion() {
+    return HookDetail::hooksChanges;
+}
+inline void NoteHooksChanged() {
+    ++HookDetail::hooksChanges;
+}
 
 } // namespace Engine

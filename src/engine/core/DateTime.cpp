@@ -124,13 +124,30 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     return std::nullopt;
 }
 
+DateTime DateTime::Local(std::int64_t secondsSinceEpoch, int millisecond) {
+    // Several readers ask for the time each frame, mostly within one second: the calendar fields of the
+    // last second are kept (per thread), as working them out through the time zone is the expensive part.
+    struct Last {
+        bool known = false;
+        std::time_t secs = 0;
+        std::tm tm{};
+    };
+    thread_local Last last;
+    const auto secs = static_cast<std::time_t>(secondsSinceEpoch);
+    if (!last.known || last.secs != secs) {
+        std::tm tm{};
+        localtime_r(&secs, &tm);
+        last = {true, secs, tm};
+    }
+    const std::tm& tm = last.tm;
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millisecond};
+}
+
 DateTime DateTime::SystemNow() {
     auto now = std::chrono::system_clock::now();
     std::time_t secs = std::chrono::system_clock::to_time_t(now);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms)};
+    return Local(secs, static_cast<int>(ms));
 }
 
 } // namespace Engine

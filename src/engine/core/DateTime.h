@@ -29,6 +29,8 @@ struct DateTime {
     static std::optional<DateTime> Parse(std::string_view text);
     // Current local time of the machine.
     static DateTime SystemNow();
+    // The machine's local time at `secondsSinceEpoch` (Unix time), with the given milliseconds.
+    static DateTime Local(std::int64_t secondsSinceEpoch, int millisecond = 0);
 };
 
 } // namespace Engine

@@ -5,9 +5,9 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Engine {
 
@@ -25,7 +25,7 @@ public:
     }
     void Unsubscribe(SubscriptionId id) {
         for (auto& s : slots_)
-            if (s.id == id) s.removed = true;
+            if (s->id == id) s->removed = true;
         stale_ = true;
         Compact();
     }
@@ -33,20 +33,20 @@ public:
     void UnsubscribeAll(const Object* owner) {
         if (!owner) return;
         for (auto& s : slots_)
-            if (s.token && s.owner.lock() == owner->Token()) s.removed = true;
+            if (s->token && s->owner.lock() == owner->Token()) s->removed = true;
         stale_ = true;
         Compact();
     }
     void Clear() {
         for (auto& s : slots_)
-            s.removed = true;
+            s->removed = true;
         stale_ = true;
         Compact();
     }
 
     bool HasSubscribers() const {
         for (auto& s : slots_)
-            if (Live(s)) return true;
+            if (Live(*s)) return true;
         return false;
     }
 
@@ -55,11 +55,12 @@ public:
         ++raising_;
         const size_t count = slots_.size(); // handlers added during the raise wait for the next one
         for (size_t i = 0; i < count; ++i) {
-            if (!Live(slots_[i])) {
+            Slot& slot = *slots_[i]; // stays in place if handlers subscribe (the list holds pointers)
+            if (!Live(slot)) {
                 stale_ = true;
                 continue;
             }
-            slots_[i].handler(args...); // a deque keeps this slot in place if handlers subscribe
+            slot.handler(args...);
         }
         --raising_;
         Compact();
@@ -81,16 +82,16 @@ private:
     }
     SubscriptionId Add(Handler h, std::weak_ptr<LifeToken> owner, const LifeToken* token) {
         SubscriptionId id = ++nextId_;
-        slots_.push_back(Slot{id, std::move(h), std::move(owner), token});
+        slots_.push_back(std::make_unique<Slot>(Slot{id, std::move(h), std::move(owner), token}));
         return id;
     }
     // Drops the slots that are no longer live, once one is known to be (a raise met it or a call removed it).
     void Compact() {
         if (raising_ > 0 || !stale_) return;
-        std::erase_if(slots_, [](const Slot& s) { return !Live(s); });
+        std::erase_if(slots_, [](const std::unique_ptr<Slot>& s) { return !Live(*s); });
         stale_ = false;
     }
-    std::deque<Slot> slots_;
+    std::vector<std::unique_ptr<Slot>> slots_;
     SubscriptionId nextId_ = 0;
     int raising_ = 0;
     bool stale_ = false;

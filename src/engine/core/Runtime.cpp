@@ -229,9 +229,23 @@ void Runtime::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
         CollectSubtree(child->gameObject(), out);
 }
 
+std::vector<GameObject*> Runtime::BorrowSubtreeList() {
+    if (spareSubtreeLists_.empty()) return {};
+    std::vector<GameObject*> list = std::move(spareSubtreeLists_.back());
+    spareSubtreeLists_.pop_back();
+    return list;
+}
+
+void Runtime::ReturnSubtreeList(std::vector<GameObject*>&& list) {
+    list.clear();
+    spareSubtreeLists_.push_back(std::move(list));
+}
+
 void Runtime::RefreshActivation(GameObject* root) {
     if (root->pendingActivation_) return;
-    std::vector<GameObject*> subtree;
+    // Objects are shown and hidden every few frames: the list is one used before (a hook called below may
+    // refresh another subtree meanwhile, with a list of its own).
+    std::vector<GameObject*> subtree = BorrowSubtreeList();
     CollectSubtree(root, subtree);
     for (GameObject* go : subtree) {
         if (go->pendingActivation_ || go->IsDestroyed()) continue;
@@ -243,6 +257,7 @@ void Runtime::RefreshActivation(GameObject* root) {
             SetComponentActive(c, active && c->enabled_ && c->awakened_);
         }
     }
+    ReturnSubtreeList(std::move(subtree));
 }
 
 void Runtime::ComponentEnabledChanged(Component* c) {
@@ -433,10 +448,11 @@ Scene* Runtime::FindScene(const std::string& name) const {
 }
 
 void Runtime::MoveToScene(GameObject* go, Scene* scene) {
-    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> subtree = BorrowSubtreeList();
     CollectSubtree(go, subtree);
     for (GameObject* g : subtree)
         g->scene_ = scene;
+    ReturnSubtreeList(std::move(subtree));
 }
 
 GameObject* Runtime::FindByName(const std::string& name) const {

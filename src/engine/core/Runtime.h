@@ -141,8 +141,12 @@ private:
     void AwakeObject(GameObject* go);
     void CompactUpdateList(int which);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+    // Empty lists for CollectSubtree that keep their room from earlier passes.
+    std::vector<GameObject*> BorrowSubtreeList();
+    void ReturnSubtreeList(std::vector<GameObject*>&& list);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::vector<GameObject*>> spareSubtreeLists_;
     // Enabled components that override FixedUpdate, Update and LateUpdate, in the order they were enabled;
     // null slots are removed after each pass over their list.
     std::vector<Component*> updateLists_[3];

@@ -4,18 +4,27 @@
 
 namespace Engine {
 
+namespace {
+// The turn by `degrees` about a unit axis. A zero angle (of either sign) gives what sin and cos give for it,
+// without calling them: Euler's angles are often zero (a turn about one axis).
+Quaternion TurnAbout(float degrees, Vector3 n) {
+    const float half = degrees * Mathf::Deg2Rad * 0.5f;
+    const float s = half == 0.0f ? half : std::sin(half);
+    const float c = half == 0.0f ? 1.0f : std::cos(half);
+    return {n.x * s, n.y * s, n.z * s, c};
+}
+} // namespace
+
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    Quaternion qx = AngleAxis(xDeg, Vector3::Right());
-    Quaternion qy = AngleAxis(yDeg, Vector3::Up());
-    Quaternion qz = AngleAxis(zDeg, Vector3::Forward());
+    // The axes are unit vectors already: normalising them would give them back unchanged.
+    Quaternion qx = TurnAbout(xDeg, Vector3::Right());
+    Quaternion qy = TurnAbout(yDeg, Vector3::Up());
+    Quaternion qz = TurnAbout(zDeg, Vector3::Forward());
     return (qy * qx * qz).Normalized();
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
-    Vector3 n = axis.Normalized();
-    float half = degrees * Mathf::Deg2Rad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    return TurnAbout(degrees, axis.Normalized());
 }
 
 Vector3 Quaternion::EulerAngles() const {
@@ -82,7 +91,8 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
         c = {-b.x, -b.y, -b.z, -b.w};
     }
     if (dot > 0.9995f) {
-        return Quaternion{a.x + (c.x - a.x) * t, a.y + (c.y - a.y) * t, a.z + (c.z - a.z) * t, a.w + (c.w - a.w) * t}
+        return Quaternion{a.x + (c.x - a.x) * t, a.y + (c.y - a.y) * t, a.z + (c.z - a.z) * t,
+                          a.w + (c.w - a.w) * t}
             .Normalized();
     }
     float theta = std::acos(dot);

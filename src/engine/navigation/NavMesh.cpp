@@ -228,7 +228,8 @@ void NavMesh::Refresh() {
     auto& s = State();
     if (!s.dirty)
         for (auto& ref : s.surfaces)
-            if (NavMeshSurface* surface = ref.Get(); surface && !(surface->Shape() == surface->builtShape_)) {
+            if (NavMeshSurface* surface = ref.Get();
+                surface && !(surface->CurrentShape() == surface->builtShape_)) {
                 Dirty(Kind::SurfaceChanged, surface);
                 break;
             }

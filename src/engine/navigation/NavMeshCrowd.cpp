@@ -120,7 +120,7 @@ namespace {
 // What the pair loops read of each agent, in columns so that a pass over the others is a few vector
 // operations; kept for their capacity, like the work list.
 struct Columns {
-    std::vector<float> x, z, radius, wishSpeed;
+    std::vector<float> x, z, radius, wishSpeed, wishX, wishZ;
     std::vector<int> priority;
     std::vector<std::uint8_t> flag; // a pass's answer per agent, padded to whole words
     void Resize(size_t n) {
@@ -128,12 +128,13 @@ struct Columns {
         z.resize(n);
         radius.resize(n);
         wishSpeed.resize(n);
+        wishX.resize(n);
+        wishZ.resize(n);
         priority.resize(n);
         flag.assign((n + 7) / 8 * 8, 0);
     }
 };
 Columns columns;
-std::vector<int> candidates;
 
 static_assert(std::endian::native == std::endian::little, "ForEachFlagged reads the flags a word at a time");
 
@@ -209,56 +210,73 @@ void NavMeshCrowd::Wish(Work& w, NavMeshGrid& grid, float dt, double now) {
 void NavMeshCrowd::Avoid(std::vector<Work>& work, const std::vector<NavObstacleShape>& soft) {
     const size_t n = work.size();
     columns.Resize(n);
-    candidates.resize(n);
     for (size_t j = 0; j < n; ++j) {
         const Work& w = work[j];
         columns.x[j] = w.position.x;
         columns.z[j] = w.position.z;
         columns.radius[j] = w.radius;
         columns.wishSpeed[j] = w.wishSpeed;
+        columns.wishX[j] = w.wish.x;
+        columns.wishZ[j] = w.wish.y;
         columns.priority[j] = w.priority;
     }
     const float* xs = columns.x.data();
     const float* zs = columns.z.data();
     const float* radii = columns.radius.data();
     const float* speeds = columns.wishSpeed.data();
+    const float* wishXs = columns.wishX.data();
+    const float* wishZs = columns.wishZ.data();
     const int* priorities = columns.priority.data();
     std::uint8_t* flag = columns.flag.data();
-    for (size_t i = 0; i < work.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         Work& wi = work[i];
         if (!wi.moving) continue;
         const int priority = wi.priority;
         const Vector2 dir = wi.wish / wi.speed;
         const Vector2 right{dir.y, -dir.x};
         const Vector2 self = Flat(wi.position);
-        // GiveWay ignores an agent farther than the two radii, the margin and a second of both speeds, so
-        // only those within that on each axis are candidates; widened a little so that rounding never
-        // drops one GiveWay would consider. The candidates first, in a pass without branches, then GiveWay
-        // over them in the same order.
-        const float own = wi.radius + kMargin + wi.speed * kHorizon;
+        const Vector2 selfWish = wi.wish;
+        const float selfSpeed = wi.speed, selfRadius = wi.radius;
+        // Most agents within reach pass by, and GiveWay finds that out at the cost of a division, a square
+        // root and an unforeseeable branch each. A pass without branches over all agents first keeps those
+        // that may meet: within GiveWay's reach (the same test), and not surely farther than wanted at
+        // their closest over the second (the distance from the start to the segment of relative moves,
+        // squared and compared without division, with 1% to spare for rounding). GiveWay then decides for
+        // those alone, in the same order, with its own arithmetic.
         for (size_t j = 0; j < n; ++j) {
-            const float reach = (own + radii[j] + speeds[j] * kHorizon) * 1.01f + 1e-3f;
-            flag[j] = static_cast<std::uint8_t>(static_cast<int>(priorities[j] <= priority) &
-                                                static_cast<int>(std::fabs(xs[j] - self.x) <= reach) &
-                                                static_cast<int>(std::fabs(zs[j] - self.y) <= reach));
+            const float dx = xs[j] - self.x, dz = zs[j] - self.y;
+            const float wanted = (selfRadius + radii[j]) + kMargin;
+            const float reach = wanted + (selfSpeed + speeds[j]) * kHorizon;
+            const float dd = dx * dx + dz * dz;
+            const float rx = selfWish.x - wishXs[j], rz = selfWish.y - wishZs[j];
+            const float rr = rx * rx + rz * rz;
+            const float along = dx * rx + dz * rz;
+            const float ex = dx - rx, ez = dz - rz;
+            const float cross = dx * rz - dz * rx;
+            const float spare = wanted * 1.01f;
+            const float spare2 = spare * spare;
+            const int atStart = static_cast<int>(rr <= 1e-8f) | static_cast<int>(along <= 0.0f);
+            const int atEnd = static_cast<int>(!atStart) & static_cast<int>(along >= rr);
+            const int between = static_cast<int>(!atStart) & static_cast<int>(!atEnd);
+            const int far = (atStart & static_cast<int>(dd >= spare2)) |
+                            (atEnd & static_cast<int>(ex * ex + ez * ez >= spare2)) |
+                            (between & static_cast<int>(cross * cross >= spare2 * rr));
+            flag[j] =
+                static_cast<std::uint8_t>(static_cast<int>(priorities[j] <= priority) &
+                                          static_cast<int>(!(dd > reach * reach)) & static_cast<int>(!far));
         }
         flag[i] = 0;
-        size_t count = 0;
-        ForEachFlagged(columns.flag, 0, n, [&](size_t j) {
-            candidates[count++] = static_cast<int>(j);
-            return true;
-        });
         Vector2 lateral;
         float forward = 1.0f;
-        for (size_t c = 0; c < count; ++c) {
-            const auto j = static_cast<size_t>(candidates[c]);
-            GiveWay(self, wi.wish, wi.speed, dir, right, {xs[j], zs[j]}, work[j].wish, speeds[j], nullptr,
-                    wi.radius + radii[j], lateral, forward);
-        }
+        ForEachFlagged(columns.flag, 0, n, [&](size_t j) {
+            GiveWay(self, selfWish, selfSpeed, dir, right, {xs[j], zs[j]}, {wishXs[j], wishZs[j]}, speeds[j],
+                    nullptr, selfRadius + radii[j], lateral, forward);
+            return true;
+        });
         for (const auto& o : soft) {
             if (!SoftObstacleApplies(o, wi.position.y) || o.area.Contains(Flat(wi.position))) continue;
-            GiveWay(self, wi.wish, wi.speed, dir, right, o.area.ClosestPoint(self), {}, 0.0f, &o.area.center,
-                    wi.radius, lateral, forward);
+            GiveWay(self, selfWish, selfSpeed, dir, right, o.area.ClosestPoint(self), {}, 0.0f,
+                    &o.area.center, selfRadius, lateral, forward);
         }
         if (lateral.SqrMagnitude() == 0.0f && forward >= 1.0f) continue;
         Vector2 v = dir * forward + lateral;

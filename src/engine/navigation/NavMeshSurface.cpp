@@ -5,6 +5,7 @@
 #include "engine/navigation/NavMesh.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Engine {
 
@@ -33,6 +34,24 @@ NavSurfaceShape NavMeshSurface::Shape() const {
     s.agentRadius = agentRadius >= 0.0f && std::isfinite(agentRadius) ? agentRadius : 0.0f;
     s.agentHeight = agentHeight > 0.0f && std::isfinite(agentHeight) ? agentHeight : 2.0f;
     return s;
+}
+
+const NavSurfaceShape& NavMeshSurface::CurrentShape() {
+    const std::uint64_t version = transform()->chainVersion();
+    // Fields compared by their bytes: a NaN field, replaced in the shape, is the same value each frame.
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (version != shapeVersion_ || !same(center, shapeCenter_) || !same(size, shapeSize_) ||
+        !same(cellSize, shapeCellSize_) || !same(agentRadius, shapeAgentRadius_) ||
+        !same(agentHeight, shapeAgentHeight_)) {
+        shape_ = Shape();
+        shapeVersion_ = version;
+        shapeCenter_ = center;
+        shapeSize_ = size;
+        shapeCellSize_ = cellSize;
+        shapeAgentRadius_ = agentRadius;
+        shapeAgentHeight_ = agentHeight;
+    }
+    return shape_;
 }
 
 } // namespace Engine

@@ -7,6 +7,8 @@
 #include "engine/math/Vector.h"
 #include "engine/navigation/NavMeshGrid.h"
 
+#include <cstdint>
+
 namespace Engine {
 
 class NavMeshSurface : public Component {
@@ -27,7 +29,16 @@ public:
 
 private:
     friend class NavMesh;
+    // Shape(), worked out again only when the transform chain or a field changed since the last call (the
+    // mesh looks at every surface once a frame, and they stand still).
+    const NavSurfaceShape& CurrentShape();
+
     NavSurfaceShape builtShape_; // the shape of the last rebuild, to notice changes
+    NavSurfaceShape shape_;
+    std::uint64_t shapeVersion_ = 0; // the transform's chain version when shape_ was taken; 0: never
+    Vector3 shapeCenter_;
+    Vector2 shapeSize_;
+    float shapeCellSize_ = 0, shapeAgentRadius_ = 0, shapeAgentHeight_ = 0;
 };
 
 } // namespace Engine

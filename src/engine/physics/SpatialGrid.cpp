@@ -4,6 +4,20 @@
 #include <iterator>
 
 namespace Engine {
+namespace {
+
+// An insertion sort, for the few keys (at most kDirectUpTo) of a grid without buckets.
+void SortFew(std::vector<std::uint64_t>& keys) {
+    for (size_t k = 1; k < keys.size(); ++k) {
+        const std::uint64_t key = keys[k];
+        size_t at = k;
+        for (; at > 0 && keys[at - 1] > key; --at)
+            keys[at] = keys[at - 1];
+        keys[at] = key;
+    }
+}
+
+} // namespace
 
 void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
                         const std::vector<int>& members, const std::vector<std::uint32_t>* keys) {
@@ -107,6 +121,7 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     direct_ = directWhenFew_ && spans_.size() <= kDirectUpTo;
     if (direct_) {
         sorted_.clear();
+        entryKeys_.clear();
         bucketKey_.clear();
         FindPairsDirectly(active);
         return;
@@ -155,6 +170,7 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
     }
 
     sorted_.resize(entries);
+    entryKeys_.resize(keys ? entries : 0);
     bucketKey_.assign(keys ? buckets : 0, kNoKey);
     for (const std::uint32_t k : placeOrder_) {
         const Span& span = spans_[k];
@@ -166,6 +182,7 @@ void SpatialGrid::Build(const std::vector<Bounds>& bounds, const std::vector<std
                 const std::uint32_t at = bucketStart_[bucket + 1]++;
                 sorted_[at] = {b, x, z, span.member, key};
                 if (!keys) continue;
+                entryKeys_[at] = key;
                 std::uint32_t& common = bucketKey_[bucket];
                 common = common == kNoKey || common == key ? key : kMixedKeys;
             }
@@ -194,38 +211,70 @@ void SpatialGrid::FindPairsDirectly(const std::vector<std::uint8_t>& active) {
         if (actives[k])
             directActive_.push_back(static_cast<std::uint64_t>(BucketOf(span.x0, span.z0)) << 32 | k);
     }
-    for (size_t p = 0; p < count; ++p) {
+    auto consider = [&](size_t p, size_t q) { // p < q, sharing a cell, one of them active
         const Span& s1 = spans_[p];
-        const bool active1 = actives[p] != 0;
-        std::uint64_t near = 0; // bit q: shares a cell with p, and one of them is active
-        for (size_t q = p + 1; q < count; ++q)
-            near |= static_cast<std::uint64_t>((x0s[p] <= x1s[q]) & (x0s[q] <= x1s[p]) & (z0s[p] <= z1s[q]) &
-                                               (z0s[q] <= z1s[p]) & ((actives[p] | actives[q]) != 0))
-                    << q;
-        for (; near != 0; near &= near - 1) {
-            const size_t q = static_cast<size_t>(__builtin_ctzll(near));
-            const Span& s2 = spans_[q];
-            const bool active2 = actives[q] != 0;
-            const Bounds& a = s1.bounds;
-            const Bounds& c = s2.bounds;
-            if (!ShapeMath::BoundsOverlap(a, c)) continue;
-            const std::int32_t x = Cell(std::fmax(a.center.x - a.extents.x, c.center.x - c.extents.x));
-            const std::int32_t z = Cell(std::fmax(a.center.z - a.extents.z, c.center.z - c.extents.z));
-            if (x < std::max(s1.x0, s2.x0) || x > std::min(s1.x1, s2.x1) || z < std::max(s1.z0, s2.z0) ||
-                z > std::min(s1.z1, s2.z1))
-                continue;
-            // Walked from the active entry, or from the first of two active ones.
-            const size_t k1 = active1 ? p : q, k2 = active1 ? q : p;
-            const std::int32_t i = spans_[k1].member, j = spans_[k2].member;
-            const std::int32_t low = std::min(i, j), high = std::max(i, j);
-            const PairOrder order = active1 && active2 ? PairOrder{low, x, z, high} : PairOrder{i, x, z, j};
-            const std::uint64_t at = static_cast<std::uint64_t>(BucketOf(x, z)) << 32 | k1 << 16 | k2;
-            directPairs_.push_back({at, low, high, order});
+        const Span& s2 = spans_[q];
+        const bool active1 = actives[p] != 0, active2 = actives[q] != 0;
+        const Bounds& a = s1.bounds;
+        const Bounds& c = s2.bounds;
+        if (!ShapeMath::BoundsOverlap(a, c)) return;
+        const std::int32_t x = Cell(std::fmax(a.center.x - a.extents.x, c.center.x - c.extents.x));
+        const std::int32_t z = Cell(std::fmax(a.center.z - a.extents.z, c.center.z - c.extents.z));
+        if (x < std::max(s1.x0, s2.x0) || x > std::min(s1.x1, s2.x1) || z < std::max(s1.z0, s2.z0) ||
+            z > std::min(s1.z1, s2.z1))
+            return;
+        // Walked from the active entry, or from the first of two active ones.
+        const size_t k1 = active1 ? p : q, k2 = active1 ? q : p;
+        const std::int32_t i = spans_[k1].member, j = spans_[k2].member;
+        const std::int32_t low = std::min(i, j), high = std::max(i, j);
+        const PairOrder order = active1 && active2 ? PairOrder{low, x, z, high} : PairOrder{i, x, z, j};
+        const std::uint64_t at = static_cast<std::uint64_t>(BucketOf(x, z)) << 32 | k1 << 16 | k2;
+        directPairs_.push_back({at, low, high, order});
+    };
+    // A sweep along x: in the order of their first column, each span meets only those that begin in its
+    // columns. The pairs are sorted into the walk's order below, so the order they are found in does not
+    // count. The spans are ordered by a counting sort over the columns (which also tells where the spans
+    // beginning in a span's last column end), or by an insertion sort where the columns are many more.
+    if (count == 0) return;
+    std::int32_t xLow = x0s[0], xHigh = x1s[0];
+    for (size_t k = 1; k < count; ++k) {
+        xLow = std::min(xLow, x0s[k]);
+        xHigh = std::max(xHigh, x1s[k]);
+    }
+    const std::int64_t columns = static_cast<std::int64_t>(xHigh) - xLow + 1;
+    const bool counted = columns <= static_cast<std::int64_t>(count) * 4 + 64;
+    sweep_.resize(count);
+    if (counted) {
+        // Counted one place up, then placed at start[column]++: each start ends where its column's spans end.
+        columnEnd_.assign(static_cast<size_t>(columns) + 1, 0);
+        for (size_t k = 0; k < count; ++k)
+            ++columnEnd_[static_cast<size_t>(x0s[k] - xLow) + 1];
+        for (size_t c = 1; c < columnEnd_.size(); ++c)
+            columnEnd_[c] += columnEnd_[c - 1];
+        for (size_t k = 0; k < count; ++k)
+            sweep_[columnEnd_[static_cast<size_t>(x0s[k] - xLow)]++] = static_cast<std::uint32_t>(k);
+    } else {
+        sweepKeys_.clear();
+        for (size_t k = 0; k < count; ++k)
+            sweepKeys_.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(x0s[k] - xLow)) << 32 |
+                                 k);
+        SortFew(sweepKeys_);
+        for (size_t k = 0; k < count; ++k)
+            sweep_[k] = static_cast<std::uint32_t>(sweepKeys_[k] & 0xffffffffu);
+    }
+    for (size_t a = 0; a < count; ++a) {
+        const size_t p = sweep_[a];
+        const size_t limit = counted ? columnEnd_[static_cast<size_t>(x1s[p] - xLow)] : count;
+        for (size_t b = a + 1; b < limit; ++b) {
+            const size_t q = sweep_[b];
+            if (x0s[q] > x1s[p]) break;
+            if ((z0s[p] <= z1s[q]) & (z0s[q] <= z1s[p]) & ((actives[p] | actives[q]) != 0))
+                consider(std::min(p, q), std::max(p, q));
         }
     }
     std::sort(directPairs_.begin(), directPairs_.end(),
               [](const DirectPair& x, const DirectPair& y) { return x.at < y.at; });
-    std::sort(directActive_.begin(), directActive_.end());
+    SortFew(directActive_);
 }
 
 void SpatialGrid::ListPlacedOrder() {
@@ -252,18 +301,19 @@ bool SpatialGrid::Extend(const std::vector<Bounds>& bounds, const std::vector<st
     if (direct_ || inCellOrder_ || !dense_ || bucketStart_.size() < 2 || keys == nullptr ||
         bucketKey_.empty())
         return false;
-    auto stayed = [&](int i) {
-        const size_t k = static_cast<size_t>(i);
-        return k < bounds.size() && k < stays.size() && stays[k] != 0;
-    };
+    const size_t known = std::min(bounds.size(), stays.size());
+    const std::uint8_t* const stay = stays.data();
+    auto stayed = [known, stay](int i) { return static_cast<size_t>(i) < known && stay[i] != 0; };
     size_t n = joining.size();
     for (int i : members_)
         n += stayed(i) ? 1 : 0;
     // Build measures the cell size at these builds; the entries then go elsewhere.
     if (builds_ % kCellSizeInterval == 0 || n > sizedFor_ * 2 || n * 2 < sizedFor_) return false;
 
-    // The joining colliders' entries, in the order of their buckets and, within one, of the colliders.
+    // The joining colliders' entries, then their order by bucket and, within one, by collider (the order
+    // they were listed in): each key is the bucket, then the entry's place in joined_.
     joined_.clear();
+    joinedOrder_.clear();
     for (int member : joining) {
         const size_t i = static_cast<size_t>(member);
         const Bounds& b = bounds[i];
@@ -277,60 +327,83 @@ bool SpatialGrid::Extend(const std::vector<Bounds>& bounds, const std::vector<st
             return false;
         const std::uint32_t key = (*keys)[i];
         for (std::int32_t x = x0; x <= x1; ++x)
-            for (std::int32_t z = z0; z <= z1; ++z)
+            for (std::int32_t z = z0; z <= z1; ++z) {
+                joinedOrder_.push_back(static_cast<std::uint64_t>(BucketOf(x, z)) << 32 | joined_.size());
                 joined_.push_back({b, x, z, member, key});
+            }
     }
-    std::stable_sort(joined_.begin(), joined_.end(), [this](const Entry& a, const Entry& b) {
-        return BucketOf(a.x, a.z) < BucketOf(b.x, b.z);
-    });
+    std::sort(joinedOrder_.begin(), joinedOrder_.end());
 
     ++builds_;
     bounds_ = &bounds;
     active_ = &active;
-    // In place, in two walks of the entries: those that stay are moved down over the dropped ones, then,
-    // from the last bucket back, merged by collider with the joining ones into their final places (never
-    // below an entry not yet moved). A bucket's start is read before it is overwritten.
+    // Only the buckets that lose or gain entries are merged again; the runs of buckets between them are
+    // copied whole, and their starts move by what the grid gained or lost before them. (A walk bucket by
+    // bucket costs more than the entries: the rows hold several empty cells for each entry.)
+    droppedBuckets_.clear(); // ascending, as the entries lie
+    for (const Entry& e : sorted_)
+        if (!stayed(e.index)) droppedBuckets_.push_back(static_cast<std::uint32_t>(BucketOf(e.x, e.z)));
     const size_t buckets = bucketStart_.size() - 2;
-    size_t moved = 0;
-    for (size_t b = 0; b < buckets; ++b) {
+    kept_.resize(sorted_.size() - droppedBuckets_.size() + joined_.size());
+    const Entry* const from = sorted_.data();
+    Entry* const to = kept_.data();
+    size_t cursor = 0, out = 0, nextDropped = 0, nextJoined = 0,
+           shiftedUpTo = 0;  // starts below shiftedUpTo are final
+    std::uint32_t shift = 0; // new start less old (wrapping)
+    const size_t dropped = droppedBuckets_.size(), joinedCount = joinedOrder_.size();
+    for (;;) {
+        const bool moreDropped = nextDropped < dropped, moreJoined = nextJoined < joinedCount;
+        if (!moreDropped && !moreJoined) break;
+        const auto joinedBucket = moreJoined ? static_cast<std::uint32_t>(joinedOrder_[nextJoined] >> 32) : 0;
+        const std::uint32_t b = !moreJoined    ? droppedBuckets_[nextDropped]
+                                : !moreDropped ? joinedBucket
+                                               : std::min(droppedBuckets_[nextDropped], joinedBucket);
         const std::uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
-        bucketStart_[b] = static_cast<std::uint32_t>(moved);
-        for (std::uint32_t p = begin; p < end; ++p)
-            if (stayed(sorted_[p].index)) sorted_[moved++] = sorted_[p];
-    }
-    bucketStart_[buckets] = static_cast<std::uint32_t>(moved);
-    size_t out = moved + joined_.size(), joinedLeft = joined_.size();
-    sorted_.resize(out);
-    bucketStart_[buckets + 1] = static_cast<std::uint32_t>(out);
-    for (size_t b = buckets; b-- > 0;) {
-        size_t movedLeft = bucketStart_[b + 1];
-        const size_t movedFirst = bucketStart_[b];
-        bucketStart_[b + 1] = static_cast<std::uint32_t>(out);
+        std::copy(from + cursor, from + begin, to + out);
+        out += begin - cursor;
+        shift = static_cast<std::uint32_t>(out) - begin;
+        for (size_t k = shiftedUpTo; k <= b; ++k)
+            bucketStart_[k] += shift;
+        shiftedUpTo = b + 1;
+        // The bucket's entries that stay, merged by collider with those that join it.
         std::uint32_t common = kNoKey;
+        std::uint32_t p = begin;
         for (;;) {
-            const bool joinedHere =
-                joinedLeft > 0 &&
-                static_cast<size_t>(BucketOf(joined_[joinedLeft - 1].x, joined_[joinedLeft - 1].z)) == b;
-            if (!joinedHere && movedLeft == movedFirst) break;
-            const bool takeJoined =
-                joinedHere &&
-                (movedLeft == movedFirst || joined_[joinedLeft - 1].index > sorted_[movedLeft - 1].index);
-            const Entry e = takeJoined ? joined_[--joinedLeft] : sorted_[--movedLeft];
-            sorted_[--out] = e;
+            while (p < end && !stayed(from[p].index))
+                ++p;
+            const bool joinedHere = nextJoined < joinedCount && (joinedOrder_[nextJoined] >> 32) == b;
+            if (p == end && !joinedHere) break;
+            const Entry* joiner = joinedHere ? &joined_[joinedOrder_[nextJoined] & 0xffffffffu] : nullptr;
+            const Entry& e = joiner && (p == end || joiner->index < from[p].index) ? *joiner : from[p];
+            if (&e == joiner)
+                ++nextJoined;
+            else
+                ++p;
+            to[out++] = e;
             common = common == kNoKey || common == e.key ? e.key : kMixedKeys;
         }
         bucketKey_[b] = common;
+        while (nextDropped < dropped && droppedBuckets_[nextDropped] == b)
+            ++nextDropped;
+        cursor = end;
+        shift = static_cast<std::uint32_t>(out) - end;
     }
-    bucketStart_[0] = 0;
+    std::copy(from + cursor, from + sorted_.size(), to + out);
+    for (size_t k = shiftedUpTo; k <= buckets; ++k)
+        bucketStart_[k] += shift;
+    bucketStart_[buckets + 1] = static_cast<std::uint32_t>(kept_.size());
+    std::swap(sorted_, kept_);
+    entryKeys_.resize(sorted_.size());
+    for (size_t p = 0; p < sorted_.size(); ++p)
+        entryKeys_[p] = sorted_[p].key;
 
     // The members, the large ones and the active ones as Build would list them.
     size_t staying = 0;
     for (int i : members_)
         if (stayed(i)) members_[staying++] = i;
     members_.resize(staying);
-    mergedMembers_.clear();
-    std::merge(members_.begin(), members_.end(), joining.begin(), joining.end(),
-               std::back_inserter(mergedMembers_));
+    mergedMembers_.resize(staying + joining.size());
+    std::merge(members_.begin(), members_.end(), joining.begin(), joining.end(), mergedMembers_.begin());
     std::swap(members_, mergedMembers_);
     size_t kept = 0;
     for (size_t k = 0; k < large_.size(); ++k) {

@@ -33,7 +33,8 @@ public:
     // The grid of the last build's members for which `stays` (by collider) is set, plus `joining` (ascending,
     // none of them in the grid), with the same entries in the same order as Build of all of them would give
     // (a cell's entries in the order of their colliders; grids placed in cell order do not extend). Only
-    // the joining colliders are read; the others keep their entries, so they must not have changed. False,
+    // the joining colliders are read; the others keep their entries, so they must not have changed (only
+    // the buckets that lose or gain entries are merged again; the rest move whole). False,
     // with the grid as it was, where Build is needed: the cell size is due to be measured, or a joining
     // collider is large or lies outside the rows of a dense grid.
     bool Extend(const std::vector<Bounds>& bounds, const std::vector<std::uint8_t>& active,
@@ -65,14 +66,15 @@ public:
     // members' order.
     void PlaceInCellOrder(bool inCellOrder) { inCellOrder_ = inCellOrder; }
     static constexpr size_t kCellOrderFrom = 256;
-    // Up to kDirectUpTo colliders in the grid, Build keeps only their cells and finds the pairs by testing
-    // them against each other: ForEachPair and ForEachActiveByCell make the same calls in the same order as
+    // Up to kDirectUpTo colliders in the grid, Build keeps only their cells and finds the pairs by a sweep
+    // along x over them: ForEachPair and ForEachActiveByCell make the same calls in the same order as
     // from the buckets, which are not filled (for a few colliders they cost more than the tests, in cache
     // lines that the rest of a frame has pushed out). ForEachNear then looks at every collider as a wide
     // query does; Extend returns false.
     void PairDirectlyWhenFew(bool direct) { directWhenFew_ = direct; }
     static constexpr size_t kDirectUpTo = 48;
-    static_assert(kDirectUpTo < kCellOrderFrom && kDirectUpTo <= 64); // a span's neighbours fit a mask
+    static_assert(kDirectUpTo < kCellOrderFrom &&
+                  kDirectUpTo < (1 << 16)); // a pair keeps its spans in 16 bits
     // Calls f(j) once for every collider j in the grid whose bounds overlap `query`. Colliders removed from
     // the end of `bounds` since the build are skipped.
     template <class F> void ForEachNear(const Bounds& query, F&& f) const {
@@ -127,17 +129,22 @@ private:
         std::uint32_t key;
         Bounds bounds;
     };
-    std::vector<Span, HugePageAllocator<Span>> spans_;
+    template <class T> using Array = std::vector<T, HugePageAllocator<T>>; // large ones on huge pages
+    Array<Span> spans_;
     bool inCellOrder_ = false;
     std::vector<std::uint32_t> placeOrder_;      // into spans_, the order of placing
     std::vector<std::uint32_t> spanOf_, placed_; // by collider: its span and the build that placed it
-    std::vector<Entry, HugePageAllocator<Entry>> sorted_, joined_;         // joined_: Extend's work space
-    std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> bucketStart_;     // bucket b holds sorted_[start[b], start[b + 1])
+    Array<Entry> sorted_, joined_, kept_;        // joined_, kept_: Extend's work space
+    std::vector<std::uint32_t> droppedBuckets_;  // Extend's: the bucket of each entry dropped
+    std::vector<std::uint64_t> joinedOrder_;     // Extend's: joined_ by bucket (bucket, then place)
+    Array<std::uint32_t> bucketStart_;           // bucket b holds sorted_[start[b], start[b + 1])
     std::vector<std::int32_t> large_, activeList_, members_, mergedMembers_;
     static constexpr std::uint32_t kNoKey = ~0u, kMixedKeys = ~0u - 1;
     std::vector<std::uint32_t> largeKeys_; // by place in large_
     // With keys only: by bucket, the key all its entries share, or kMixedKeys.
-    std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> bucketKey_;
+    Array<std::uint32_t> bucketKey_;
+    std::vector<std::uint32_t>
+        entryKeys_; // with keys only: by entry, its key (a lookup's filter reads these)
     std::vector<std::uint8_t> isLarge_;
     // Without buckets: the pairs and the active colliders (by span), each in the order the grid's walk gives.
     void FindPairsDirectly(const std::vector<std::uint8_t>& active);
@@ -150,9 +157,11 @@ private:
         PairOrder order;
     };
     std::vector<DirectPair> directPairs_;
-    std::vector<std::uint64_t> directActive_; // bucket of the lowest corner, then the span
-    std::vector<std::int32_t> directCells_;   // by span: x0, x1, z0, z1 and active, one array after another
-    std::vector<std::int32_t> placedOrder_;   // after a build without buckets: its members in entry order
+    std::vector<std::uint64_t> directActive_;      // bucket of the lowest corner, then the span
+    std::vector<std::uint32_t> sweep_, columnEnd_; // the spans by their first column; where a column's end
+    std::vector<std::uint64_t> sweepKeys_;         // without counting: first column, then the span
+    std::vector<std::int32_t> directCells_; // by span: x0, x1, z0, z1 and active, one array after another
+    std::vector<std::int32_t> placedOrder_; // after a build without buckets: its members in entry order
 };
 
 template <class F> void SpatialGrid::ForEachPair(F&& f) const {
@@ -245,10 +254,9 @@ template <class K, class F> void SpatialGrid::ForEachNear(const Bounds& query, K
             const bool each = common == kMixedKeys && keyed;
             const std::uint32_t end = bucketStart_[static_cast<size_t>(b) + 1];
             for (std::uint32_t p = bucketStart_[static_cast<size_t>(b)]; p < end; ++p) {
+                if (each && !keep(entryKeys_[p])) continue; // without reading the entry
                 const Entry& e = sorted_[p];
-                if (e.x != x || e.z != z || (each && !keep(e.key)) ||
-                    static_cast<size_t>(e.index) >= bounds.size())
-                    continue;
+                if (e.x != x || e.z != z || static_cast<size_t>(e.index) >= bounds.size()) continue;
                 const Bounds& c = e.bounds;
                 if (!ShapeMath::BoundsOverlap(query, c)) continue;
                 // Once, in the cell holding the lowest corner of the overlap.

@@ -46,7 +46,7 @@ Animator::Parameter* Animator::WriteNamed(int id, std::string_view name, Animato
     return &p;
 }
 
-Animator::Parameter* Animator::Write(int id, AnimatorParameterType type) {
+Animator::Parameter* Animator::WriteSearched(int id, AnimatorParameterType type) {
     const size_t k = Place(id, type);
     return k == kNone ? nullptr : &At(k);
 }

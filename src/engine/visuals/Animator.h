@@ -111,13 +111,26 @@ private:
     const Parameter& At(size_t k) const { return k < kInline ? inline_[k] : more_[k - kInline]; }
     // The parameter's place, or kNone.
     size_t Find(int id) const;
+    // The last parameter found when it is `id` of kind `type`, else null: most writes repeat it (a
+    // character's speed, every frame), and this spares them the call and the search.
+    Parameter* Repeated(int id, AnimatorParameterType type) {
+        if (lastFound_ >= count_) return nullptr;
+        Parameter& p = At(lastFound_);
+        return p.id == id && p.type == type ? &p : nullptr;
+    }
     // The parameter to write, created on first use; null when it exists with another kind.
     // Hashed here, in the caller, where a constant name folds to its number.
     Parameter* WriteNamed(std::string_view name, AnimatorParameterType type) {
-        return WriteNamed(StringToHash(name), name, type);
+        const int id = StringToHash(name);
+        if (Parameter* p = Repeated(id, type); p && p->named) return p;
+        return WriteNamed(id, name, type);
     }
     Parameter* WriteNamed(int id, std::string_view name, AnimatorParameterType type);
-    Parameter* Write(int id, AnimatorParameterType type);
+    Parameter* Write(int id, AnimatorParameterType type) {
+        if (Parameter* p = Repeated(id, type)) return p;
+        return WriteSearched(id, type);
+    }
+    Parameter* WriteSearched(int id, AnimatorParameterType type);
     size_t Place(int id, AnimatorParameterType type);
     // The parameter to read; null when it was never written or has another kind.
     const Parameter* Read(int id, AnimatorParameterType type) const;

@@ -115,8 +115,9 @@ void CustomerMovement::Update() {
 
     Customer* owner = customer.Get();
     if (!owner) return;
+    // The speed first: it is at hand, and the distance left walks the path.
     if (owner->CustomerState == Customer::CustomerStates::InQueue && a && a->enabled() &&
-        a->remainingDistance() < kQueueFacingDistance && a->velocity().Magnitude() < kQueueFacingSpeed) {
+        a->velocity().Magnitude() < kQueueFacingSpeed && a->remainingDistance() < kQueueFacingDistance) {
         if (CustomerQueue* queue = owner->TargetCustomerQueue.Get()) FaceTheLine(*owner->transform(), *queue);
     }
 
@@ -136,7 +137,7 @@ void CustomerMovement::FaceTheLine(Engine::Transform& t, const CustomerQueue& qu
         facingAngles_ = angles;
         facing_ = Engine::Quaternion::Euler(angles);
     }
-    t.SetRotation(facing_);
+    facingWrite_.SetRotation(t, facing_);
 }
 
 namespace {

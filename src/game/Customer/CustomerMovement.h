@@ -4,6 +4,7 @@
 // has reached the exit.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/PoseWriteCache.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -56,6 +57,7 @@ private:
     bool isLeaving = false;
     Engine::Vector3 facingAngles_;
     Engine::Quaternion facing_ = Engine::Quaternion::Euler(Engine::Vector3{});
+    Engine::PoseWriteCache facingWrite_; // the facing is written every frame while the customer waits
     Engine::SubscriptionId targetSetSubscription_ = 0;
 };
 

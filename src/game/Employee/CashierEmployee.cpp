@@ -18,7 +18,7 @@ void CashierEmployee::Update() {
     if (Counter* counter = targetCounter.Get()) {
         // A counter that let its cashier go (it left the trigger while being placed) gets it back.
         if (!counter->CurrentCashier()) counter->AssignCashier(this);
-        transform()->SetPosition(counter->CashierSeatPosition());
+        seat_.SetPosition(*transform(), counter->CashierSeatPosition());
         return;
     }
     CustomerManager* manager = CustomerManager::Instance();

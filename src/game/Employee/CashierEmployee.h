@@ -6,6 +6,7 @@
 #include "Employee/EmployeeBase.h"
 #include "WorkPlaces/ICashier.h"
 
+#include "engine/core/PoseWriteCache.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 
@@ -32,6 +33,7 @@ public:
 private:
     Engine::Ref<Counter> targetCounter;
     bool isSitting = false;
+    Engine::PoseWriteCache seat_; // the seat's position is written every frame
 };
 
 } // namespace Ostrel

@@ -35,7 +35,7 @@ void EmployeeBase::Awake() {
 int EmployeeBase::CurrentLevel() const {
     if (dataKey.empty()) return 0;
     SimpleSave* store = SimpleSave::Instance();
-    return store ? store->GetData<int>(dataKey, currentLevel) : currentLevel;
+    return store ? levelRead_.Get(*store, dataKey, currentLevel) : currentLevel;
 }
 
 void EmployeeBase::SetCurrentLevel(int level) {

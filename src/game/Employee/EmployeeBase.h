@@ -4,6 +4,7 @@
 // derive from it, run its creation step first (Awake) and re-choose their work when the visit ends.
 #include "Employee/EmployeeConfig.h"
 #include "Employee/EmployeeType.h"
+#include "SaveUtility/SimpleSave.h"
 #include "Zone/IUpgradable.h"
 
 #include "engine/core/Component.h"
@@ -70,6 +71,9 @@ protected:
 
 private:
     void CheckConfigCoversLevel(int level) const;
+
+    // The level is read every frame (by the upgrade offers).
+    mutable SaveUtility::SimpleSave::KeptRead<int> levelRead_;
 };
 
 } // namespace Ostrel

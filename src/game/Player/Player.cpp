@@ -108,7 +108,8 @@ Engine::Animator* Player::Animator() const {
 // ---- worker roles ----
 
 void Player::HandleCashierSit(Engine::Vector3 /*seatPosition*/) {
-    if (GetMoveSpeed() < 1) transform()->SetRotation(Engine::Quaternion::Euler(0, 180, 0));
+    static const Engine::Quaternion kFacingAway = Engine::Quaternion::Euler(0, 180, 0); // asked every frame
+    if (GetMoveSpeed() < 1) transform()->SetRotation(kFacingAway);
 }
 
 void Player::HandleRepairCompleted(IRepairable* /*place*/) {

@@ -109,7 +109,14 @@ public:
 
     void Changed() {
         ++changes;
+        stamp = NextStamp();
         _dirtyFlag.exchange(1);
+    }
+    // What SimpleSave::ContentStamp reads: renewed by every change of the map and by the load.
+    std::uint64_t stamp = NextStamp();
+    static std::uint64_t NextStamp() {
+        static std::atomic<std::uint64_t> counter{0};
+        return ++counter;
     }
 
     // The file's bytes are only usable when the store decodes from them; otherwise the file layer reads the
@@ -145,6 +152,7 @@ public:
             LogCritical(std::string("Async load failed: ") + error.what());
             _saveData = SaveData{};
         }
+        stamp = NextStamp();
         _dataLoadedFlag.exchange(1);
     }
 
@@ -238,7 +246,7 @@ void SimpleSave::Awake() {
     if (!s_instance.Claim(this)) return;
     Engine::Object::DontDestroyOnLoad(gameObject());
     store_->owner = Engine::Ref<SimpleSave>(this);
-    store_->autoCompression = _autoCompression;
+    SyncCompression();
     InitialLoad().Forget();
     RegisterWhenSchedulerExists().Forget();
 }
@@ -273,7 +281,7 @@ Engine::Task<void> SimpleSave::RegisterWhenSchedulerExists() {
 }
 
 Engine::MessagePackSerializerOptions SimpleSave::SerializerOptions() {
-    store_->autoCompression = _autoCompression;
+    SyncCompression();
     return store_->Options();
 }
 
@@ -284,6 +292,19 @@ std::shared_ptr<const StoredBytes> SimpleSave::BytesOf(const std::string& key) {
     if (bytes) bytes->Get(); // an encoding still to do runs here, so that its failure is reported below
     if (!store_->encodedElsewhere.empty()) store_->ReportEncodedElsewhere();
     return bytes;
+}
+
+std::uint64_t SimpleSave::ContentStamp() const {
+    // Before the load, a read loads first; with failures to report, a read reports them.
+    if (!store_->IsDataLoaded() || !store_->encodedElsewhere.empty()) return 0;
+    SyncCompression();
+    return store_->stamp;
+}
+
+void SimpleSave::SyncCompression() const {
+    if (store_->autoCompression == _autoCompression) return;
+    store_->autoCompression = _autoCompression;
+    store_->stamp = Store::NextStamp(); // the same bytes may now read otherwise
 }
 
 void SimpleSave::StoreBytes(const std::string& key, std::vector<uint8_t> bytes) {
@@ -340,15 +361,15 @@ bool SimpleSave::IsDirty() const {
     return store_->IsDirty();
 }
 bool SimpleSave::TrySaveSync(bool forceSave) {
-    store_->autoCompression = _autoCompression;
+    SyncCompression();
     return store_->TrySaveSync(forceSave);
 }
 Engine::Task<bool> SimpleSave::TrySaveAsync(bool forceSave) {
-    store_->autoCompression = _autoCompression;
+    SyncCompression();
     return store_->TrySaveAsync(forceSave);
 }
 Engine::Task<void> SimpleSave::LoadAsync() {
-    store_->autoCompression = _autoCompression;
+    SyncCompression();
     return store_->LoadAsync();
 }
 void SimpleSave::MarkDirty() {

@@ -39,6 +39,22 @@ public:
 
     // The value under `key`, or `defaultValue` when there is none or its bytes do not decode as T (logged).
     template <class T> T GetData(const std::string& key, T defaultValue = T());
+    // What GetData gave for one key and default, kept by a caller that reads it every frame: while the store
+    // has not changed since, the value comes back without a look-up of the key. A value whose bytes did not
+    // decode is not kept (each read logs it again).
+    template <class T> class KeptRead {
+    public:
+        T Get(SimpleSave& store, std::string_view key, const T& defaultValue);
+
+    private:
+        std::uint64_t stamp_ = 0; // the store's ContentStamp() when the value was read; 0 when none is kept
+        std::string key_;
+        T default_{};
+        T value_{};
+    };
+    // Changes whenever anything the store holds may have changed (of any store: stamps come from one
+    // counter); 0 while the store has something to report first (a value encoded elsewhere that failed).
+    std::uint64_t ContentStamp() const;
     // Stores the value's bytes under `key` and marks the store dirty. An empty key logs "Invalid key".
     template <class T> void SetData(const std::string& key, const T& value);
     // A value produced when it is first needed rather than now: `produce` runs before `key` is next read and
@@ -79,6 +95,10 @@ private:
     Engine::Task<void> InitialLoad();
     Engine::Task<void> RegisterWhenSchedulerExists();
     Engine::MessagePackSerializerOptions SerializerOptions();
+    // Hands the editor-set compression to the store; a change of it renews the content stamp.
+    void SyncCompression() const;
+    // GetData's read; `decoded` is false when bytes were there but did not decode as T.
+    template <class T> T Read(const std::string& key, T defaultValue, bool& decoded);
     // The bytes under `key`, shared rather than copied (reads happen every frame); null when there are none.
     std::shared_ptr<const StoredBytes> BytesOf(const std::string& key);
     void StoreBytes(const std::string& key, std::vector<uint8_t> bytes);
@@ -92,15 +112,38 @@ private:
 };
 
 template <class T> T SimpleSave::GetData(const std::string& key, T defaultValue) {
+    bool decoded = true;
+    return Read(key, std::move(defaultValue), decoded);
+}
+
+template <class T> T SimpleSave::Read(const std::string& key, T defaultValue, bool& decoded) {
     const std::shared_ptr<const StoredBytes> stored = BytesOf(key);
     const std::vector<uint8_t>* bytes = stored ? stored->Get() : nullptr;
+    decoded = true;
     if (!bytes) return defaultValue;
     try {
         return Engine::MessagePackSerializer::Deserialize<T>(*bytes, SerializerOptions());
     } catch (const std::exception&) {
         LogCritical("Deserialization failed for key: " + key);
+        decoded = false;
         return defaultValue;
     }
+}
+
+template <class T>
+T SimpleSave::KeptRead<T>::Get(SimpleSave& store, std::string_view key, const T& defaultValue) {
+    const std::uint64_t stamp = store.ContentStamp();
+    if (stamp != 0 && stamp == stamp_ && key == key_ && defaultValue == default_) return value_;
+    if (key_ != key) key_.assign(key); // the key's text is kept, which also spares a new string per read
+    bool decoded = true;
+    T value = store.Read(key_, defaultValue, decoded);
+    // Stamped after the read, which may have produced a value set for later (a change of the store).
+    stamp_ = decoded ? store.ContentStamp() : 0;
+    if (decoded) {
+        default_ = defaultValue;
+        value_ = value;
+    }
+    return value;
 }
 
 template <class T> void SimpleSave::SetData(const std::string& key, const T& value) {

@@ -15,13 +15,18 @@ bool ReadFlag(std::string_view key) {
     return store && store->GetData<int>(std::string(key), 0) == 1;
 }
 
+bool ReadFlag(std::string_view key, SaveUtility::SimpleSave::KeptRead<int>& kept) {
+    SaveUtility::SimpleSave* store = SaveUtility::SimpleSave::Instance();
+    return store && kept.Get(*store, key, 0) == 1;
+}
+
 void WriteFlag(std::string_view key, bool value) {
     if (SaveUtility::SimpleSave* store = SaveUtility::SimpleSave::Instance())
         store->SetData<int>(std::string(key), value ? 1 : 0);
 }
 
 bool TutorialBase::IsActive() const {
-    return ReadFlag(tutorialActiveSaveKey());
+    return ReadFlag(tutorialActiveSaveKey(), activeRead_);
 }
 void TutorialBase::SetIsActive(bool value) {
     WriteFlag(tutorialActiveSaveKey(), value);

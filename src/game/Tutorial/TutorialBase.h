@@ -1,7 +1,9 @@
 #pragma once
 // TutorialBase: one tutorial phase, a scene object with two flags in the key-value store (active, completed).
 // A completed phase removes its whole object when created, so it is gone from every later launch. Every read
-// and write of a flag goes to the store; the phase keeps no copy.
+// and write of a flag goes to the store; a read is kept only while the store has not changed.
+#include "SaveUtility/SimpleSave.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -60,10 +62,16 @@ protected:
     virtual void RestoreWorld() {}
     // Gives up the running phase when its target is gone: world restored, not completed, next phase runs.
     void Skip();
+
+private:
+    // The active flag is read every frame by some phases.
+    mutable SaveUtility::SimpleSave::KeptRead<int> activeRead_;
 };
 
 // The two stored flags of a key-value store key: missing reads 0, true is stored as 1.
 bool ReadFlag(std::string_view key);
+// The same, for a caller that reads the flag every frame and keeps `kept` for it.
+bool ReadFlag(std::string_view key, SaveUtility::SimpleSave::KeptRead<int>& kept);
 void WriteFlag(std::string_view key, bool value);
 
 } // namespace Ostrel::Tutorial
