@@ -128,8 +128,8 @@ TEST_F(LifeCycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(parentRef) << "still there until the end of the frame";
     Frame(0.001); // no fixed step is due
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate", "p:OnDisable",
-                                               "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate",
+                                               "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef) << "children go with their parent";
     EXPECT_EQ(Runtime::Get().ObjectCount(), 0u);

@@ -6,7 +6,9 @@
 
 namespace Engine {
 namespace {
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : days[m - 1];
@@ -37,9 +39,9 @@ constexpr std::int64_t kMsPerDay = 86400000;
 } // namespace
 
 bool DateTime::IsValid() const {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-           hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60 && millisecond >= 0 &&
-           millisecond < 1000;
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 &&
+           second >= 0 && second < 60 && millisecond >= 0 && millisecond < 1000;
 }
 
 int DateTime::DayOfYear() const {
@@ -88,16 +90,16 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     DateTime t;
     char tail = 0;
     int consumed = 0;
-    if (std::sscanf(s.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%n", &t.month, &t.day, &t.year, &t.hour, &t.minute, &t.second,
-                    &consumed) == 6 &&
+    if (std::sscanf(s.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%n", &t.month, &t.day, &t.year, &t.hour, &t.minute,
+                    &t.second, &consumed) == 6 &&
         static_cast<size_t>(consumed) == s.size()) {
         if (t.IsValid()) return t;
         return std::nullopt;
     }
     t = DateTime{};
     char sep = 0;
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &t.year, &t.month, &t.day, &sep, &t.hour, &t.minute,
-                    &t.second, &consumed) == 7 &&
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &t.year, &t.month, &t.day, &sep, &t.hour,
+                    &t.minute, &t.second, &consumed) == 7 &&
         (sep == 'T' || sep == ' ')) {
         std::string_view rest = std::string_view(s).substr(static_cast<size_t>(consumed));
         if (!rest.empty() && rest[0] == '.') {
@@ -109,7 +111,8 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
                 ++i;
             }
             if (digits == 0) return std::nullopt;
-            for (int d = digits; d < 3; ++d) ms *= 10;
+            for (int d = digits; d < 3; ++d)
+                ms *= 10;
             t.millisecond = ms;
             rest = rest.substr(i);
         }

@@ -16,11 +16,19 @@ std::atomic<int> g_nextId{1};
 Object::Object()
     : instanceId_(g_nextId++),
       token_(std::allocate_shared<LifeToken>(ArenaAllocator<LifeToken>{}, LifeToken{this})) {}
-Object::Object(std::string objectName) : Object() { name = std::move(objectName); }
-Object::~Object() { token_->object = nullptr; }
+Object::Object(std::string objectName) : Object() {
+    name = std::move(objectName);
+}
+Object::~Object() {
+    token_->object = nullptr;
+}
 
-std::string Object::TypeName() const { return DemangledName(typeid(*this).name()); }
-std::string Object::ToString() const { return name + " (" + TypeName() + ")"; }
+std::string Object::TypeName() const {
+    return DemangledName(typeid(*this).name());
+}
+std::string Object::ToString() const {
+    return name + " (" + TypeName() + ")";
+}
 
 void Object::Destroy(Object* object, float delay) {
     if (object) Runtime::Get().Destroy(object, delay);

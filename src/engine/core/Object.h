@@ -68,6 +68,8 @@ private:
 
 // The readable name of a C++ type ("Ostrel::GameManager").
 std::string DemangledName(const char* mangled);
-template <class T> std::string TypeNameOf() { return DemangledName(typeid(T).name()); }
+template <class T> std::string TypeNameOf() {
+    return DemangledName(typeid(T).name());
+}
 
 } // namespace Engine
